@@ -1,0 +1,40 @@
+# Shared compile settings and the layer/test helpers every folder uses.
+
+add_library(cellbreak_options INTERFACE)
+target_compile_options(cellbreak_options INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+target_compile_definitions(cellbreak_options INTERFACE GLM_FORCE_XYZW_ONLY=0)
+if(CELLBREAK_SANITIZE)
+  target_compile_options(cellbreak_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(cellbreak_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(CELLBREAK_TSAN)
+  target_compile_options(cellbreak_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(cellbreak_options INTERFACE -fsanitize=thread)
+endif()
+
+# cellbreak_layer(NAME DIR DEPS...): one static library from every .cpp under DIR.
+function(cellbreak_layer name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    # A layer with no code yet still links as an empty library.
+    set(sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${sources} "")
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC cellbreak_options ${ARGN})
+endfunction()
+
+# cellbreak_tests(NAME DIR DEPS...): one GoogleTest executable from every .cpp under DIR,
+# each test case registered with CTest.
+function(cellbreak_tests name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE cellbreak_options ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 120)
+endfunction()

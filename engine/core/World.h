@@ -1,0 +1,110 @@
+#pragma once
+// Owns the scene objects and their components, runs the per-object hooks of a frame, and
+// applies deferred destruction at the end of the frame.
+
+#include "engine/core/GameObject.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class Context;
+
+class World {
+public:
+    explicit World(Context& ctx) : ctx_(ctx) {}
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    Context& Ctx() const { return ctx_; }
+
+    // Creation. Objects start active, at the origin, under `parent` when given.
+    GameObject& CreateGameObject(std::string name, GameObject* parent = nullptr);
+    // Deferred destruction of an object with its children, or of one component.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // Immediate destruction; never call it from inside a hook of the object being destroyed.
+    void DestroyImmediate(GameObject* object);
+
+    // While building (a scene or a prefab), Awake and OnEnable wait until the outermost
+    // build ends, so builder code can set every field and reference first.
+    void BeginBuild();
+    void EndBuild();
+    bool Building() const { return buildDepth_ > 0; }
+
+    // Lookup. Objects pending destruction are skipped.
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // By name, or by a path of names from a root object joined with '/'.
+    GameObject* Find(std::string_view path) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    std::vector<GameObject*> RootObjects() const;
+    int ObjectCount() const { return static_cast<int>(objects_.size()); }
+
+    void MarkPersistent(GameObject& object);
+
+    // Frame phases (called by the Engine).
+    void RunStarts();
+    void RunFixedUpdates();
+    void RunUpdates();
+    void RunLateUpdates();
+    void RunApplicationPause(bool paused);
+    void RunApplicationQuit();
+    void FlushDestroyed();
+    // Scene change: destroys every object that is not persistent, now.
+    void DestroySceneObjects();
+    // Shutdown: destroys everything, now.
+    void Clear();
+
+    // Object bookkeeping used by GameObject and Component.
+    void OnComponentAdded(GameObject& object, Component& component);
+    void OnActiveChanged(GameObject& object, bool wasActiveInHierarchy);
+    void OnComponentEnabledChanged(Component& component);
+    const std::vector<Component*>& AllComponents() const { return components_; }
+
+private:
+    void Awaken(GameObject& object);
+    void EnableTree(GameObject& object);
+    void DisableTree(GameObject& object);
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void EnsureStarted(Component& c);
+    template <class F> void ForEachLive(F&& f);
+
+    Context& ctx_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<GameObject*> pendingAwake_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    int buildDepth_ = 0;
+    bool componentsDirty_ = false;
+};
+
+template <class T> T* World::FindObjectOfType(bool includeInactive) const {
+    for (Component* c : components_) {
+        if (c->GetGameObject().DestroyPending()) continue;
+        if (!includeInactive && !c->IsActiveAndEnabled()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+}
+
+template <class T> std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Component* c : components_) {
+        if (c->GetGameObject().DestroyPending()) continue;
+        if (!includeInactive && !c->IsActiveAndEnabled()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+    return out;
+}
+
+}  // namespace engine

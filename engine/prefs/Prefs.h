@@ -1,0 +1,65 @@
+#pragma once
+// The preference store: 32-bit ints, floats and strings by key, on SQLite.
+// Reads and writes go to memory; Save() writes every change since the last save in one
+// transaction, durable when it returns. The engine also saves on pause, quit, scene loads and
+// at most every few seconds of real time while changes are pending, so a write made every
+// frame costs no disk write per frame. A crash loses at most the writes since the last save;
+// the file is never torn (SQLite's journal).
+
+#include <functional>
+#include <map>
+#include <string>
+#include <variant>
+
+struct sqlite3;
+
+namespace engine {
+
+class Log;
+
+class Prefs {
+public:
+    using Value = std::variant<int, float, std::string>;
+    using Observer = std::function<void(const std::string& key, const Value& value)>;
+
+    // `path` is a database file, or ":memory:" for a store that lives only in memory.
+    Prefs(std::string path, Log& log);
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+    ~Prefs();
+
+    // A missing key, or one stored with another type, reads as the default.
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+    void SetInt(const std::string& key, int value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+
+    // Writes pending changes durably; returns false (and logs) if the disk write failed.
+    bool Save();
+    bool Dirty() const { return !dirty_.empty(); }
+    // Periodic flush, called by the engine once per frame with the real time.
+    void Tick(double realtime);
+    static constexpr double kAutosaveSeconds = 5.0;
+
+    // Called after every write (the trace records them).
+    void SetObserver(Observer observer) { observer_ = std::move(observer); }
+    const std::string& Path() const { return path_; }
+
+private:
+    void Set(const std::string& key, Value value);
+    void Load();
+
+    std::string path_;
+    Log& log_;
+    sqlite3* db_ = nullptr;
+    std::map<std::string, Value> values_;
+    std::map<std::string, bool> dirty_;
+    Observer observer_;
+    double lastSave_ = 0;
+};
+
+}  // namespace engine
