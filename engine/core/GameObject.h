@@ -65,7 +65,9 @@ public:
 private:
     friend class World;
     friend class Component;
+    friend class Transform;
     Component& Attach(std::unique_ptr<Component> component);
+    void OnParentChanged(bool wasActiveInHierarchy);
 
     World& world_;
     std::string name_;
@@ -75,7 +77,7 @@ private:
     bool persistent_ = false;
     bool destroyPending_ = false;
     bool awakeDeferred_ = false;
-    int sceneId_ = 0;
+    bool destroyed_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<Life> life_ = std::make_shared<Life>();

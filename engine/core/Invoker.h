@@ -1,6 +1,7 @@
 #pragma once
 // Named delayed calls (Invoke, InvokeRepeating) in scaled time, run after the routines.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,8 +37,9 @@ private:
         std::string name;
         double due;
         double repeat;
-        std::function<void()> call;
-        bool cancelled;
+        std::shared_ptr<const std::function<void()>> call;
+        bool cancelled = false;
+        long long ranFrame = -1;
     };
     const Time& time_;
     std::vector<Entry> entries_;

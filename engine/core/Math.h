@@ -3,6 +3,7 @@
 // Conventions: +Z is forward, +Y is up, +X is right; angles in degrees at the API.
 
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>

@@ -57,15 +57,12 @@ public:
 class VirtualClock : public Clock {
 public:
     explicit VirtualClock(double frameSeconds = 1.0 / 60.0) : frame_(frameSeconds) {}
-    double Now() override {
-        now_ = static_cast<double>(ticks_++) * frame_;
-        return now_;
-    }
+    // Every frame, the first included, is one frame time long.
+    double Now() override { return static_cast<double>(++ticks_) * frame_; }
     double FrameSeconds() const { return frame_; }
 
 private:
     double frame_;
-    double now_ = 0;
     std::uint64_t ticks_ = 0;
 };
 

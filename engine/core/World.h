@@ -2,7 +2,7 @@
 // Owns the scene objects and their components, runs the per-object hooks of a frame, and
 // applies deferred destruction at the end of the frame.
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 
 #include <functional>
 #include <memory>
