@@ -1,0 +1,413 @@
+#include "monetization/core/FirebaseManager.h"
+
+#include "engine/core/Context.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "platform/firebase/FirebaseClient.h"
+
+#include <cctype>
+#include <charconv>
+#include <map>
+#include <string_view>
+
+namespace KalvorSdk::Firebase {
+
+using platform::firebase::Analytics;
+using platform::firebase::BoxedValue;
+using platform::firebase::DependencyStatus;
+using platform::firebase::FirebaseApp;
+using platform::firebase::Parameter;
+using platform::firebase::RemoteConfig;
+using platform::firebase::TaskStatus;
+
+engine::Ref<FirebaseManager> FirebaseManager::Main;
+
+std::string DoubleText(double value) {
+    char text[32];
+    const auto r = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, r.ptr);
+}
+
+namespace {
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+bool IsBlank(const std::string& s) { return Trimmed(s).empty(); }
+
+std::vector<std::string> SplitPieces(const std::string& text) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (true) {
+        const auto at = text.find(';', start);
+        if (at == std::string::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+// The text form of an event's parameter list in our diagnostic lines:
+// "[name=value, name=value]", doubles in their shortest text.
+std::string ParametersText(const std::vector<Parameter>& parameters) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        if (i) out += ", ";
+        out += parameters[i].name + "=";
+        if (const auto* s = std::get_if<std::string>(&parameters[i].value))
+            out += *s;
+        else
+            out += DoubleText(std::get<double>(parameters[i].value));
+    }
+    return out + "]";
+}
+
+template <class T, class Parse>
+std::optional<std::vector<T>> ConvertPieces(const std::string& text, Parse parse) {
+    std::vector<T> out;
+    for (const auto& piece : SplitPieces(text)) {
+        const auto value = parse(piece);
+        if (!value) return std::nullopt;
+        out.push_back(*value);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<bool> FirebaseManager::ParseBool(const std::string& text) {
+    std::string lower(Trimmed(text));
+    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "true") return true;
+    if (lower == "false") return false;
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> FirebaseManager::ParseLong(const std::string& text) {
+    auto s = Trimmed(text);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    std::int64_t out = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
+    return out;
+}
+
+std::optional<double> FirebaseManager::ParseDouble(const std::string& text) {
+    auto s = Trimmed(text);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    double out = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
+    return out;
+}
+
+void FirebaseManager::Warn(const std::string& text) const {
+    if (auto* log = Ctx().log) log->Warning(text);
+}
+
+void FirebaseManager::Info(const std::string& text) const {
+    if (auto* log = Ctx().log) log->Info(text);
+}
+
+std::vector<std::string> FirebaseManager::OfflineEvents() const {
+    std::lock_guard lock(queueMutex_);
+    return _offlineEvents;
+}
+
+// Start-up
+
+void FirebaseManager::Awake() {
+    if (Main && Main.Get() != this) {
+        duplicate_ = true;
+        Ctx().world->Destroy(&GetGameObject());
+        return;
+    }
+    Main = this;
+    DontDestroyOnLoad();
+    CheckDependencies();
+}
+
+void FirebaseManager::OnDestroy() {}
+
+void FirebaseManager::CheckDependencies() {
+    auto* app = Ctx().Get<FirebaseApp>();
+    if (!app) {
+        Warn("Could not resolve all Firebase dependencies: no Firebase client");
+        return;
+    }
+    engine::Ref<FirebaseManager> self(this);
+    app->CheckAndFixDependenciesAsync([self](DependencyStatus status) {
+        if (auto* manager = self.Get()) manager->OnDependencies(status);
+    });
+}
+
+void FirebaseManager::OnDependencies(DependencyStatus status) {
+    if (status != DependencyStatus::Available) {
+        Warn("Could not resolve all Firebase dependencies: " + platform::firebase::DependencyStatusName(status));
+        return;
+    }
+    Info("Firebase Initialized");
+    if (auto* app = Ctx().Get<FirebaseApp>()) app->DefaultInstance();
+    auto* analytics = Ctx().Get<Analytics>();
+    if (analytics) analytics->SetAnalyticsCollectionEnabled(true);
+    {
+        // Flush and publish under the queue's lock: a concurrent LogEvent either lands in the
+        // queue before this runs or sees Initialized afterwards.
+        std::lock_guard lock(queueMutex_);
+        if (!initialized_.load()) {
+            if (analytics)
+                for (const auto& name : _offlineEvents) analytics->LogEvent(name);
+            _offlineEvents.clear();
+            initialized_.store(true);
+        }
+    }
+    InstallDefaults();
+}
+
+void FirebaseManager::InstallDefaults() {
+    auto* config = Ctx().Get<RemoteConfig>();
+    if (!config) return;
+    remoteConfig_.store(config);
+    std::map<std::string, BoxedValue> defaults;
+    for (const auto& entry : _defaultValues) {
+        if (entry.Type == ValueType::String) {
+            defaults[entry.Key] = entry.Value;
+            continue;
+        }
+        if (entry.Type != ValueType::Bool && entry.Type != ValueType::Long && entry.Type != ValueType::Double)
+            continue;
+        if (IsBlank(entry.Value)) {
+            Warn("Remote Config Default Value for " + entry.Key + " is Empty");
+            continue;
+        }
+        // A default that does not convert is skipped: the scene authors them to convert.
+        if (entry.Type == ValueType::Bool) {
+            if (const auto v = ParseBool(entry.Value)) defaults[entry.Key] = *v;
+        } else if (entry.Type == ValueType::Long) {
+            if (const auto v = ParseLong(entry.Value)) defaults[entry.Key] = *v;
+        } else if (const auto v = ParseDouble(entry.Value)) {
+            defaults[entry.Key] = *v;
+        }
+    }
+    Info("Remote Config Ready to Fetch Data!");
+    engine::Ref<FirebaseManager> self(this);
+    config->SetDefaultsAsync(std::move(defaults), [self](TaskStatus) {
+        if (auto* manager = self.Get()) manager->Fetch();
+    });
+}
+
+void FirebaseManager::Fetch() {
+    auto* config = Config();
+    if (!config) return;
+    Info("Fetching Remote Config data...");
+    engine::Ref<FirebaseManager> self(this);
+    config->FetchAsync(0.0, [self](TaskStatus status) {
+        if (auto* manager = self.Get()) manager->OnFetched(status);
+    });
+}
+
+void FirebaseManager::OnFetched(TaskStatus status) {
+    if (!platform::firebase::IsCompleted(status)) {
+        Warn(std::string("FetchAsync incomplete: Status '") + platform::firebase::TaskStatusName(status) + "'");
+        return;
+    }
+    auto* config = Config();
+    if (!config || config->Info().lastFetchStatus != platform::firebase::LastFetchStatus::Success) return;
+    engine::Ref<FirebaseManager> self(this);
+    config->ActivateAsync([self](TaskStatus) {
+        if (auto* manager = self.Get()) manager->OnActivated();
+    });
+}
+
+void FirebaseManager::OnActivated() {
+    auto* config = Config();
+    const auto info = config ? config->Info() : platform::firebase::ConfigInfo{};
+    Info("Remote data loaded and ready (last fetch time " + platform::firebase::FormatFetchTime(info.fetchTimeMs) +
+         ").");
+    dataLoaded_.store(true);
+}
+
+// Analytics
+
+void FirebaseManager::LogEvent(const std::string& eventName) {
+    {
+        std::lock_guard lock(queueMutex_);
+        if (!initialized_.load()) {
+            _offlineEvents.push_back(eventName);
+            return;
+        }
+    }
+    if (auto* analytics = Ctx().Get<Analytics>()) analytics->LogEvent(eventName);
+    Info("FireBase" + eventName);
+}
+
+void FirebaseManager::LogEvent(const std::string& eventName, const engine::GameObject* sender) {
+    Info("Logging Firebase event " + eventName + " by " + (sender ? sender->Name() : std::string()));
+    {
+        std::lock_guard lock(queueMutex_);
+        if (!initialized_.load()) {
+            _offlineEvents.push_back(eventName);
+            return;
+        }
+    }
+    if (auto* analytics = Ctx().Get<Analytics>()) analytics->LogEvent(eventName);
+}
+
+void FirebaseManager::SetScreen(const std::string& screenName, const engine::GameObject* sender) {
+    if (!initialized_.load()) {
+        Warn("Could not set Screen name, Firebase not yet initialized." + screenName);
+        return;
+    }
+    Info("Setting Firebase screen " + screenName + " by " + (sender ? sender->Name() : std::string()));
+    if (auto* analytics = Ctx().Get<Analytics>())
+        analytics->LogEvent("screen_view", {Parameter::Text("screen_name", screenName)});
+}
+
+double FirebaseManager::AdmobRevenueValue(std::int64_t adValue) {
+    return static_cast<double>(static_cast<float>(adValue) / 1000000.0f);
+}
+
+void FirebaseManager::AdmobRevenue(engine::Context& ctx, const std::string& adUnit, const std::string& adType,
+                                   const std::string& /*placement*/, std::int64_t adValue,
+                                   const std::string& mediation) {
+    const double value = AdmobRevenueValue(adValue);
+    // The currency is always USD; the network's own currency code is not read.
+    const std::vector<Parameter> parameters{
+        Parameter::Text("ad_platform", "AdMob"), Parameter::Text("ad_source", mediation),
+        Parameter::Text("ad_unit_name", adUnit), Parameter::Text("ad_format", adType),
+        Parameter::Number("value", value),       Parameter::Text("currency", "USD"),
+    };
+    if (auto* analytics = ctx.Get<Analytics>()) analytics->LogEvent("ad_impression", parameters);
+    if (ctx.log) {
+        ctx.log->Info("%%revenueFull" + ParametersText(parameters));
+        ctx.log->Info("%%revenue" + DoubleText(value) + mediation + adUnit + adType);
+    }
+}
+
+// Remote values
+
+std::string FirebaseManager::GetString(const std::string& key) const {
+    auto* config = Config();
+    return config ? config->GetValue(key).StringValue() : std::string();
+}
+
+bool FirebaseManager::GetBool(const std::string& key) {
+    if (!initialized_.load()) CheckDependencies();
+    auto* config = Config();
+    return config ? config->GetValue(key).BooleanValue() : false;
+}
+
+std::int64_t FirebaseManager::GetLong(const std::string& key) const {
+    auto* config = Config();
+    return config ? config->GetValue(key).LongValue() : 0;
+}
+
+double FirebaseManager::GetDouble(const std::string& key) const {
+    auto* config = Config();
+    return config ? config->GetValue(key).DoubleValue() : 0.0;
+}
+
+std::vector<std::string> FirebaseManager::GetStrings(const std::string& key) const {
+    return SplitPieces(GetString(key));
+}
+
+std::optional<std::vector<bool>> FirebaseManager::GetBools(const std::string& key) const {
+    auto out = ConvertPieces<bool>(GetString(key), &FirebaseManager::ParseBool);
+    if (!out) Warn("Remote Config Value for " + key + " is not a list of bools");
+    return out;
+}
+
+std::optional<std::vector<std::int64_t>> FirebaseManager::GetLongs(const std::string& key) const {
+    auto out = ConvertPieces<std::int64_t>(GetString(key), &FirebaseManager::ParseLong);
+    if (!out) Warn("Remote Config Value for " + key + " is not a list of integers");
+    return out;
+}
+
+std::optional<std::vector<double>> FirebaseManager::GetDoubles(const std::string& key) const {
+    auto out = ConvertPieces<double>(GetString(key), &FirebaseManager::ParseDouble);
+    if (!out) Warn("Remote Config Value for " + key + " is not a list of numbers");
+    return out;
+}
+
+namespace {
+
+bool ConfigMissing(const FirebaseManager& manager, const std::string& key,
+                   platform::firebase::RemoteConfig* config) {
+    if (config) return false;
+    if (auto* log = manager.Ctx().log)
+        log->Warning("Could not fetch Value for " + key + ", Remote Config not yet initialized.");
+    return true;
+}
+
+}  // namespace
+
+bool FirebaseManager::TryGetString(const std::string& key, std::string& value) const {
+    value.clear();
+    if (ConfigMissing(*this, key, Config())) return false;
+    value = GetString(key);
+    return true;
+}
+
+bool FirebaseManager::TryGetBool(const std::string& key, bool& value) const {
+    value = false;
+    auto* config = Config();
+    if (ConfigMissing(*this, key, config)) return false;
+    value = config->GetValue(key).BooleanValue();
+    return true;
+}
+
+bool FirebaseManager::TryGetLong(const std::string& key, std::int64_t& value) const {
+    value = 0;
+    if (ConfigMissing(*this, key, Config())) return false;
+    value = GetLong(key);
+    return true;
+}
+
+bool FirebaseManager::TryGetDouble(const std::string& key, double& value) const {
+    value = 0.0;
+    if (ConfigMissing(*this, key, Config())) return false;
+    value = GetDouble(key);
+    return true;
+}
+
+bool FirebaseManager::TryGetStrings(const std::string& key, std::vector<std::string>& value) const {
+    value.clear();
+    if (ConfigMissing(*this, key, Config())) return false;
+    value = GetStrings(key);
+    return true;
+}
+
+bool FirebaseManager::TryGetBools(const std::string& key, std::vector<bool>& value) const {
+    value.clear();
+    if (ConfigMissing(*this, key, Config())) return false;
+    auto out = GetBools(key);
+    if (!out) return false;
+    value = std::move(*out);
+    return true;
+}
+
+bool FirebaseManager::TryGetLongs(const std::string& key, std::vector<std::int64_t>& value) const {
+    value.clear();
+    if (ConfigMissing(*this, key, Config())) return false;
+    auto out = GetLongs(key);
+    if (!out) return false;
+    value = std::move(*out);
+    return true;
+}
+
+bool FirebaseManager::TryGetDoubles(const std::string& key, std::vector<double>& value) const {
+    value.clear();
+    if (ConfigMissing(*this, key, Config())) return false;
+    auto out = GetDoubles(key);
+    if (!out) return false;
+    value = std::move(*out);
+    return true;
+}
+
+}  // namespace KalvorSdk::Firebase
