@@ -1,0 +1,40 @@
+#include "engine/core/Trace.h"
+
+#include "engine/core/Time.h"
+
+namespace engine {
+
+void Trace::Record(const std::string& kind, nlohmann::json fields) {
+    if (!fields.is_object()) {
+        // A bare value is kept rather than dropped.
+        fields = nlohmann::json{{"value", std::move(fields)}};
+    }
+    fields["t"] = time_.RealtimeExact();
+    fields["kind"] = kind;
+    std::lock_guard lock(mutex_);
+    // The writer runs under the lock so records from two threads keep one order.
+    if (writer_) writer_(fields);
+    if (keep_) records_.push_back(std::move(fields));
+}
+
+std::vector<nlohmann::json> Trace::Records(const std::string& kind) const {
+    std::lock_guard lock(mutex_);
+    if (kind.empty()) return records_;
+    std::vector<nlohmann::json> out;
+    for (const auto& record : records_) {
+        if (record["kind"] == kind) out.push_back(record);
+    }
+    return out;
+}
+
+void Trace::Clear() {
+    std::lock_guard lock(mutex_);
+    records_.clear();
+}
+
+void Trace::SetWriter(std::function<void(const nlohmann::json&)> writer) {
+    std::lock_guard lock(mutex_);
+    writer_ = std::move(writer);
+}
+
+}  // namespace engine

@@ -1,0 +1,222 @@
+#include "engine/prefs/Prefs.h"
+
+#include "engine/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+// Stored type codes; a row's code decides how its value column reads back.
+enum StoredType : int { kInt = 0, kFloat = 1, kString = 2 };
+
+// Floats are kept as their 32-bit pattern so every value, -0 and NaN included, reads back
+// bit for bit (SQLite's REAL drops NaN and may fold -0 into 0).
+std::int64_t FloatBits(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+float BitsFloat(std::int64_t stored) {
+    const auto bits = static_cast<std::uint32_t>(stored);
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+// A prepared statement that finalizes itself.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt* get() const { return stmt_; }
+    explicit operator bool() const { return stmt_ != nullptr; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+bool Exec(sqlite3* db, const char* sql, Log& log, const std::string& path) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
+    log.Error("Prefs: " + path + ": " + (error ? error : sqlite3_errmsg(db)));
+    sqlite3_free(error);
+    return false;
+}
+
+}  // namespace
+
+Prefs::Prefs(std::string path, Log& log) : path_(std::move(path)), log_(log) {
+    const bool inMemory = path_ == ":memory:";
+    if (!inMemory) {
+        // The store's folder (the user's data folder on first run) is created on demand.
+        std::error_code ec;
+        const auto parent = std::filesystem::path(path_).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    }
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        log_.Error("Prefs: cannot open " + path_ + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory") +
+                   "; changes are kept in memory only");
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return;
+    }
+    // Another instance of the game may hold the file for a moment.
+    sqlite3_busy_timeout(db_, 2000);
+    // A rollback journal synced on every commit: a commit is on disk when it returns, and a
+    // crash at any point rolls back to the last commit on the next open.
+    const bool ready = Exec(db_, "PRAGMA journal_mode=DELETE", log_, path_) &&
+                       Exec(db_, "PRAGMA synchronous=FULL", log_, path_) &&
+                       Exec(db_,
+                            "CREATE TABLE IF NOT EXISTS prefs ("
+                            "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
+                            log_, path_);
+    if (!ready) {
+        // Not a database, or unreadable: leave the file untouched and run from memory.
+        log_.Error("Prefs: " + path_ + " is unusable; changes are kept in memory only");
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return;
+    }
+    Load();
+}
+
+Prefs::~Prefs() {
+    if (Dirty()) Save();
+    sqlite3_close(db_);
+}
+
+void Prefs::Load() {
+    Statement select(db_, "SELECT key, type, value FROM prefs");
+    if (!select) {
+        log_.Error("Prefs: cannot read " + path_ + ": " + sqlite3_errmsg(db_));
+        return;
+    }
+    int rc;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        sqlite3_stmt* row = select.get();
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        if (!keyText) continue;
+        std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+        const int type = sqlite3_column_int(row, 1);
+        const std::int64_t number = sqlite3_column_int64(row, 2);
+        switch (type) {
+            case kInt:
+                if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+                    log_.Warning("Prefs: ignoring out-of-range value of " + key);
+                    break;
+                }
+                values_[key] = static_cast<int>(number);
+                break;
+            case kFloat: values_[key] = BitsFloat(number); break;
+            case kString: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+                const int bytes = sqlite3_column_bytes(row, 2);
+                values_[key] = text ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
+                break;
+            }
+            default: log_.Warning("Prefs: ignoring " + key + " of unknown type"); break;
+        }
+    }
+    if (rc != SQLITE_DONE) log_.Error("Prefs: reading " + path_ + " failed: " + sqlite3_errmsg(db_));
+}
+
+int Prefs::GetInt(const std::string& key, int defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+float Prefs::GetFloat(const std::string& key, float defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const float* v = std::get_if<float>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const std::string* v = std::get_if<std::string>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+void Prefs::SetInt(const std::string& key, int value) { Set(key, value); }
+void Prefs::SetFloat(const std::string& key, float value) { Set(key, value); }
+void Prefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+
+void Prefs::Set(const std::string& key, Value value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        it = values_.emplace(key, std::move(value)).first;
+        dirty_[key] = true;
+    } else if (it->second != value) {
+        // Rewriting the same value (a per-frame write that did not change) leaves nothing to save.
+        it->second = std::move(value);
+        dirty_[key] = true;
+    }
+    if (observer_) observer_(key, it->second);
+}
+
+bool Prefs::Save() {
+    if (dirty_.empty()) return true;
+    if (!db_) {
+        log_.Error("Prefs: cannot save to " + path_ + ": the store is not open");
+        return false;
+    }
+    if (!Exec(db_, "BEGIN IMMEDIATE", log_, path_)) return false;
+    bool ok = true;
+    {
+        Statement upsert(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
+        ok = static_cast<bool>(upsert);
+        for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
+            const auto found = values_.find(it->first);
+            if (found == values_.end()) continue;
+            sqlite3_stmt* s = upsert.get();
+            sqlite3_reset(s);
+            sqlite3_bind_text(s, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_TRANSIENT);
+            const Value& v = found->second;
+            if (const int* i = std::get_if<int>(&v)) {
+                sqlite3_bind_int(s, 2, kInt);
+                sqlite3_bind_int64(s, 3, *i);
+            } else if (const float* f = std::get_if<float>(&v)) {
+                sqlite3_bind_int(s, 2, kFloat);
+                sqlite3_bind_int64(s, 3, FloatBits(*f));
+            } else {
+                const std::string& text = std::get<std::string>(v);
+                sqlite3_bind_int(s, 2, kString);
+                sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            }
+            ok = sqlite3_step(s) == SQLITE_DONE;
+        }
+        if (!ok) log_.Error("Prefs: saving to " + path_ + " failed: " + sqlite3_errmsg(db_));
+    }
+    if (ok) ok = Exec(db_, "COMMIT", log_, path_);
+    if (!ok) {
+        // The changes stay pending in memory and are retried by the next save.
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    dirty_.clear();
+    return true;
+}
+
+void Prefs::Tick(double realtime) {
+    if (!Dirty() || realtime - lastSave_ < kAutosaveSeconds) return;
+    // Counted from the attempt, so a failing disk is retried every few seconds, not every frame.
+    lastSave_ = realtime;
+    Save();
+}
+
+}  // namespace engine
