@@ -2,6 +2,7 @@
 // time scale, routines, delayed calls, scene loads and deferred destruction.
 
 #include "engine/core/Component.h"
+#include "engine/core/Dispatcher.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

@@ -1,0 +1,76 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+namespace cellbreak {
+
+namespace {
+
+// The whole text as a number, or nothing (no sign tricks, no trailing characters).
+template <class T> std::optional<T> ParseNumber(std::string_view text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: cellbreak [options]\n"
+           "\n"
+           "options:\n"
+           "  --help          show this help and exit\n"
+           "  --headless      run without a window, on the virtual clock\n"
+           "  --frames N      run N frames, then exit\n"
+           "  --seed S        seed of the run's random generator (default 1)\n";
+}
+
+ParsedOptions ParseOptions(int argc, const char* const* argv) {
+    ParsedOptions out;
+    Options& o = out.options;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i] ? argv[i] : "";
+        std::optional<std::string_view> inlineValue;
+        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        }
+        // The value of an option that takes one: after '=' or the next argument.
+        const auto value = [&]() -> std::optional<std::string_view> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 < argc && argv[i + 1]) return std::string_view(argv[++i]);
+            return std::nullopt;
+        };
+        if ((arg == "--help" || arg == "-h") && !inlineValue) {
+            o.help = true;
+        } else if (arg == "--headless" && !inlineValue) {
+            o.headless = true;
+        } else if (arg == "--frames") {
+            const auto text = value();
+            const auto n = text ? ParseNumber<long long>(*text) : std::nullopt;
+            if (!n || *n < 0) {
+                out.error = "--frames needs a whole number of frames (0 or more)";
+                return out;
+            }
+            o.frames = *n;
+        } else if (arg == "--seed") {
+            const auto text = value();
+            const auto n = text ? ParseNumber<std::uint64_t>(*text) : std::nullopt;
+            if (!n) {
+                out.error = "--seed needs a whole number (0 or more)";
+                return out;
+            }
+            o.seed = *n;
+        } else {
+            out.error = "unknown option: " + std::string(argv[i] ? argv[i] : "");
+            return out;
+        }
+    }
+    return out;
+}
+
+}  // namespace cellbreak
