@@ -93,6 +93,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroyPending_ = false;
+    long long bornFrame_ = -2;  // added after this frame's start pass: first hooks next frame
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/Context.h"
 #include "engine/core/Invoker.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
 
@@ -36,6 +37,8 @@ void World::EndBuild() {
 
 void World::OnComponentAdded(GameObject& object, Component& component) {
     components_.push_back(&component);
+    // A component added after this frame's start pass gets its first hooks next frame.
+    if (startPassFrame_ == ctx_.time->FrameCount()) component.bornFrame_ = startPassFrame_;
     if (Building()) {
         if (!object.awakeDeferred_) {
             object.awakeDeferred_ = true;
@@ -267,12 +270,14 @@ template <class F> void World::ForEachLive(F&& f) {
     for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
         Component* c = components_[i];
         if (!c->awoken_ || !c->enabled_ || c->destroyPending_ || !c->enabledCalled_) continue;
+        if (c->bornFrame_ == startPassFrame_) continue;
         if (!c->owner_->ActiveInHierarchy()) continue;
         f(*c);
     }
 }
 
 void World::RunStarts() {
+    startPassFrame_ = ctx_.time->FrameCount();
     ForEachLive([this](Component& c) { EnsureStarted(c); });
 }
 

@@ -85,6 +85,7 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     int buildDepth_ = 0;
+    long long startPassFrame_ = -1;
     bool componentsDirty_ = false;
 };
 

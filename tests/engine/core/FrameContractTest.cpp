@@ -50,10 +50,10 @@ public:
 
 class FrameTest : public ::testing::Test {
 protected:
+    Journal journal;  // declared first: it outlives the engine's final OnDestroy calls
     Engine engine;
     Context& ctx = engine.Ctx();
     World& world = *ctx.world;
-    Journal journal;
 
     Recorder& Make(const std::string& tag, GameObject* parent = nullptr) {
         auto& go = world.CreateGameObject(tag, parent);
