@@ -45,4 +45,18 @@ private:
     std::ofstream out_;
 };
 
+// Passes each record to two sinks (memory and a file); either may be null.
+class TeeSink : public RecordSink {
+public:
+    TeeSink(RecordSink* first, RecordSink* second) : first_(first), second_(second) {}
+    void Write(const nlohmann::json& record) override {
+        if (first_) first_->Write(record);
+        if (second_) second_->Write(record);
+    }
+
+private:
+    RecordSink* first_;
+    RecordSink* second_;
+};
+
 }  // namespace platform

@@ -1,0 +1,143 @@
+#pragma once
+// The Firebase clients simulated on the engine clock: the dependency check, analytics into
+// the sinks and the trace, and remote config with a fetch that succeeds, fails or never
+// completes after a latency.
+//
+// Completions run on a worker thread, as on a phone, but at a fixed point of the frame: the
+// Platform pumps this simulation in the routine phase; what is due runs on a new worker and
+// the main thread joins it before going on, so the same inputs give the same trace. The
+// concurrent mode leaves the worker running until the next pump, for tests that make the main
+// thread meet the completion thread.
+
+#include "platform/Profile.h"
+#include "platform/Simulation.h"
+#include "platform/firebase/FirebaseClient.h"
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+class Context;
+}
+
+namespace platform {
+class RecordSink;
+}
+
+namespace platform::firebase {
+
+struct FirebaseProfile {
+    enum class Fetch { Success, Failure, Never };
+
+    int dependencyStatus = 0;         // "dependency_status": 0 is available
+    double dependencyLatency = 0.0;   // "dependency_latency_s"
+    Fetch fetch = Fetch::Success;     // "fetch": "success", "failure" or "never"
+    double fetchLatency = 0.5;        // "latency_s"
+    std::map<std::string, std::string> values;  // "values": the fetched values as texts
+
+    // Reads the scenario's "remote" object; unknown knobs are errors.
+    static FirebaseProfile Read(ProfileReader& remote);
+};
+
+class FirebaseSimulation : public FirebaseApp, public Analytics, public RemoteConfig, public Simulation {
+public:
+    enum class CompletionMode { Joined, Concurrent };
+
+    struct LoggedEvent {
+        std::string name;
+        std::vector<Parameter> parameters;
+        std::thread::id thread;
+    };
+
+    // `sink` (not owned, may be null) receives every event as {"name", "params"}.
+    FirebaseSimulation(engine::Context& ctx, FirebaseProfile profile, RecordSink* sink = nullptr);
+    FirebaseSimulation(const FirebaseSimulation&) = delete;
+    FirebaseSimulation& operator=(const FirebaseSimulation&) = delete;
+    ~FirebaseSimulation() override;
+
+    // FirebaseApp.
+    void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override;
+    void DefaultInstance() override;
+    bool HasDefaultInstance() const override;
+
+    // Analytics.
+    void SetAnalyticsCollectionEnabled(bool enabled) override;
+    void LogEvent(const std::string& name) override;
+    void LogEvent(const std::string& name, const std::vector<Parameter>& parameters) override;
+
+    // RemoteConfig.
+    void SetDefaultsAsync(std::map<std::string, BoxedValue> defaults, std::function<void(TaskStatus)> done) override;
+    void FetchAsync(double cacheExpirationSeconds, std::function<void(TaskStatus)> done) override;
+    ConfigInfo Info() const override;
+    void ActivateAsync(std::function<void(TaskStatus)> done) override;
+    ConfigValue GetValue(const std::string& key) const override;
+
+    // Runs the completions that are due (main thread).
+    void Pump(double realNow) override;
+
+    // Control, for tests and scenarios.
+    void SetDependencyStatus(int status);
+    void SetFetchOutcome(FirebaseProfile::Fetch fetch);
+    void SetFetchLatency(double seconds);
+    void SetRemoteValues(std::map<std::string, std::string> values);
+    void SetCompletionMode(CompletionMode mode);
+    // Waits for a running concurrent worker.
+    void JoinWorker();
+
+    // Observations.
+    std::vector<LoggedEvent> Events() const;
+    std::vector<std::string> EventNames() const;
+    bool CollectionEnabled() const;
+    // The threads the completions ran on, in order.
+    std::vector<std::thread::id> CompletionThreads() const;
+    int DependencyChecks() const;
+    int Fetches() const;
+    int PendingCompletions() const;
+
+    // The simulated wall clock at 0 s of real time: 2024-01-01 00:00:00 UTC.
+    static constexpr std::int64_t kEpochMs = 1704067200000;
+
+private:
+    void Schedule(double latency, std::function<void()> work);
+    void FlushTrace();
+
+    struct Pending {
+        double due;
+        std::uint64_t order;
+        std::function<void()> work;
+    };
+
+    engine::Context& ctx_;
+    RecordSink* sink_;
+    const std::thread::id mainThread_;
+
+    mutable std::mutex mutex_;
+    FirebaseProfile profile_;
+    std::vector<Pending> pending_;
+    std::uint64_t nextOrder_ = 0;
+    std::atomic<double> now_{0.0};
+    CompletionMode mode_ = CompletionMode::Joined;
+    std::thread worker_;
+
+    bool appCreated_ = false;
+    bool collectionEnabled_ = false;
+    std::vector<LoggedEvent> events_;
+    std::vector<nlohmann::json> traceBacklog_;  // events logged off the main thread
+    std::vector<std::thread::id> completionThreads_;
+    int dependencyChecks_ = 0;
+    int fetches_ = 0;
+
+    std::map<std::string, std::string> defaults_;
+    std::map<std::string, std::string> fetched_;
+    std::map<std::string, std::string> active_;
+    ConfigInfo info_;
+};
+
+}  // namespace platform::firebase
