@@ -11,6 +11,7 @@ namespace engine {
 class App;
 class AnimationSystem;
 class Audio;
+class Commands;
 class Dispatcher;
 class Input;
 class Invoker;
@@ -48,6 +49,7 @@ public:
     AnimationSystem* animation = nullptr;
     Ui* ui = nullptr;
     Trace* trace = nullptr;
+    Commands* commands = nullptr;
     bool headless = true;
 
     // Services of the layers above the engine (the platform clients, for example), provided

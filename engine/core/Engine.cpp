@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
+#include "engine/core/Commands.h"
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Invoker.h"
 #include "engine/core/Log.h"
@@ -33,6 +34,7 @@ struct Engine::Services {
     Random random;
     App app{log};
     Dispatcher dispatcher;
+    Commands commands;
     RoutineScheduler routines{time};
     Invoker invoker{time};
     Physics physics;
@@ -70,6 +72,7 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     ctx_.random = &s.random;
     ctx_.app = &s.app;
     ctx_.dispatcher = &s.dispatcher;
+    ctx_.commands = &s.commands;
     ctx_.routines = &s.routines;
     ctx_.invoker = &s.invoker;
     ctx_.physics = &s.physics;
