@@ -17,6 +17,7 @@
 //   reward_after_close  false   fault: the reward is reported after the ad was hidden
 //   no_paid_event       false   fault: paid events never come
 
+#include "platform/Profile.h"
 #include "platform/max/MaxTypes.h"
 
 #include <nlohmann/json.hpp>
@@ -51,8 +52,11 @@ struct MaxProfile {
 
     // Reads a profile; `path` names the object in errors ("networks.max"). Each problem is
     // appended to `errors` as "path.knob: what was expected"; the knob keeps its default.
+    // A null object is the default profile.
     static MaxProfile FromJson(const nlohmann::json& object, const std::string& path,
                                std::vector<std::string>& errors);
+    // The same through a reader of the enclosing profile (the scenario's "networks").
+    static MaxProfile Read(platform::ProfileReader& reader);
 };
 
 }  // namespace platform::max

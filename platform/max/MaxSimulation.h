@@ -59,17 +59,17 @@ public:
     bool IsInitialized() const override { return initialized_; }
     void LoadInterstitial(const std::string& adUnitId) override { LoadFullScreen(Format::Interstitial, adUnitId); }
     bool IsInterstitialReady(const std::string& adUnitId) const override { return IsReady(Format::Interstitial, adUnitId); }
-    void ShowInterstitial(const std::string& adUnitId, const std::string&, const std::string&) override {
+    void ShowInterstitial(const std::string& adUnitId, const std::string& = "", const std::string& = "") override {
         ShowFullScreen(Format::Interstitial, adUnitId);
     }
     void LoadRewardedAd(const std::string& adUnitId) override { LoadFullScreen(Format::Rewarded, adUnitId); }
     bool IsRewardedAdReady(const std::string& adUnitId) const override { return IsReady(Format::Rewarded, adUnitId); }
-    void ShowRewardedAd(const std::string& adUnitId, const std::string&, const std::string&) override {
+    void ShowRewardedAd(const std::string& adUnitId, const std::string& = "", const std::string& = "") override {
         ShowFullScreen(Format::Rewarded, adUnitId);
     }
     void LoadAppOpenAd(const std::string& adUnitId) override { LoadFullScreen(Format::AppOpen, adUnitId); }
     bool IsAppOpenAdReady(const std::string& adUnitId) const override { return IsReady(Format::AppOpen, adUnitId); }
-    void ShowAppOpenAd(const std::string& adUnitId, const std::string&, const std::string&) override {
+    void ShowAppOpenAd(const std::string& adUnitId, const std::string& = "", const std::string& = "") override {
         ShowFullScreen(Format::AppOpen, adUnitId);
     }
 

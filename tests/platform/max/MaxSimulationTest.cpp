@@ -328,11 +328,11 @@ TEST(MaxProfileTest, UnknownOrMistypedKnobsAreErrorsWithTheirPath) {
          {"formats", {{"rewarded", {{"reward", "yes"}, {"revenue_micros", 5}}}, {"popup", nlohmann::json::object()}}}},
         "networks.max", errors);
     EXPECT_EQ(errors, (std::vector<std::string>{
-                          "networks.max.fil: unknown knob",
-                          "networks.max.show_fail: expected a number from 0 to 1",
-                          "networks.max.formats.popup: unknown format",
-                          "networks.max.formats.rewarded.revenue_micros: unknown knob",
+                          "networks.max.show_fail: expected a number from 0.0 to 1.0",
                           "networks.max.formats.rewarded.reward: expected true or false",
+                          "networks.max.formats.rewarded.revenue_micros: unknown knob",
+                          "networks.max.formats.popup: unknown knob",
+                          "networks.max.fil: unknown knob",
                       }));
     EXPECT_TRUE(profile.For(Format::Rewarded).reward);  // a bad knob keeps its default
     EXPECT_FALSE(profile.For(Format::Interstitial).auto_close_s.has_value());
