@@ -18,6 +18,7 @@ std::string ResponseInfo::ToString() const {
     nlohmann::ordered_json text;
     text["Response ID"] = ResponseId;
     text["Mediation Adapter Class Name"] = MediationAdapterClassName;
+    text["Ad Source Name"] = AdSourceName;
     return text.dump();
 }
 

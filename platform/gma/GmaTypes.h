@@ -45,6 +45,7 @@ struct Reward {
 struct ResponseInfo {
     std::string ResponseId;
     std::string MediationAdapterClassName;
+    std::string AdSourceName;  // the network that served the ad
     const std::string& GetMediationAdapterClassName() const { return MediationAdapterClassName; }
     std::string ToString() const;
 };
