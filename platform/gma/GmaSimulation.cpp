@@ -338,9 +338,9 @@ private:
     std::function<void(std::optional<FormError>)> onDismissed_;
 };
 
-GmaSimulation::GmaSimulation(engine::Context& ctx, GmaProfile profile, std::uint64_t seed)
+GmaSimulation::GmaSimulation(engine::Context& ctx, GmaProfile profile, std::uint64_t seed, bool pumpItself)
     : ctx_(ctx), profile_(std::move(profile)), random_(seed) {
-    if (ctx_.routines) pump_ = ctx_.routines->Start(nullptr, Pump());
+    if (pumpItself && ctx_.routines) pump_ = ctx_.routines->Start(nullptr, PumpLoop());
 }
 
 GmaSimulation::~GmaSimulation() {
@@ -354,12 +354,14 @@ void GmaSimulation::ProvideTo(engine::Context& ctx) {
     ctx.Provide<ConsentPlatform>(this);
 }
 
-engine::Routine GmaSimulation::Pump() {
+engine::Routine GmaSimulation::PumpLoop() {
     for (;;) {
         co_await engine::NextFrame{};
-        RunDue();
+        RunDue(Now());
     }
 }
+
+void GmaSimulation::Pump(double realNow) { RunDue(realNow); }
 
 double GmaSimulation::Now() const { return ctx_.time ? ctx_.time->RealtimeExact() : 0.0; }
 
@@ -367,9 +369,9 @@ void GmaSimulation::After(double seconds, std::function<void()> run) {
     timers_.push_back(Timer{Now() + std::max(seconds, 0.0), nextOrder_++, std::move(run)});
 }
 
-void GmaSimulation::RunDue() {
+void GmaSimulation::RunDue(double realNow) {
     if (timers_.empty()) return;
-    const double now = Now() + 1e-9;
+    const double now = realNow + 1e-9;
     // Take the due timers out first: running one may add more.
     due_.clear();
     auto split = std::stable_partition(timers_.begin(), timers_.end(), [now](const Timer& t) { return t.due > now; });

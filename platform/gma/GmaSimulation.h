@@ -10,13 +10,16 @@
 // callbacks always arrive on a thread other than the main thread. Off-main-thread deliveries
 // run on a short-lived thread that the simulation joins, so a run stays repeatable.
 //
-// The simulation must not outlive the engine whose context it was built with.
+// It advances once a frame in the routine phase: from its own engine routine, or, built with
+// pumpItself = false, from the Platform it is added to. It must not outlive the engine whose
+// context it was built with.
 
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "platform/gma/AdsClient.h"
 #include "platform/gma/ConsentPlatform.h"
 #include "platform/gma/GmaProfile.h"
+#include "platform/Simulation.h"
 
 #include <nlohmann/json.hpp>
 
@@ -34,15 +37,17 @@ class Context;
 
 namespace platform::gma {
 
-class GmaSimulation : public AdsClient, public ConsentPlatform {
+class GmaSimulation : public AdsClient, public ConsentPlatform, public platform::Simulation {
 public:
-    GmaSimulation(engine::Context& ctx, GmaProfile profile = {}, std::uint64_t seed = 1);
+    GmaSimulation(engine::Context& ctx, GmaProfile profile = {}, std::uint64_t seed = 1, bool pumpItself = true);
     GmaSimulation(const GmaSimulation&) = delete;
     GmaSimulation& operator=(const GmaSimulation&) = delete;
     ~GmaSimulation() override;
 
     // Registers this simulation as the run's AdsClient and ConsentPlatform.
     void ProvideTo(engine::Context& ctx);
+    // Runs the steps that became due by `realNow`.
+    void Pump(double realNow) override;
 
     // Profile; changes apply to loads, shows and consent steps that start afterwards.
     const GmaProfile& Profile() const { return profile_; }
@@ -131,8 +136,8 @@ public:
 private:
     void Load(AdFormat format, const std::string& adUnitId, const AdRequest& request,
               FullScreenLoadCallback onLoaded);
-    engine::Routine Pump();
-    void RunDue();
+    engine::Routine PumpLoop();
+    void RunDue(double now);
 
     engine::Context& ctx_;
     GmaProfile profile_;
