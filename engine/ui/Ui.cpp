@@ -1,0 +1,95 @@
+#include "engine/ui/Ui.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UITweener.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Ui::Update(float dt, float unscaledDt) {
+    // Tweens enabled during the pass (an onFinished that plays the next one) start next frame;
+    // removed ones leave a hole that is closed afterwards, so nothing allocates per frame.
+    updating_ = true;
+    const std::size_t n = tweens_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        UITweener* t = tweens_[i];
+        if (t && t->IsActiveAndEnabled()) t->Advance(dt, unscaledDt);
+    }
+    updating_ = false;
+    if (tweensDirty_) {
+        std::erase(tweens_, nullptr);
+        tweensDirty_ = false;
+    }
+}
+
+void Ui::AddTweener(UITweener* tween) {
+    if (!tween || std::find(tweens_.begin(), tweens_.end(), tween) != tweens_.end()) return;
+    tweens_.push_back(tween);
+}
+
+void Ui::RemoveTweener(UITweener* tween) {
+    auto it = std::find(tweens_.begin(), tweens_.end(), tween);
+    if (it == tweens_.end()) return;
+    if (updating_) {
+        *it = nullptr;
+        tweensDirty_ = true;
+    } else {
+        tweens_.erase(it);
+    }
+}
+
+int Ui::TweenerCount() const {
+    return static_cast<int>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](UITweener* t) { return t != nullptr; }));
+}
+
+UITouch* Ui::Touch(int id) {
+    if (id < -1 || id >= kMaxFingers) return nullptr;
+    const std::size_t slot = static_cast<std::size_t>(id + 1);
+    if (!touchUsed_[slot]) {
+        touchUsed_[slot] = true;
+        touches_[slot] = UITouch{};
+        touches_[slot].id = id;
+    }
+    return &touches_[slot];
+}
+
+void Ui::FeedTouch(int id, const Vec2& position, bool down) {
+    UITouch* t = Touch(id);
+    if (!t) return;
+    if (down && !t->pressed) {
+        t->delta = {0, 0};
+        t->totalDelta = {0, 0};
+    } else {
+        t->delta = position - t->pos;
+        if (down) t->totalDelta += t->delta;
+    }
+    t->pos = position;
+    t->pressed = down;
+    current_ = t;
+}
+
+std::string Ui::ClickButton(World& world, std::string_view path) {
+    GameObject* object = world.Find(path);
+    if (!object) return "no active object at '" + std::string(path) + "'";
+    if (auto* b = object->GetComponent<Button>()) {
+        if (b->Click()) return {};
+        return "button at '" + std::string(path) + "' is not interactable";
+    }
+    if (auto* b = object->GetComponent<UIButton>()) {
+        if (b->Click()) return {};
+        return "button at '" + std::string(path) + "' is not enabled";
+    }
+    if (auto* t = object->GetComponent<Toggle>()) {
+        if (t->Click()) return {};
+        return "toggle at '" + std::string(path) + "' is not interactable";
+    }
+    return "no button at '" + std::string(path) + "'";
+}
+
+}  // namespace engine
