@@ -1,0 +1,142 @@
+#include "monetization/core/AdsLoading.h"
+
+#include "engine/core/Context.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "monetization/core/FirebaseManager.h"
+#include "platform/device/Device.h"
+
+namespace KalvorSdk::AdMob {
+
+namespace {
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (auto* o = object.Get()) o->SetActive(active);
+}
+
+void LogAnalytics(const std::string& eventName) {
+    if (auto* manager = Firebase::FirebaseManager::Main.Get()) manager->LogEvent(eventName);
+}
+
+}  // namespace
+
+bool AdsLoading::DeviceReachable() const {
+    const auto* device = Ctx().Get<platform::device::Device>();
+    return device && device->IsReachable();
+}
+
+void AdsLoading::DisplayLoading() {
+    if (_isDisplayingLoading) return;
+    _isDisplayingLoading = true;
+    GetGameObject().SetActive(true);
+    SetActive(_noRewarded, true);
+    Invoke("HideLoading", _noRewardedDuration, [this] { HideLoading(); });
+}
+
+void AdsLoading::HideLoading() {
+    GetGameObject().SetActive(false);
+    SetActive(_noRewarded, false);
+    _isDisplayingLoading = false;
+}
+
+void AdsLoading::DisplayWait() {
+    if (_isDisplayingWait) return;
+    _isDisplayingWait = true;
+    GetGameObject().SetActive(true);
+    SetActive(_wait, true);
+}
+
+void AdsLoading::HideWait() {
+    GetGameObject().SetActive(false);
+    SetActive(_wait, false);
+    _isDisplayingWait = false;
+}
+
+void AdsLoading::OnAdNotAvailable() {
+    if (DeviceReachable()) {
+        ShowToast();
+        return;
+    }
+    SetActive(_noInternet, true);
+    LogAnalytics("no_internet_visit");
+    if (noInternetRoutine.Valid()) StopCoroutine(noInternetRoutine);
+    noInternetRoutine = StartCoroutine(WaitForInternet());
+}
+
+// The engine cannot copy an object with all its components, so the toast copy is a new object
+// beside the notice with the notice's rectangle and its text element's look.
+void AdsLoading::ShowToast() {
+    auto* notice = _noRewarded.Get();
+    if (!notice) return;
+    engine::World& world = *Ctx().world;
+    auto* parent = notice->GetTransform().Parent();
+    auto& copy = world.CreateGameObject(notice->Name() + "(Clone)", parent ? &parent->GetGameObject() : nullptr);
+    copy.GetTransform().SetLocalPosition(notice->GetTransform().LocalPosition());
+    copy.GetTransform().SetLocalRotation(notice->GetTransform().LocalRotation());
+    copy.GetTransform().SetLocalScale(notice->GetTransform().LocalScale());
+    copy.SetLayer(notice->Layer());
+    if (const auto* rect = notice->GetComponent<engine::RectTransform>()) {
+        auto& r = copy.AddComponent<engine::RectTransform>();
+        r.anchoredPosition = rect->anchoredPosition;
+        r.sizeDelta = rect->sizeDelta;
+        r.anchorMin = rect->anchorMin;
+        r.anchorMax = rect->anchorMax;
+        r.pivot = rect->pivot;
+    }
+    auto& text = copy.AddComponent<engine::Text>();
+    if (const auto* original = notice->GetComponentInChildren<engine::Text>(true)) {
+        text.fontSize = original->fontSize;
+        text.color = original->color;
+        text.alignment = original->alignment;
+        text.raycastTarget = original->raycastTarget;
+    }
+    text.text = "Ads are loading..";
+    copy.SetActive(true);
+    engine::Ref<engine::GameObject> toast(&copy);
+    Invoke("DestroyToast", kToastSeconds, [this, toast] {
+        if (auto* t = toast.Get()) Ctx().world->Destroy(t);
+    });
+}
+
+engine::Routine AdsLoading::WaitForInternet() {
+    while (!DeviceReachable()) co_await engine::NextFrame{};
+    LogAnalytics("internet_connected");
+    SetActive(_noInternet, false);
+    noInternetRoutine = {};
+}
+
+void AdsLoading::NotInternetClose() { SetActive(_noInternet, false); }
+
+void AdsLoading::OpenWifiSettingsScreen(bool isWifi) {
+    auto* device = Ctx().Get<platform::device::Device>();
+    if (!device || !device->IsAndroid()) {
+        Ctx().log->Warning("Wi-Fi settings can only be opened on Android devices.");
+        return;
+    }
+    LogAnalytics(isWifi ? "wifi_click" : "data_click");
+    auto& bridge = device->Android();
+    using platform::device::JavaArg;
+    const auto intent = bridge.NewObject("android.content.Intent");
+    std::string error = intent.error;
+    if (error.empty()) {
+        const auto set = bridge.Call(intent.value, "setAction",
+                                     {JavaArg(std::string(isWifi ? "android.settings.WIFI_SETTINGS"
+                                                                 : "android.settings.DATA_ROAMING_SETTINGS"))});
+        error = set.error;
+    }
+    if (error.empty()) {
+        const auto activity = bridge.GetStaticObject(platform::device::kActivityClass, "currentActivity");
+        error = activity.error;
+        if (error.empty()) {
+            error = bridge.Call(activity.value, "startActivity", {JavaArg(intent.value)}).error;
+            bridge.Release(activity.value);
+        }
+    }
+    if (intent.value.Valid()) bridge.Release(intent.value);
+    if (!error.empty()) Ctx().log->Warning("Wifie Exception: " + error);
+}
+
+}  // namespace KalvorSdk::AdMob
