@@ -83,7 +83,6 @@ bool App::OpenURL(std::string_view url) {
         return false;
     }
     openedUrls_.emplace_back(url);
-    log_.Info("OpenURL: " + openedUrls_.back());
     if (launchBrowser_) LaunchBrowser(openedUrls_.back(), log_);
     return true;
 }

@@ -8,7 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 using namespace engine;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -68,6 +78,51 @@ TEST_F(AppTest, ARefusedAddressCannotForgeLogLines) {
     }
     app.OpenURL(std::string(10000, 'a'));
     EXPECT_LT(capture.Texts().back().size(), 300u);
+}
+
+TEST_F(AppTest, TheBrowserGetsTheAddressAsOneArgumentWithNoShellInBetween) {
+    // A stand-in xdg-open, found first on PATH, writes its argument count and arguments to a FIFO.
+    const fs::path dir = fs::path(testing::TempDir()) / ("cellbreak_open_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path fifo = dir / "args";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    {
+        std::ofstream script(dir / "xdg-open");
+        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << fifo.string() << "'\n";
+    }
+    fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
+    const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+
+    // Every shell metacharacter a web address may legally carry.
+    const std::string url = "https://example.com/?q=$(touch${IFS}pwned)&x=`id`;echo|cat>'f'\"*";
+    app.SetLaunchBrowser(true);
+    ASSERT_TRUE(app.OpenURL(url));
+    std::string received;
+    // Bounded wait for the stand-in to write; it returns as soon as the arguments arrive.
+    for (int tries = 0; tries < 100 && received.find('\n', received.find('\n') + 1) == std::string::npos;) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) {
+            ++tries;
+            continue;
+        }
+        char buf[512];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0) {
+            received.append(buf, static_cast<std::size_t>(n));
+        } else {
+            ++tries;  // no writer yet, or it wrote all it had
+        }
+    }
+    close(fd);
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(received, "1\n" + url + "\n");
+    EXPECT_FALSE(fs::exists("pwned"));
+    EXPECT_FALSE(fs::exists(dir / "pwned"));
+    fs::remove_all(dir);
 }
 
 TEST_F(AppTest, QualityLevelIsClampedToTheKnownLevels) {
