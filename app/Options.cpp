@@ -9,7 +9,8 @@ namespace cellbreak {
 namespace {
 
 // The whole text as a number, or nothing (no sign tricks, no trailing characters).
-template <class T> std::optional<T> ParseNumber(std::string_view text) {
+template <class T>
+std::optional<T> ParseNumber(std::string_view text) {
     T value{};
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);

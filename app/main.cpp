@@ -1,5 +1,6 @@
 // cellbreak: the game's executable.
 
+#include "app/DataPaths.h"
 #include "app/Options.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -11,8 +12,9 @@
 namespace {
 
 // Runs the engine on the virtual clock for a number of frames, or of seconds when frames < 0.
-int RunHeadless(const cellbreak::Options& options, double seconds) {
-    engine::Engine engine(engine::EngineSettings{.headless = true, .seed = options.seed});
+int RunHeadless(const cellbreak::Options& options, double seconds, const std::string& prefsPath) {
+    engine::Engine engine(
+        engine::EngineSettings{.headless = true, .seed = options.seed, .prefsPath = prefsPath});
     engine::ConsoleSink console;
     engine.Ctx().log->AddSink(&console);
     if (options.frames >= 0) {
@@ -42,7 +44,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.headless && options.frames < 0) {
+        // Stands in for the desktop game, so it keeps the player's store in the data folder.
         std::puts("cellbreak: the desktop front end is not built yet; running headless for 3 seconds");
+        return RunHeadless(options, 3.0, cellbreak::DefaultPrefsPath());
     }
-    return RunHeadless(options, 3.0);
+    // Headless runs never touch the player's saved data.
+    return RunHeadless(options, 3.0, ":memory:");
 }

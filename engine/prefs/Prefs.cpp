@@ -118,14 +118,18 @@ void Prefs::Load() {
                 }
                 values_[key] = static_cast<int>(number);
                 break;
-            case kFloat: values_[key] = BitsFloat(number); break;
+            case kFloat:
+                values_[key] = BitsFloat(number);
+                break;
             case kString: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
                 const int bytes = sqlite3_column_bytes(row, 2);
                 values_[key] = text ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
                 break;
             }
-            default: log_.Warning("Prefs: ignoring " + key + " of unknown type"); break;
+            default:
+                log_.Warning("Prefs: ignoring " + key + " of unknown type");
+                break;
         }
     }
     if (rc != SQLITE_DONE) log_.Error("Prefs: reading " + path_ + " failed: " + sqlite3_errmsg(db_));

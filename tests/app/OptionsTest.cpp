@@ -47,11 +47,15 @@ TEST(Options, BadCommandLinesAreErrorsNamingTheProblem) {
         const char* mentions;
     };
     const std::vector<Case> cases{
-        {{"--frames"}, "--frames"},          {{"--frames", "ten"}, "--frames"},
-        {{"--frames", "-5"}, "--frames"},    {{"--frames", "12x"}, "--frames"},
-        {{"--frames="}, "--frames"},         {{"--seed", "-1"}, "--seed"},
+        {{"--frames"}, "--frames"},
+        {{"--frames", "ten"}, "--frames"},
+        {{"--frames", "-5"}, "--frames"},
+        {{"--frames", "12x"}, "--frames"},
+        {{"--frames="}, "--frames"},
+        {{"--seed", "-1"}, "--seed"},
         {{"--seed", "99999999999999999999"}, "--seed"},
-        {{"--bogus"}, "--bogus"},            {{"--headless=yes"}, "--headless"},
+        {{"--bogus"}, "--bogus"},
+        {{"--headless=yes"}, "--headless"},
     };
     for (const auto& c : cases) {
         const auto parsed = Parse(c.args);

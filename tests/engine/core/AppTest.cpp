@@ -67,7 +67,8 @@ TEST_F(AppTest, OpenURLAcceptsOnlyPlainWebAddresses) {
         EXPECT_EQ(warned, !c.accepted) << c.url;
     }
     // Headless, accepted addresses are only recorded, in order.
-    EXPECT_EQ(app.OpenedUrls(), (std::vector<std::string>{cases[0].url, cases[1].url, cases[2].url, cases[3].url}));
+    EXPECT_EQ(app.OpenedUrls(),
+              (std::vector<std::string>{cases[0].url, cases[1].url, cases[2].url, cases[3].url}));
 }
 
 TEST_F(AppTest, ARefusedAddressCannotForgeLogLines) {

@@ -23,8 +23,9 @@ TEST(Log, EveryAddedSinkGetsEachLineWithItsLevelUntilRemoved) {
     log.Warning("two");
     log.RemoveSink(&b);
     log.Error("three");
-    EXPECT_EQ(a.Lines(), (std::vector<CaptureSink::Line>{
-                             {LogLevel::Info, "one"}, {LogLevel::Warning, "two"}, {LogLevel::Error, "three"}}));
+    EXPECT_EQ(a.Lines(),
+              (std::vector<CaptureSink::Line>{
+                  {LogLevel::Info, "one"}, {LogLevel::Warning, "two"}, {LogLevel::Error, "three"}}));
     EXPECT_EQ(b.Texts(), (std::vector<std::string>{"one", "two"}));
     log.Info("nobody listening is fine");
     log.RemoveSink(&a);

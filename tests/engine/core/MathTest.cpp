@@ -66,7 +66,7 @@ TEST(Rotation, StraightUpOrDownReadsAsPitchAndYawWithNoRoll) {
 }
 
 TEST(Rotation, LookRotationPointsForwardAlongTheDirectionAndKeepsUpright) {
-    const std::vector<Vec3> directions{{0, 0, 1}, {1, 0, 0},  {-1, 0, -1}, {3, 4, 5},
+    const std::vector<Vec3> directions{{0, 0, 1}, {1, 0, 0},  {-1, 0, -1},   {3, 4, 5},
                                        {0, 1, 0}, {0, -1, 0}, {0.001f, 1, 0}};
     for (const Vec3& d : directions) {
         SCOPED_TRACE(testing::Message() << d.x << "," << d.y << "," << d.z);

@@ -32,7 +32,8 @@ TEST(Random, TheSameSeedGivesTheSameSequenceAndReseedingRestartsIt) {
 }
 
 TEST(Random, SequencesArePinnedSoEveryMachineAndBuildAgrees) {
-    // Values from an independent reference of xoroshiro128+ seeded by splitmix64: a change here changes every seeded run and every stored scenario trace.
+    // Values from an independent reference of xoroshiro128+ seeded by splitmix64: a change here changes every
+    // seeded run and every stored scenario trace.
     Random r(1);
     std::vector<int> ints;
     for (int i = 0; i < 6; ++i) ints.push_back(r.Range(0, 100));

@@ -189,7 +189,8 @@ TEST_F(PrefsTest, AChildKilledInTheMiddleOfSavingLeavesTheLastSavedValues) {
             }
             pollfd p{pipefd[0], POLLIN, 0};
             if (lastSaved < killFrom - 1 || poll(&p, 1, 0) > 0) {
-                ASSERT_EQ(read(pipefd[0], &lastSaved, sizeof lastSaved), static_cast<ssize_t>(sizeof lastSaved))
+                ASSERT_EQ(read(pipefd[0], &lastSaved, sizeof lastSaved),
+                          static_cast<ssize_t>(sizeof lastSaved))
                     << "the child stopped saving";
             }
         }

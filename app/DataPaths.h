@@ -1,0 +1,18 @@
+#pragma once
+// Where the desktop game keeps its saved data: the preference store, and the analytics and
+// attribution files beside it.
+
+#include <string>
+
+namespace cellbreak {
+
+// $XDG_DATA_HOME/cellbreak when that is an absolute path, else $HOME/.local/share/cellbreak;
+// empty when neither is usable. Takes the two variables so it can be checked without the
+// environment.
+std::string DataDirectory(const char* xdgDataHome, const char* home);
+// The same, from this process's environment.
+std::string DataDirectory();
+// The preference store's file in the data directory, or ":memory:" when there is none.
+std::string DefaultPrefsPath();
+
+}  // namespace cellbreak
