@@ -1,0 +1,121 @@
+// The Platform assembler: profile sections, the clients it provides, the pump, the sinks.
+
+#include "platform/Platform.h"
+
+#include "engine/core/App.h"
+#include "engine/core/Engine.h"
+#include "platform/appsflyer/AppsFlyerSimulation.h"
+#include "platform/device/DeviceSimulation.h"
+#include "platform/firebase/FirebaseSimulation.h"
+#include "platform/net/SimulatedHttp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+using platform::Platform;
+
+class PlatformTest : public ::testing::Test {
+protected:
+    engine::Engine engine;
+    engine::Context& ctx = engine.Ctx();
+};
+
+TEST_F(PlatformTest, ProvidesEveryClientAndWithdrawsThemWhenDestroyed) {
+    {
+        Platform p(ctx, {{"device", {{"memory_mb", 1024}, {"reachable", false}}}, {"remote", {{"fetch", "never"}}}});
+        ASSERT_TRUE(p.Ok()) << platform::JoinErrors(p.Errors());
+        EXPECT_EQ(ctx.Get<platform::device::Device>(), &p.Device());
+        EXPECT_EQ(ctx.Get<platform::firebase::FirebaseApp>(), &p.Firebase());
+        EXPECT_EQ(ctx.Get<platform::firebase::Analytics>(), &p.Firebase());
+        EXPECT_EQ(ctx.Get<platform::firebase::RemoteConfig>(), &p.Firebase());
+        EXPECT_EQ(ctx.Get<platform::appsflyer::AppsFlyerClient>(), &p.AppsFlyer());
+        EXPECT_EQ(ctx.Get<platform::net::HttpClient>(), p.SimulatedHttp());
+        EXPECT_EQ(ctx.app->SystemMemoryMB(), 1024);
+        EXPECT_FALSE(p.Device().IsReachable());
+    }
+    EXPECT_EQ(ctx.Get<platform::device::Device>(), nullptr);
+    EXPECT_EQ(ctx.Get<platform::firebase::Analytics>(), nullptr);
+    EXPECT_EQ(ctx.Get<platform::net::HttpClient>(), nullptr);
+    engine.RunFrames(3);  // its pump routine is gone with it
+}
+
+TEST_F(PlatformTest, UnknownOrMalformedKnobsAreErrorsWithTheirPath) {
+    Platform p(ctx, {{"device", {{"memory", 10}, {"internet", "yes"}}},
+                     {"remote", {{"latency_s", -1}}},
+                     {"networks", {{"admob", {{"fill", 1.0}}}}},
+                     {"steps", nlohmann::json::array()}});
+    EXPECT_EQ(p.Errors(), (platform::ProfileErrors{"device.internet: expected true or false",
+                                                   "device.memory: unknown knob",
+                                                   "remote.latency_s: expected a number from 0.0 to 3600.0"}));
+}
+
+TEST_F(PlatformTest, TheEnginesFramesPumpTheClients) {
+    Platform p(ctx, nlohmann::json::object());
+    bool done = false;
+    p.Firebase().CheckAndFixDependenciesAsync([&](platform::firebase::DependencyStatus) { done = true; });
+    auto request = p.Http().Get("https://probe/");
+    engine.RunFor(0.5);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(request->IsDone());
+}
+
+TEST_F(PlatformTest, ExtraSimulationsArePumpedUntilRemoved) {
+    struct Counter : platform::Simulation {
+        int pumps = 0;
+        void Pump(double) override { ++pumps; }
+    } counter;
+    Platform p(ctx, nlohmann::json::object());
+    p.Add(&counter);
+    p.Add(&counter);
+    engine.RunFrames(3);
+    EXPECT_EQ(counter.pumps, 3);
+    p.Remove(&counter);
+    engine.RunFrames(3);
+    EXPECT_EQ(counter.pumps, 3);
+}
+
+TEST_F(PlatformTest, DataFolderGetsEventAndAttributionFiles) {
+    const auto folder = std::filesystem::temp_directory_path() / ("cellbreak-platform-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    {
+        Platform p(ctx, nlohmann::json::object(), {folder.string() + "/data", {}});
+        p.Firebase().LogEvent("Main_Menu");
+        p.AppsFlyer().LogAdRevenue({"OTHER ADMOB", platform::appsflyer::MediationNetwork::GoogleAdMob, "USD", 0.5}, {});
+        EXPECT_EQ(p.Events().Records().size(), 1u) << "memory is kept as well";
+    }
+    std::ifstream events(folder / "data" / "events.jsonl");
+    std::string line;
+    ASSERT_TRUE(std::getline(events, line));
+    EXPECT_EQ(nlohmann::json::parse(line)["name"], "Main_Menu");
+    std::ifstream attribution(folder / "data" / "attribution.jsonl");
+    ASSERT_TRUE(std::getline(attribution, line));
+    EXPECT_EQ(nlohmann::json::parse(line)["revenue"], 0.5);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(PlatformTest, ProbeAddressSwitchesToTheRealHttpClient) {
+    Platform p(ctx, nlohmann::json::object(), {{}, "https://probe.example/"});
+    EXPECT_EQ(p.SimulatedHttp(), nullptr);
+    EXPECT_NE(ctx.Get<platform::net::HttpClient>(), nullptr);
+    EXPECT_EQ(p.Device().IsReachable(), platform::device::HostHasNetwork());
+}
+
+TEST(UserDataFolderTest, FollowsXdgDataHome) {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
+    EXPECT_EQ(platform::UserDataFolder(), "/tmp/xdg/cellbreak");
+    unsetenv("XDG_DATA_HOME");
+    if (const char* home = std::getenv("HOME")) {
+        EXPECT_EQ(platform::UserDataFolder(), std::string(home) + "/.local/share/cellbreak");
+    }
+    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+}
+
+}  // namespace
