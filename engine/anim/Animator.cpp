@@ -633,7 +633,16 @@ void Animator::RunIKPass() {
 Transform* Animator::GetBoneTransform(HumanBodyBones bone) const {
     const int i = static_cast<int>(bone);
     if (i < 0 || i >= kHumanBoneCount || boneNames[i].empty()) return nullptr;
-    return GetTransform().Find(boneNames[i]);
+    const std::string& name = boneNames[i];
+    if (name.find('/') != std::string::npos) return GetTransform().Find(name);
+    // Bones nest (hips, spine, chest, ...), so search the whole hierarchy, nearest first.
+    std::vector<Transform*> queue(GetTransform().Children().begin(), GetTransform().Children().end());
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        Transform* t = queue[next];
+        if (t->GetGameObject().Name() == name) return t;
+        queue.insert(queue.end(), t->Children().begin(), t->Children().end());
+    }
+    return nullptr;
 }
 
 }  // namespace engine

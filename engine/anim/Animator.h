@@ -175,7 +175,8 @@ public:
     // Frames in which an IK pass has run on this animator.
     long long IKPassCount() const { return ikPasses_; }
 
-    // Humanoid bones: the descendant named by boneNames, or nullptr.
+    // Humanoid bones: the nearest descendant named by boneNames (or at that path when the
+    // name holds a '/'), or nullptr.
     Transform* GetBoneTransform(HumanBodyBones bone) const;
 
     // Engine hooks.

@@ -552,9 +552,11 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::stri
         error = fmt::format("{}: cannot be read", path);
         return nullptr;
     }
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded()) {
-        error = fmt::format("{}: not valid JSON", path);
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        error = fmt::format("{}: not valid JSON at byte {}", path, e.byte);
         return nullptr;
     }
     return FromJson(json, path, error);

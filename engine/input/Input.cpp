@@ -31,11 +31,13 @@ void Release(auto& edge) {
     edge.released = true;
 }
 
-void Sample(auto& pending, auto& frame) {
+void Sample(auto& pending, auto& frame, auto& fixed, float fixedNow) {
     frame.held = pending.held;
     frame.down = pending.pressed;
     frame.up = pending.released;
     pending.pressed = pending.released = false;
+    if (frame.down) fixed.down = true, fixed.downAt = fixedNow;
+    if (frame.up) fixed.up = true, fixed.upAt = fixedNow;
 }
 }  // namespace
 
@@ -56,8 +58,9 @@ Input::Input(Context& ctx) : ctx_(ctx) {
 void Input::BeginFrame() {
     const float dt = ctx_.time ? ctx_.time->UnscaledDeltaTime() : 0.0f;
 
-    for (int i = 0; i < kKeyCount; ++i) Sample(pendingKeys_[i], keys_[i]);
-    for (int b = 0; b < kMouseButtons; ++b) Sample(pendingButtons_[b], buttons_[b]);
+    const float fixedNow = ctx_.time ? ctx_.time->FixedTime() : 0.0f;
+    for (int i = 0; i < kKeyCount; ++i) Sample(pendingKeys_[i], keys_[i], fixedKeys_[i], fixedNow);
+    for (int b = 0; b < kMouseButtons; ++b) Sample(pendingButtons_[b], buttons_[b], fixedButtons_[b], fixedNow);
     pointer_ = pendingPointer_;
     mouseDelta_ = pendingDelta_;
     pendingDelta_ = {0, 0};
@@ -147,9 +150,28 @@ float Input::GetAxisRaw(std::string_view name) const {
     return 0;
 }
 
+bool Input::FirstFixedStepAfter(bool happened, float sampledAt) const {
+    if (!happened) return false;
+    // The step running now is the first one after the sample when it lies one fixed delta on.
+    const float since = ctx_.time->FixedTime() - sampledAt;
+    return since > 0 && since < 1.5f * ctx_.time->FixedDeltaTime();
+}
+
+bool Input::Down(const KeyFrame& frame, const FixedEdge& fixed) const {
+    if (ctx_.time && ctx_.time->InFixedStep()) return FirstFixedStepAfter(fixed.down, fixed.downAt);
+    return frame.down;
+}
+
+bool Input::Up(const KeyFrame& frame, const FixedEdge& fixed) const {
+    if (ctx_.time && ctx_.time->InFixedStep()) return FirstFixedStepAfter(fixed.up, fixed.upAt);
+    return frame.up;
+}
+
 bool Input::GetKey(KeyCode key) const { return Index(key) >= 0 && keys_[Index(key)].held; }
-bool Input::GetKeyDown(KeyCode key) const { return Index(key) >= 0 && keys_[Index(key)].down; }
-bool Input::GetKeyUp(KeyCode key) const { return Index(key) >= 0 && keys_[Index(key)].up; }
+bool Input::GetKeyDown(KeyCode key) const {
+    return Index(key) >= 0 && Down(keys_[Index(key)], fixedKeys_[Index(key)]);
+}
+bool Input::GetKeyUp(KeyCode key) const { return Index(key) >= 0 && Up(keys_[Index(key)], fixedKeys_[Index(key)]); }
 
 bool Input::GetKey(std::string_view name) const {
     const auto key = KeyFromName(name);
@@ -175,13 +197,20 @@ bool Input::AnyKey() const {
 }
 
 bool Input::AnyKeyDown() const {
-    return std::any_of(keys_.begin(), keys_.end(), [](const KeyFrame& k) { return k.down; }) ||
-           std::any_of(buttons_.begin(), buttons_.end(), [](const KeyFrame& k) { return k.down; });
+    for (int i = 0; i < kKeyCount; ++i)
+        if (Down(keys_[i], fixedKeys_[i])) return true;
+    for (int b = 0; b < kMouseButtons; ++b)
+        if (Down(buttons_[b], fixedButtons_[b])) return true;
+    return false;
 }
 
 bool Input::GetMouseButton(int button) const { return ValidButton(button) && buttons_[button].held; }
-bool Input::GetMouseButtonDown(int button) const { return ValidButton(button) && buttons_[button].down; }
-bool Input::GetMouseButtonUp(int button) const { return ValidButton(button) && buttons_[button].up; }
+bool Input::GetMouseButtonDown(int button) const {
+    return ValidButton(button) && Down(buttons_[button], fixedButtons_[button]);
+}
+bool Input::GetMouseButtonUp(int button) const {
+    return ValidButton(button) && Up(buttons_[button], fixedButtons_[button]);
+}
 
 const Touch& Input::GetTouch(int index) const {
     return index >= 0 && index < touchCount_ ? touches_[index] : noTouch_;
@@ -308,6 +337,56 @@ void Input::ReleaseAll() {
     for (KeyEdge& b : pendingButtons_) Release(b);
     for (int i = 0; i < pendingTouchCount_; ++i)
         if (!pendingTouches_[i].ended) pendingTouches_[i].canceled = true;
+}
+
+bool Input::ApplyScenarioInput(const nlohmann::json& step, std::string& error) {
+    error.clear();
+    if (!step.is_object()) {
+        error = "input: expected an object";
+        return false;
+    }
+    auto numberPair = [&](const char* key) {
+        const auto& v = step[key];
+        if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) return true;
+        error = std::string("input.") + key + ": expected [x, y] numbers";
+        return false;
+    };
+    auto keyList = [&](const char* key) {
+        const auto& v = step[key];
+        if (!v.is_array()) {
+            error = std::string("input.") + key + ": expected an array of key names";
+            return false;
+        }
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (!v[i].is_string() || !KeyFromName(v[i].get<std::string>())) {
+                error = std::string("input.") + key + "[" + std::to_string(i) + "]: unknown key " + v[i].dump();
+                return false;
+            }
+        }
+        return true;
+    };
+    for (const auto& [key, value] : step.items()) {
+        const bool ok = key == "axes" || key == "mouse" || key == "pointer" ? numberPair(key.c_str())
+                        : key == "keys" || key == "hold" || key == "release" ? keyList(key.c_str())
+                                                                              : (error = "input." + key + ": unknown field", false);
+        if (!ok) return false;
+    }
+    if (step.contains("axes")) {
+        SetAxis("Horizontal", step["axes"][0].get<float>());
+        SetAxis("Vertical", step["axes"][1].get<float>());
+    }
+    if (step.contains("pointer")) SetPointerPosition({step["pointer"][0].get<float>(), step["pointer"][1].get<float>()});
+    if (step.contains("mouse")) AddMouseDelta({step["mouse"][0].get<float>(), step["mouse"][1].get<float>()});
+    for (const char* field : {"release", "hold", "keys"}) {
+        if (!step.contains(field)) continue;
+        for (const auto& name : step[field]) {
+            const KeyCode k = *KeyFromName(name.get<std::string>());
+            if (field[0] == 'r') ReleaseKey(k);
+            else if (field[0] == 'h') PressKey(k);
+            else TapKey(k);
+        }
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -3,9 +3,14 @@
 // scenarios and the desktop window inject input at any time; the engine samples it in the
 // input phase of every frame (BeginFrame), so every read within a frame agrees. A key
 // pressed and released between two samples still reads as down (and up) for one frame.
+// Read inside a fixed step, "down" and "up" hold for exactly the first fixed step after the
+// sample that saw them, so fixed-step code sees each press once however many fixed steps the
+// frames happen to run (none, or several).
 
 #include "engine/core/Math.h"
 #include "engine/input/KeyCode.h"
+
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdint>
@@ -110,6 +115,12 @@ public:
     // Lets go of every key, button and touch (the window lost focus); axes stay held.
     void ReleaseAll();
 
+    // A scenario's "input" step: {"axes": [h, v]} holds the movement axes, "keys" taps keys,
+    // "hold" and "release" press and let go of keys, "mouse": [dx, dy] moves the look axes
+    // for a frame, "pointer": [x, y] places the pointer. Checked in full before anything is
+    // applied; false with the field and the reason in `error`.
+    bool ApplyScenarioInput(const nlohmann::json& step, std::string& error);
+
 private:
     struct KeyEdge {
         bool held = false;
@@ -120,6 +131,13 @@ private:
         bool held = false;
         bool down = false;
         bool up = false;
+    };
+    // When the last press and release were sampled, in fixed time, for fixed-step reads.
+    struct FixedEdge {
+        bool down = false;
+        bool up = false;
+        float downAt = 0;
+        float upAt = 0;
     };
     struct Axis {
         std::string name;
@@ -144,6 +162,9 @@ private:
 
     const Axis* FindAxis(std::string_view name) const;
     Axis* FindAxis(std::string_view name);
+    bool FirstFixedStepAfter(bool happened, float sampledAt) const;
+    bool Down(const KeyFrame& frame, const FixedEdge& fixed) const;
+    bool Up(const KeyFrame& frame, const FixedEdge& fixed) const;
     void WarnUnknown(std::string_view what, std::string_view name) const;
     PendingTouch* FindTouch(int fingerId);
 
@@ -152,6 +173,8 @@ private:
     std::array<KeyFrame, kKeyCount> keys_{};
     std::array<KeyEdge, kMouseButtons> pendingButtons_{};
     std::array<KeyFrame, kMouseButtons> buttons_{};
+    std::array<FixedEdge, kKeyCount> fixedKeys_{};
+    std::array<FixedEdge, kMouseButtons> fixedButtons_{};
     std::vector<Axis> axes_;
     Vec2 pendingPointer_{0, 0};
     Vec2 pendingDelta_{0, 0};

@@ -577,3 +577,15 @@ TEST(AnimationSystemLibrary, JsonHooksAreMadePerAnimatorByTheirFactory) {
     EXPECT_EQ(made, 2) << "one instance per animator";
     EXPECT_EQ(enters, 2) << "each enters its default state in the first animation phase";
 }
+
+TEST_F(AnimatorTest, HumanBonesAreFoundByTheirMappedChildNames) {
+    Animator& a = MakeAnimator();
+    auto& hips = world.CreateGameObject("Hips", &a.GetGameObject());
+    auto& spine = world.CreateGameObject("Spine", &hips);
+    auto& hand = world.CreateGameObject("mixamorig:RightHand", &spine);
+    EXPECT_EQ(a.GetBoneTransform(HumanBodyBones::Hips), &hips.GetTransform());
+    EXPECT_EQ(a.GetBoneTransform(HumanBodyBones::RightHand), nullptr);
+    a.boneNames[static_cast<int>(HumanBodyBones::RightHand)] = "mixamorig:RightHand";
+    EXPECT_EQ(a.GetBoneTransform(HumanBodyBones::RightHand), &hand.GetTransform()) << "found at any depth";
+    EXPECT_EQ(a.GetBoneTransform(HumanBodyBones::Count), nullptr);
+}

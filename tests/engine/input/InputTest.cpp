@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "tests/engine/anim/AllocationCounter.h"
@@ -237,4 +238,72 @@ TEST_F(InputTest, SamplingAllocatesNothing) {
         (void)input.GetKey("w");
     }
     EXPECT_EQ(engine_test::AllocationCount(), before);
+}
+
+TEST(InputFixedStep, FixedStepCodeSeesEachPressOnceWhateverTheFrameRate) {
+    // Crouch-toggle style code: flips on every key-down it sees in a fixed step.
+    class Toggler : public Component {
+    public:
+        int downs = 0, ups = 0;
+        void FixedUpdate() override {
+            downs += Ctx().input->GetKeyDown(KeyCode::C);
+            ups += Ctx().input->GetKeyUp(KeyCode::C);
+        }
+    };
+    struct Case {
+        const char* what;
+        double frameSeconds;
+        double fixedSeconds;
+    };
+    const Case cases[] = {
+        {"60 fps, some frames without a fixed step", 1.0 / 60.0, 0.02},
+        {"20 fps, two or three fixed steps a frame", 1.0 / 20.0, 0.02},
+        {"a fixed step only every sixth frame", 1.0 / 60.0, 0.1},
+    };
+    for (const auto& c : cases) {
+        EngineSettings settings;
+        settings.frameSeconds = c.frameSeconds;
+        Engine engine(settings);
+        engine.Ctx().time->SetFixedDeltaTime(c.fixedSeconds);
+        auto& t = engine.Ctx().world->CreateGameObject("Player").AddComponent<Toggler>();
+        engine.Tick();
+        for (int press = 0; press < 12; ++press) {
+            engine.Ctx().input->TapKey(KeyCode::C);
+            engine.RunFrames(press % 4 + 1);  // presses land on every phase of the fixed rhythm
+            engine.RunFrames(8);
+        }
+        EXPECT_EQ(t.downs, 12) << c.what;
+        EXPECT_EQ(t.ups, 12) << c.what;
+    }
+}
+
+TEST_F(InputTest, ScenarioStepsInjectAllOrNothing) {
+    std::string error;
+    ASSERT_TRUE(input.ApplyScenarioInput(nlohmann::json::parse(R"({"axes": [0, 1], "keys": ["C"], "hold": ["w"],
+        "mouse": [5, 0], "pointer": [10, 20]})"), error)) << error;
+    engine.Tick();
+    EXPECT_EQ(input.GetAxis("Vertical"), 1.0f);
+    EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f);
+    EXPECT_TRUE(input.GetKeyDown(KeyCode::C));
+    EXPECT_TRUE(input.GetKey(KeyCode::W));
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 0.5f);
+    EXPECT_EQ(input.MousePosition(), Vec2(10, 20));
+
+    struct Case {
+        const char* json;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"axes": [1]})", "input.axes: expected [x, y] numbers"},
+        {R"({"keys": ["C", "hyper"], "axes": [1, 1]})", "input.keys[1]: unknown key \"hyper\""},
+        {R"({"jump": true})", "input.jump: unknown field"},
+        {R"([1, 2])", "input: expected an object"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(input.ApplyScenarioInput(nlohmann::json::parse(c.json), error));
+        EXPECT_EQ(error, c.expected);
+    }
+    engine.Tick();
+    EXPECT_FALSE(input.GetKeyDown(KeyCode::C)) << "a refused step injects nothing";
+    EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f);
 }
