@@ -1,0 +1,13 @@
+#pragma once
+// Registers the engine's own component types (UI, toolkit widgets and tweens, render data)
+// with a registry, under their class names ("Button", "TweenPosition", "Camera", ...).
+// Field names are the members' names; the few that would clash with the component's own
+// "type" key are prefixed ("imageType", "lightType").
+
+namespace engine {
+
+class ComponentRegistry;
+
+void RegisterEngineComponents(ComponentRegistry& registry);
+
+}  // namespace engine
