@@ -47,7 +47,8 @@ void AnimationSystem::Unregister(Animator& animator) {
 }
 
 int AnimationSystem::AnimatorCount() const {
-    return static_cast<int>(std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a; }));
+    return static_cast<int>(
+        std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a; }));
 }
 
 void AnimationSystem::RegisterController(std::shared_ptr<const AnimatorController> controller) {

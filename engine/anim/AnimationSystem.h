@@ -44,7 +44,8 @@ public:
 
     // State hooks by type name, for controllers loaded from JSON.
     void RegisterBehaviour(std::string type, BehaviourFactory factory);
-    std::unique_ptr<StateMachineBehaviour> MakeBehaviour(const std::string& type, const nlohmann::json& params);
+    std::unique_ptr<StateMachineBehaviour> MakeBehaviour(const std::string& type,
+                                                         const nlohmann::json& params);
 
     // Registration (Animator::OnEnable / OnDisable).
     void Register(Animator& animator);

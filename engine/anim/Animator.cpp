@@ -15,11 +15,29 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kBoneNames[kHumanBoneCount] = {
-    "Hips",         "LeftUpperLeg",  "RightUpperLeg", "LeftLowerLeg", "RightLowerLeg", "LeftFoot",
-    "RightFoot",    "Spine",         "Chest",         "UpperChest",   "Neck",          "Head",
-    "LeftShoulder", "RightShoulder", "LeftUpperArm",  "RightUpperArm", "LeftLowerArm", "RightLowerArm",
-    "LeftHand",     "RightHand",     "LeftEye",       "RightEye",     "Jaw"};
+constexpr const char* kBoneNames[kHumanBoneCount] = {"Hips",
+                                                     "LeftUpperLeg",
+                                                     "RightUpperLeg",
+                                                     "LeftLowerLeg",
+                                                     "RightLowerLeg",
+                                                     "LeftFoot",
+                                                     "RightFoot",
+                                                     "Spine",
+                                                     "Chest",
+                                                     "UpperChest",
+                                                     "Neck",
+                                                     "Head",
+                                                     "LeftShoulder",
+                                                     "RightShoulder",
+                                                     "LeftUpperArm",
+                                                     "RightUpperArm",
+                                                     "LeftLowerArm",
+                                                     "RightLowerArm",
+                                                     "LeftHand",
+                                                     "RightHand",
+                                                     "LeftEye",
+                                                     "RightEye",
+                                                     "Jaw"};
 
 // Passes of a looping state that may fire events in one frame; a longer step skips the rest
 // rather than flooding the object with calls.
@@ -80,7 +98,8 @@ bool Animator::SetController(std::string_view name) {
     auto* system = Ctx().animation;
     auto found = system ? system->FindController(name) : nullptr;
     if (!found) {
-        Ctx().log->Warning(fmt::format("Animator on '{}': no controller named '{}'", GetGameObject().Name(), name));
+        Ctx().log->Warning(
+            fmt::format("Animator on '{}': no controller named '{}'", GetGameObject().Name(), name));
         return false;
     }
     SetController(std::move(found));
@@ -94,8 +113,8 @@ void Animator::EnsureBound() {
 
 void Animator::Bind() {
     if (controller && !controller->Built()) {
-        Ctx().log->Error(fmt::format("Animator on '{}': controller '{}' has not been built", GetGameObject().Name(),
-                                     controller->Name()));
+        Ctx().log->Error(fmt::format("Animator on '{}': controller '{}' has not been built",
+                                     GetGameObject().Name(), controller->Name()));
         controller = nullptr;
     }
     bound_ = controller;
@@ -113,11 +132,14 @@ void Animator::Bind() {
         for (std::size_t s = 0; s < layer.states.size(); ++s) {
             for (const auto& spec : layer.states[s].behaviours) {
                 std::unique_ptr<StateMachineBehaviour> made;
-                if (spec.make) made = spec.make();
-                else if (system) made = system->MakeBehaviour(spec.type, spec.params);
+                if (spec.make)
+                    made = spec.make();
+                else if (system)
+                    made = system->MakeBehaviour(spec.type, spec.params);
                 if (!made) {
-                    Ctx().log->Warning(fmt::format("Animator on '{}': no state behaviour type '{}' for state '{}'",
-                                                   GetGameObject().Name(), spec.type, layer.states[s].name));
+                    Ctx().log->Warning(
+                        fmt::format("Animator on '{}': no state behaviour type '{}' for state '{}'",
+                                    GetGameObject().Name(), spec.type, layer.states[s].name));
                     continue;
                 }
                 rt.behaviours[s].push_back(made.get());
@@ -126,10 +148,12 @@ void Animator::Bind() {
         }
     }
     for (const SceneBehaviour& sb : sceneBehaviours_) {
-        const int s = sb.layer >= 0 && sb.layer < LayerCount() ? bound_->Layers()[sb.layer].FindState(sb.state) : -1;
+        const int s =
+            sb.layer >= 0 && sb.layer < LayerCount() ? bound_->Layers()[sb.layer].FindState(sb.state) : -1;
         if (s < 0) {
-            Ctx().log->Warning(fmt::format("Animator on '{}': no state '{}' on layer {} for a state behaviour",
-                                           GetGameObject().Name(), sb.state, sb.layer));
+            Ctx().log->Warning(
+                fmt::format("Animator on '{}': no state '{}' on layer {} for a state behaviour",
+                            GetGameObject().Name(), sb.state, sb.layer));
             continue;
         }
         layers_[sb.layer].behaviours[s].push_back(sb.behaviour.get());
@@ -177,7 +201,8 @@ void Animator::WarnOnce(std::uint32_t hash, std::string_view what) const {
     Ctx().log->Warning(fmt::format("Animator on '{}': {}", GetGameObject().Name(), what));
 }
 
-Animator::Param* Animator::FindParam(std::uint32_t hash, AnimatorControllerParameterType type, bool allowTrigger) {
+Animator::Param* Animator::FindParam(std::uint32_t hash, AnimatorControllerParameterType type,
+                                     bool allowTrigger) {
     EnsureBound();
     return const_cast<Param*>(static_cast<const Animator*>(this)->FindParam(hash, type, allowTrigger));
 }
@@ -266,7 +291,9 @@ void Animator::SetLayerWeight(int layer, float weight) {
     if (layer >= 0 && layer < LayerCount()) layers_[layer].weight = Clamp01(weight);
 }
 
-const AnimatorState& Animator::StateAt(int layer, int state) const { return bound_->Layers()[layer].states[state]; }
+const AnimatorState& Animator::StateAt(int layer, int state) const {
+    return bound_->Layers()[layer].states[state];
+}
 
 float Animator::Normalized(int layer, const Playing& playing) const {
     return playing.seconds / StateAt(layer, playing.state).length;
@@ -300,8 +327,8 @@ bool Animator::IsInTransition(int layer) const {
     return layer >= 0 && layer < LayerCount() && layers_[layer].next.state >= 0;
 }
 
-void Animator::Request(PendingKind kind, std::uint32_t stateHash, int layer, float normalizedTime, float blend,
-                       bool blendIsNormalized) {
+void Animator::Request(PendingKind kind, std::uint32_t stateHash, int layer, float normalizedTime,
+                       float blend, bool blendIsNormalized) {
     EnsureBound();
     if (!bound_) {
         WarnOnce(stateHash, "no controller is playing");
@@ -352,10 +379,12 @@ StateMachineBehaviour* Animator::AddStateBehaviour(int layer, std::string_view s
     sceneBehaviours_.push_back({layer, std::string(state), std::move(behaviour)});
     if (bound_ && !advancing_) {
         const int s = layer >= 0 && layer < LayerCount() ? bound_->Layers()[layer].FindState(state) : -1;
-        if (s >= 0) layers_[layer].behaviours[s].push_back(raw);
+        if (s >= 0)
+            layers_[layer].behaviours[s].push_back(raw);
         else
-            Ctx().log->Warning(fmt::format("Animator on '{}': no state '{}' on layer {} for a state behaviour",
-                                           GetGameObject().Name(), state, layer));
+            Ctx().log->Warning(
+                fmt::format("Animator on '{}': no state '{}' on layer {} for a state behaviour",
+                            GetGameObject().Name(), state, layer));
     } else if (bound_) {
         // Added by a hook during the step: attached when the controller is next bound.
         Ctx().log->Warning("Animator: a state behaviour added inside the animation step waits for a rebind");
@@ -462,7 +491,8 @@ void Animator::FireEvents(int layer, const Playing& playing) {
         for (int k = first; k <= last; ++k) {
             currentEvent_ = &ev;
             // Components added by a handler are reached too; destruction is deferred.
-            for (std::size_t i = 0; i < components.size(); ++i) components[i]->OnAnimationEvent(ev.functionName);
+            for (std::size_t i = 0; i < components.size(); ++i)
+                components[i]->OnAnimationEvent(ev.functionName);
             currentEvent_ = nullptr;
         }
     }
@@ -474,12 +504,24 @@ bool Animator::ConditionsHold(const std::vector<AnimatorCondition>& conditions) 
         const float value = p.type == AnimatorControllerParameterType::Int ? static_cast<float>(p.i) : p.f;
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = p.b; break;
-            case AnimatorConditionMode::IfNot: ok = !p.b; break;
-            case AnimatorConditionMode::Greater: ok = value > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = value < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = p.i == static_cast<int>(std::lround(c.threshold)); break;
-            case AnimatorConditionMode::NotEqual: ok = p.i != static_cast<int>(std::lround(c.threshold)); break;
+            case AnimatorConditionMode::If:
+                ok = p.b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = !p.b;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = value > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = value < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = p.i == static_cast<int>(std::lround(c.threshold));
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = p.i != static_cast<int>(std::lround(c.threshold));
+                break;
         }
         if (!ok) return false;
     }
@@ -493,8 +535,8 @@ void Animator::ConsumeTriggers(const std::vector<AnimatorCondition>& conditions)
     }
 }
 
-bool Animator::ExitTimeReached(const AnimatorStateTransition& t, const AnimatorState& s, float previous, float now,
-                               bool inclusive) const {
+bool Animator::ExitTimeReached(const AnimatorStateTransition& t, const AnimatorState& s, float previous,
+                               float now, bool inclusive) const {
     if (!t.hasExitTime) return true;
     if (s.loop && t.exitTime < 1) {
         // A looping state passes the exit point once per loop; the transition may leave only then.
@@ -512,10 +554,12 @@ const AnimatorStateTransition* Animator::ChooseTransition(int layer, bool inclus
     const float now = Normalized(layer, rt.current);
     for (const auto& t : layerData.anyStateTransitions) {
         if (!t.canTransitionToSelf && t.destinationIndex == rt.current.state) continue;
-        if (ExitTimeReached(t, s, rt.current.previous, now, inclusive) && ConditionsHold(t.conditions)) return &t;
+        if (ExitTimeReached(t, s, rt.current.previous, now, inclusive) && ConditionsHold(t.conditions))
+            return &t;
     }
     for (const auto& t : s.transitions)
-        if (ExitTimeReached(t, s, rt.current.previous, now, inclusive) && ConditionsHold(t.conditions)) return &t;
+        if (ExitTimeReached(t, s, rt.current.previous, now, inclusive) && ConditionsHold(t.conditions))
+            return &t;
     return nullptr;
 }
 
@@ -606,7 +650,8 @@ void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
     if (auto* g = MutableGoal(goal)) g->rotationWeight = Clamp01(weight);
 }
 
-void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight, float clampWeight) {
+void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight,
+                               float clampWeight) {
     lookAt_.weight = Clamp01(weight);
     lookAt_.bodyWeight = Clamp01(bodyWeight);
     lookAt_.headWeight = Clamp01(headWeight);

@@ -26,9 +26,30 @@ enum class AnimatorUpdateMode { Normal, UnscaledTime };
 enum class AvatarIKGoal { LeftFoot = 0, RightFoot = 1, LeftHand = 2, RightHand = 3 };
 
 enum class HumanBodyBones {
-    Hips, LeftUpperLeg, RightUpperLeg, LeftLowerLeg, RightLowerLeg, LeftFoot, RightFoot, Spine, Chest,
-    UpperChest, Neck, Head, LeftShoulder, RightShoulder, LeftUpperArm, RightUpperArm, LeftLowerArm,
-    RightLowerArm, LeftHand, RightHand, LeftEye, RightEye, Jaw, Count
+    Hips,
+    LeftUpperLeg,
+    RightUpperLeg,
+    LeftLowerLeg,
+    RightLowerLeg,
+    LeftFoot,
+    RightFoot,
+    Spine,
+    Chest,
+    UpperChest,
+    Neck,
+    Head,
+    LeftShoulder,
+    RightShoulder,
+    LeftUpperArm,
+    RightUpperArm,
+    LeftLowerArm,
+    RightLowerArm,
+    LeftHand,
+    RightHand,
+    LeftEye,
+    RightEye,
+    Jaw,
+    Count
 };
 inline constexpr int kHumanBoneCount = static_cast<int>(HumanBodyBones::Count);
 // The default child name of a bone ("Hips", "LeftHand", ...).
@@ -143,8 +164,10 @@ public:
     void Play(std::uint32_t stateHash, int layer = -1, float normalizedTime = 0);
     // Blends into a state at the next advance, over a fraction of the source state's length
     // (CrossFade) or over seconds (CrossFadeInFixedTime).
-    void CrossFade(std::string_view state, float normalizedDuration, int layer = -1, float normalizedTime = 0);
-    void CrossFadeInFixedTime(std::string_view state, float seconds, int layer = -1, float normalizedTime = 0);
+    void CrossFade(std::string_view state, float normalizedDuration, int layer = -1,
+                   float normalizedTime = 0);
+    void CrossFadeInFixedTime(std::string_view state, float seconds, int layer = -1,
+                              float normalizedTime = 0);
 
     // Animation events: the event being delivered, during OnAnimationEvent; else nullptr.
     const AnimationEvent* CurrentAnimationEvent() const { return currentEvent_; }
@@ -154,8 +177,10 @@ public:
     // (a missing state is reported at binding); returns the hook.
     StateMachineBehaviour* AddStateBehaviour(int layer, std::string_view state,
                                              std::unique_ptr<StateMachineBehaviour> behaviour);
-    template <class T> T* GetBehaviour() const;
-    template <class T> std::vector<T*> GetBehaviours() const;
+    template <class T>
+    T* GetBehaviour() const;
+    template <class T>
+    std::vector<T*> GetBehaviours() const;
 
     // IK, set during OnAnimatorIK. Weights fall back to 0 before each IK pass, so a goal holds
     // only while a component keeps setting it; the values stay readable after the frame.
@@ -233,7 +258,8 @@ private:
     void Bind();
     void ResetState();
     Param* FindParam(std::uint32_t hash, AnimatorControllerParameterType type, bool allowTrigger = false);
-    const Param* FindParam(std::uint32_t hash, AnimatorControllerParameterType type, bool allowTrigger = false) const;
+    const Param* FindParam(std::uint32_t hash, AnimatorControllerParameterType type,
+                           bool allowTrigger = false) const;
     void WarnOnce(std::uint32_t hash, std::string_view what) const;
     const IKGoalState& Goal(AvatarIKGoal goal) const;
     IKGoalState* MutableGoal(AvatarIKGoal goal);
@@ -263,7 +289,7 @@ private:
     std::vector<Param> params_;
     std::vector<LayerRuntime> layers_;
     std::vector<std::unique_ptr<StateMachineBehaviour>> ownedBehaviours_;  // made from the controller
-    std::vector<SceneBehaviour> sceneBehaviours_;                           // added by AddStateBehaviour
+    std::vector<SceneBehaviour> sceneBehaviours_;                          // added by AddStateBehaviour
     std::array<IKGoalState, 4> goals_{};
     LookAtState lookAt_;
     long long ikPasses_ = 0;
@@ -274,7 +300,8 @@ private:
     mutable std::vector<std::uint32_t> warned_;
 };
 
-template <class T> T* Animator::GetBehaviour() const {
+template <class T>
+T* Animator::GetBehaviour() const {
     for (const auto& b : ownedBehaviours_)
         if (auto* t = dynamic_cast<T*>(b.get())) return t;
     for (const auto& b : sceneBehaviours_)
@@ -282,7 +309,8 @@ template <class T> T* Animator::GetBehaviour() const {
     return nullptr;
 }
 
-template <class T> std::vector<T*> Animator::GetBehaviours() const {
+template <class T>
+std::vector<T*> Animator::GetBehaviours() const {
     std::vector<T*> out;
     for (const auto& b : ownedBehaviours_)
         if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);

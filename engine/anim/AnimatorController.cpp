@@ -11,16 +11,20 @@ namespace engine {
 
 const char* ParameterTypeName(AnimatorControllerParameterType type) {
     switch (type) {
-        case AnimatorControllerParameterType::Float: return "float";
-        case AnimatorControllerParameterType::Int: return "int";
-        case AnimatorControllerParameterType::Bool: return "bool";
-        case AnimatorControllerParameterType::Trigger: return "trigger";
+        case AnimatorControllerParameterType::Float:
+            return "float";
+        case AnimatorControllerParameterType::Int:
+            return "int";
+        case AnimatorControllerParameterType::Bool:
+            return "bool";
+        case AnimatorControllerParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
 
-AnimatorStateTransition& AnimatorStateTransition::AddCondition(AnimatorConditionMode mode, std::string parameter,
-                                                               float threshold) {
+AnimatorStateTransition& AnimatorStateTransition::AddCondition(AnimatorConditionMode mode,
+                                                               std::string parameter, float threshold) {
     conditions.push_back({mode, std::move(parameter), threshold, -1});
     return *this;
 }
@@ -122,7 +126,8 @@ bool Finite(float v) { return std::isfinite(v); }
 
 // Resolves and type-checks the conditions of one transition.
 bool BuildConditions(const std::vector<AnimatorControllerParameter>& params,
-                     std::vector<AnimatorCondition>& conditions, const std::string& where, std::string& error) {
+                     std::vector<AnimatorCondition>& conditions, const std::string& where,
+                     std::string& error) {
     using T = AnimatorControllerParameterType;
     using M = AnimatorConditionMode;
     for (std::size_t c = 0; c < conditions.size(); ++c) {
@@ -137,12 +142,13 @@ bool BuildConditions(const std::vector<AnimatorControllerParameter>& params,
             return false;
         }
         const T type = params[index].type;
-        const bool ok = (cond.mode == M::If || cond.mode == M::IfNot)         ? (type == T::Bool || type == T::Trigger)
-                        : (cond.mode == M::Greater || cond.mode == M::Less) ? (type == T::Float || type == T::Int)
-                                                                             : type == T::Int;
+        const bool ok =
+            (cond.mode == M::If || cond.mode == M::IfNot)       ? (type == T::Bool || type == T::Trigger)
+            : (cond.mode == M::Greater || cond.mode == M::Less) ? (type == T::Float || type == T::Int)
+                                                                : type == T::Int;
         if (!ok) {
-            error = fmt::format("{}: this mode cannot test the {} parameter \"{}\"", here, ParameterTypeName(type),
-                                cond.parameter);
+            error = fmt::format("{}: this mode cannot test the {} parameter \"{}\"", here,
+                                ParameterTypeName(type), cond.parameter);
             return false;
         }
         if (!Finite(cond.threshold)) {
@@ -154,8 +160,9 @@ bool BuildConditions(const std::vector<AnimatorControllerParameter>& params,
     return true;
 }
 
-bool BuildTransition(const std::vector<AnimatorControllerParameter>& params, const AnimatorControllerLayer& layer,
-                     AnimatorStateTransition& t, const std::string& where, std::string& error) {
+bool BuildTransition(const std::vector<AnimatorControllerParameter>& params,
+                     const AnimatorControllerLayer& layer, AnimatorStateTransition& t,
+                     const std::string& where, std::string& error) {
     t.destinationIndex = layer.FindState(t.destination);
     if (t.destinationIndex < 0) {
         error = fmt::format("{}: unknown destination state \"{}\"", where, t.destination);
@@ -234,7 +241,8 @@ bool AnimatorController::Build(std::string& error) {
             for (std::size_t e = 0; e < state.events.size(); ++e) {
                 const auto& ev = state.events[e];
                 if (!Finite(ev.time) || ev.time < 0 || ev.time > 1 || ev.functionName.empty()) {
-                    error = fmt::format("{}/events/{}: expected a time from 0 to 1 and a function name", sw, e);
+                    error =
+                        fmt::format("{}/events/{}: expected a time from 0 to 1 and a function name", sw, e);
                     return false;
                 }
             }
@@ -355,10 +363,9 @@ private:
     std::string& error_;
 };
 
-bool ReadConditions(Reader& r, const nlohmann::json& obj, std::vector<AnimatorCondition>& out, std::string& error) {
+bool ReadConditions(Reader& r, std::vector<AnimatorCondition>& out, std::string& error) {
     const nlohmann::json* list = r.Array("conditions");
     if (!list) return r.Ok();
-    (void)obj;
     for (std::size_t i = 0; i < list->size(); ++i) {
         Reader c((*list)[i], fmt::format("{}/conditions/{}", r.Path(), i), error);
         if (!c.IsObject()) return false;
@@ -391,7 +398,7 @@ bool ReadTransition(const nlohmann::json& json, const std::string& path, Animato
     t.offset = r.Number("offset", 0);
     if (anyState) t.canTransitionToSelf = r.Bool("canTransitionToSelf", false);
     if (!r.Ok()) return false;
-    return ReadConditions(r, json, t.conditions, error);
+    return ReadConditions(r, t.conditions, error);
 }
 
 bool ReadState(const nlohmann::json& json, const std::string& path, AnimatorState& s, std::string& error) {
@@ -450,8 +457,10 @@ bool ReadState(const nlohmann::json& json, const std::string& path, AnimatorStat
             spec.type = b.String("type", true);
             const auto it = (*behaviours)[i].find("params");
             if (it != (*behaviours)[i].end()) {
-                if (!it->is_object()) b.Fail(bpath + "/params", "expected an object");
-                else spec.params = *it;
+                if (!it->is_object())
+                    b.Fail(bpath + "/params", "expected an object");
+                else
+                    spec.params = *it;
             }
             if (!b.Ok()) return false;
             s.behaviours.push_back(std::move(spec));
@@ -460,8 +469,8 @@ bool ReadState(const nlohmann::json& json, const std::string& path, AnimatorStat
     if (const auto* transitions = r.Array("transitions")) {
         for (std::size_t i = 0; i < transitions->size(); ++i) {
             s.transitions.emplace_back();
-            if (!ReadTransition((*transitions)[i], fmt::format("{}/transitions/{}", path, i), s.transitions.back(),
-                                false, error))
+            if (!ReadTransition((*transitions)[i], fmt::format("{}/transitions/{}", path, i),
+                                s.transitions.back(), false, error))
                 return false;
         }
     }
@@ -480,10 +489,14 @@ bool ReadController(const nlohmann::json& json, AnimatorController& c, std::stri
             const std::string type = p.String("type", true);
             if (!p.Ok()) return false;
             AnimatorControllerParameterType t;
-            if (type == "float") t = AnimatorControllerParameterType::Float;
-            else if (type == "int") t = AnimatorControllerParameterType::Int;
-            else if (type == "bool") t = AnimatorControllerParameterType::Bool;
-            else if (type == "trigger") t = AnimatorControllerParameterType::Trigger;
+            if (type == "float")
+                t = AnimatorControllerParameterType::Float;
+            else if (type == "int")
+                t = AnimatorControllerParameterType::Int;
+            else if (type == "bool")
+                t = AnimatorControllerParameterType::Bool;
+            else if (type == "trigger")
+                t = AnimatorControllerParameterType::Trigger;
             else {
                 p.Fail(ppath + "/type", "expected float, int, bool or trigger");
                 return false;
@@ -511,7 +524,8 @@ bool ReadController(const nlohmann::json& json, AnimatorController& c, std::stri
         if (const auto* states = l.Array("states")) {
             for (std::size_t s = 0; s < states->size(); ++s) {
                 layer.states.emplace_back();
-                if (!ReadState((*states)[s], fmt::format("{}/states/{}", lpath, s), layer.states.back(), error))
+                if (!ReadState((*states)[s], fmt::format("{}/states/{}", lpath, s), layer.states.back(),
+                               error))
                     return false;
             }
         }
@@ -530,15 +544,22 @@ bool ReadController(const nlohmann::json& json, AnimatorController& c, std::stri
 
 }  // namespace
 
-std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& json, std::string_view source,
+std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& json,
+                                                                 std::string_view source,
                                                                  std::string& error) {
     error.clear();
-    std::string name;
-    if (json.is_object() && json.contains("name") && json["name"].is_string()) name = json["name"].get<std::string>();
-    auto controller = std::make_shared<AnimatorController>(name);
     std::string reason;
-    if (json.is_object() && !name.size()) reason = "/name: expected a string";
-    if (reason.empty() && ReadController(json, *controller, reason) && reason.empty()) controller->Build(reason);
+    std::string name;
+    if (!json.is_object())
+        reason = "/: expected an object";
+    else if (!json.contains("name") || !json["name"].is_string() || json["name"].get<std::string>().empty())
+        reason = "/name: expected the controller's name";
+    else
+        name = json["name"].get<std::string>();
+    // The controller is only handed out once it has read and built in full.
+    auto controller = std::make_shared<AnimatorController>(name);
+    if (reason.empty() && ReadController(json, *controller, reason) && reason.empty())
+        controller->Build(reason);
     if (!reason.empty() || !controller->Built()) {
         error = fmt::format("{}: {}", source, reason.empty() ? "the controller did not build" : reason);
         return nullptr;
@@ -546,7 +567,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
     return controller;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::string& path, std::string& error) {
+std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::string& path,
+                                                                 std::string& error) {
     std::ifstream in(path);
     if (!in) {
         error = fmt::format("{}: cannot be read", path);

@@ -60,12 +60,13 @@ struct AnimatorStateTransition {
     // exitTime (each loop, for a looping state and an exit time below 1).
     bool hasExitTime = false;
     float exitTime = 1;
-    float duration = 0;  // blend time in seconds; 0 switches at once
-    float offset = 0;    // normalised start time in the destination
+    float duration = 0;                // blend time in seconds; 0 switches at once
+    float offset = 0;                  // normalised start time in the destination
     bool canTransitionToSelf = false;  // any-state transitions only
     int destinationIndex = -1;         // set by Build
 
-    AnimatorStateTransition& AddCondition(AnimatorConditionMode mode, std::string parameter, float threshold = 0);
+    AnimatorStateTransition& AddCondition(AnimatorConditionMode mode, std::string parameter,
+                                          float threshold = 0);
 };
 
 // A call to OnAnimationEvent(function) at a normalised time of a state's clip; the arguments
@@ -113,9 +114,11 @@ struct AnimatorState {
     AnimationEvent& AddEvent(float time, std::string functionName);
     AnimationCurve& AddCurve(std::string parameter, std::vector<std::pair<float, float>> keys);
     // A hook type constructed per animator from copies of `args`.
-    template <class T, class... Args> void AddBehaviour(Args... args) {
-        behaviours.push_back({"", nlohmann::json::object(),
-                              [=]() -> std::unique_ptr<StateMachineBehaviour> { return std::make_unique<T>(args...); }});
+    template <class T, class... Args>
+    void AddBehaviour(Args... args) {
+        behaviours.push_back({"", nlohmann::json::object(), [=]() -> std::unique_ptr<StateMachineBehaviour> {
+                                  return std::make_unique<T>(args...);
+                              }});
     }
     void AddBehaviour(std::string type, nlohmann::json params = nlohmann::json::object());
 };
@@ -124,7 +127,7 @@ struct AnimatorControllerLayer {
     std::string name;
     float weight = 1;
     bool ikPass = false;
-    std::string defaultState;  // empty: the first state
+    std::string defaultState;          // empty: the first state
     std::deque<AnimatorState> states;  // a deque, so references from AddState stay valid
     std::vector<AnimatorStateTransition> anyStateTransitions;
     int defaultStateIndex = -1;  // set by Build

@@ -18,8 +18,8 @@ Audio::Audio(Context& ctx) : ctx_(ctx) {
 bool Audio::Paused() const { return ctx_.app && ctx_.app->AudioPaused(); }
 
 int Audio::CountPlays(std::string_view clip) const {
-    return static_cast<int>(
-        std::count_if(records_.begin(), records_.end(), [clip](const PlayRecord& r) { return r.clip == clip; }));
+    return static_cast<int>(std::count_if(records_.begin(), records_.end(),
+                                          [clip](const PlayRecord& r) { return r.clip == clip; }));
 }
 
 void Audio::CollectVoices(std::vector<Voice>& out) const {
@@ -29,7 +29,8 @@ void Audio::CollectVoices(std::vector<Voice>& out) const {
         if (s->IsClipPlaying() && !s->IsPaused() && s->clip)
             out.push_back({s, s->clip, s->Time(), s->volume * masterVolume, s->pitch, s->loop});
         for (const auto& shot : s->OneShots())
-            out.push_back({s, shot.clip, shot.time, s->volume * shot.volumeScale * masterVolume, s->pitch, false});
+            out.push_back(
+                {s, shot.clip, shot.time, s->volume * shot.volumeScale * masterVolume, s->pitch, false});
     }
 }
 

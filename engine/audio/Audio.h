@@ -19,7 +19,7 @@ class Context;
 
 // One sound that became audible: on Play, on PlayOneShot, or when a pause ended.
 struct PlayRecord {
-    double time = 0;  // real time since start-up
+    double time = 0;     // real time since start-up
     std::string source;  // the source's object name
     std::string clip;
     float volume = 1;  // the source volume times the one-shot scale; 0 when muted

@@ -13,9 +13,7 @@
 
 namespace engine {
 
-bool AudioSource::Silenced() const {
-    return !ignoreListenerPause && Ctx().audio && Ctx().audio->Paused();
-}
+bool AudioSource::Silenced() const { return !ignoreListenerPause && Ctx().audio && Ctx().audio->Paused(); }
 
 float AudioSource::EffectiveVolume(float scale) const { return mute ? 0.0f : std::max(0.0f, volume * scale); }
 
@@ -84,7 +82,8 @@ void AudioSource::Update() {
     if (playing_ && !paused_ && clip && !startedNow) {
         time_ += dt;
         if (time_ >= clip->length) {
-            if (loop) time_ = std::fmod(time_, clip->length);
+            if (loop)
+                time_ = std::fmod(time_, clip->length);
             else {
                 playing_ = false;
                 time_ = 0;

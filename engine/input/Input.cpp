@@ -60,7 +60,8 @@ void Input::BeginFrame() {
 
     const float fixedNow = ctx_.time ? ctx_.time->FixedTime() : 0.0f;
     for (int i = 0; i < kKeyCount; ++i) Sample(pendingKeys_[i], keys_[i], fixedKeys_[i], fixedNow);
-    for (int b = 0; b < kMouseButtons; ++b) Sample(pendingButtons_[b], buttons_[b], fixedButtons_[b], fixedNow);
+    for (int b = 0; b < kMouseButtons; ++b)
+        Sample(pendingButtons_[b], buttons_[b], fixedButtons_[b], fixedNow);
     pointer_ = pendingPointer_;
     mouseDelta_ = pendingDelta_;
     pendingDelta_ = {0, 0};
@@ -171,7 +172,9 @@ bool Input::GetKey(KeyCode key) const { return Index(key) >= 0 && keys_[Index(ke
 bool Input::GetKeyDown(KeyCode key) const {
     return Index(key) >= 0 && Down(keys_[Index(key)], fixedKeys_[Index(key)]);
 }
-bool Input::GetKeyUp(KeyCode key) const { return Index(key) >= 0 && Up(keys_[Index(key)], fixedKeys_[Index(key)]); }
+bool Input::GetKeyUp(KeyCode key) const {
+    return Index(key) >= 0 && Up(keys_[Index(key)], fixedKeys_[Index(key)]);
+}
 
 bool Input::GetKey(std::string_view name) const {
     const auto key = KeyFromName(name);
@@ -236,22 +239,28 @@ void Input::TapKey(KeyCode key) {
 
 bool Input::PressKey(std::string_view name) {
     const auto key = KeyFromName(name);
-    if (key) PressKey(*key);
-    else WarnUnknown("key", name);
+    if (key)
+        PressKey(*key);
+    else
+        WarnUnknown("key", name);
     return key.has_value();
 }
 
 bool Input::ReleaseKey(std::string_view name) {
     const auto key = KeyFromName(name);
-    if (key) ReleaseKey(*key);
-    else WarnUnknown("key", name);
+    if (key)
+        ReleaseKey(*key);
+    else
+        WarnUnknown("key", name);
     return key.has_value();
 }
 
 bool Input::TapKey(std::string_view name) {
     const auto key = KeyFromName(name);
-    if (key) TapKey(*key);
-    else WarnUnknown("key", name);
+    if (key)
+        TapKey(*key);
+    else
+        WarnUnknown("key", name);
     return key.has_value();
 }
 
@@ -299,7 +308,8 @@ void Input::AddMouseDelta(const Vec2& delta) {
 
 Input::PendingTouch* Input::FindTouch(int fingerId) {
     for (int i = 0; i < pendingTouchCount_; ++i)
-        if (pendingTouches_[i].fingerId == fingerId && !pendingTouches_[i].ended && !pendingTouches_[i].canceled)
+        if (pendingTouches_[i].fingerId == fingerId && !pendingTouches_[i].ended &&
+            !pendingTouches_[i].canceled)
             return &pendingTouches_[i];
     return nullptr;
 }
@@ -359,7 +369,8 @@ bool Input::ApplyScenarioInput(const nlohmann::json& step, std::string& error) {
         }
         for (std::size_t i = 0; i < v.size(); ++i) {
             if (!v[i].is_string() || !KeyFromName(v[i].get<std::string>())) {
-                error = std::string("input.") + key + "[" + std::to_string(i) + "]: unknown key " + v[i].dump();
+                error =
+                    std::string("input.") + key + "[" + std::to_string(i) + "]: unknown key " + v[i].dump();
                 return false;
             }
         }
@@ -367,23 +378,28 @@ bool Input::ApplyScenarioInput(const nlohmann::json& step, std::string& error) {
     };
     for (const auto& [key, value] : step.items()) {
         const bool ok = key == "axes" || key == "mouse" || key == "pointer" ? numberPair(key.c_str())
-                        : key == "keys" || key == "hold" || key == "release" ? keyList(key.c_str())
-                                                                              : (error = "input." + key + ": unknown field", false);
+                        : key == "keys" || key == "hold" || key == "release"
+                            ? keyList(key.c_str())
+                            : (error = "input." + key + ": unknown field", false);
         if (!ok) return false;
     }
     if (step.contains("axes")) {
         SetAxis("Horizontal", step["axes"][0].get<float>());
         SetAxis("Vertical", step["axes"][1].get<float>());
     }
-    if (step.contains("pointer")) SetPointerPosition({step["pointer"][0].get<float>(), step["pointer"][1].get<float>()});
+    if (step.contains("pointer"))
+        SetPointerPosition({step["pointer"][0].get<float>(), step["pointer"][1].get<float>()});
     if (step.contains("mouse")) AddMouseDelta({step["mouse"][0].get<float>(), step["mouse"][1].get<float>()});
     for (const char* field : {"release", "hold", "keys"}) {
         if (!step.contains(field)) continue;
         for (const auto& name : step[field]) {
             const KeyCode k = *KeyFromName(name.get<std::string>());
-            if (field[0] == 'r') ReleaseKey(k);
-            else if (field[0] == 'h') PressKey(k);
-            else TapKey(k);
+            if (field[0] == 'r')
+                ReleaseKey(k);
+            else if (field[0] == 'h')
+                PressKey(k);
+            else
+                TapKey(k);
         }
     }
     return true;

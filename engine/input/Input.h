@@ -143,9 +143,9 @@ private:
         std::string name;
         KeyCode positive = KeyCode::None, negative = KeyCode::None;
         KeyCode altPositive = KeyCode::None, altNegative = KeyCode::None;
-        int mouse = -1;          // 0 = pointer x, 1 = pointer y
-        bool clamp = true;       // injected values stay within [-1, 1]
-        bool injected = false;   // pending injection
+        int mouse = -1;         // 0 = pointer x, 1 = pointer y
+        bool clamp = true;      // injected values stay within [-1, 1]
+        bool injected = false;  // pending injection
         float injectedValue = 0;
         bool frameInjected = false;  // this frame
         float raw = 0;

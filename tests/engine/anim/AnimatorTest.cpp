@@ -24,16 +24,24 @@ constexpr float kDt = 1.0f / 60.0f;
 
 struct HookLog {
     std::vector<std::string> entries;
-    int Count(const std::string& e) const { return static_cast<int>(std::count(entries.begin(), entries.end(), e)); }
+    int Count(const std::string& e) const {
+        return static_cast<int>(std::count(entries.begin(), entries.end(), e));
+    }
 };
 
 // Logs enter, update and exit with the name the state info matches.
 class LoggingHook : public StateMachineBehaviour {
 public:
     LoggingHook(HookLog* log, std::string name) : log_(log), name_(std::move(name)) {}
-    void OnStateEnter(Animator&, const AnimatorStateInfo& info, int layer) override { Note("enter", info, layer); }
-    void OnStateUpdate(Animator&, const AnimatorStateInfo& info, int layer) override { Note("update", info, layer); }
-    void OnStateExit(Animator&, const AnimatorStateInfo& info, int layer) override { Note("exit", info, layer); }
+    void OnStateEnter(Animator&, const AnimatorStateInfo& info, int layer) override {
+        Note("enter", info, layer);
+    }
+    void OnStateUpdate(Animator&, const AnimatorStateInfo& info, int layer) override {
+        Note("update", info, layer);
+    }
+    void OnStateExit(Animator&, const AnimatorStateInfo& info, int layer) override {
+        Note("exit", info, layer);
+    }
 
 private:
     void Note(const char* what, const AnimatorStateInfo& info, int layer) {
@@ -92,7 +100,8 @@ public:
     float target = 1;
     float damp = 0.1f;
     void Update() override {
-        GetComponent<Animator>()->SetFloat(Animator::StringToHash("Forward"), target, damp, Ctx().time->DeltaTime());
+        GetComponent<Animator>()->SetFloat(Animator::StringToHash("Forward"), target, damp,
+                                           Ctx().time->DeltaTime());
     }
 };
 
@@ -157,7 +166,9 @@ protected:
     void SetUp() override { engine.Tick(); }  // the first frame has no elapsed time
 
     // The name of the state a layer is in, or "" when none matches.
-    std::string Current(const Animator& a, int layer = 0) const { return NameOf(a.GetCurrentAnimatorStateInfo(layer), layer); }
+    std::string Current(const Animator& a, int layer = 0) const {
+        return NameOf(a.GetCurrentAnimatorStateInfo(layer), layer);
+    }
     std::string NameOf(const AnimatorStateInfo& info, int layer) const {
         for (const auto& s : controller->Layers()[layer].states)
             if (info.IsName(s.name)) return s.name;
@@ -201,7 +212,12 @@ TEST_F(AnimatorTest, ConditionsOfEachParameterKindSelectTheirState) {
         {"bool set", [](Animator& a) { a.SetBool("Crouching", true); }, 0, "Crouch"},
         {"int equal", [](Animator& a) { a.SetInteger("Combo", 1); }, 1, "1"},
         {"int not equal", [](Animator& a) { a.SetInteger("Combo", 2); }, 1, "Idle"},
-        {"trigger set then reset", [](Animator& a) { a.SetTrigger("Attack"); a.ResetTrigger("Attack"); }, 0, "Idle"},
+        {"trigger set then reset",
+         [](Animator& a) {
+             a.SetTrigger("Attack");
+             a.ResetTrigger("Attack");
+         },
+         0, "Idle"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -307,9 +323,10 @@ TEST(AnimatorHash, IsStableAndDistinctForTheGameParameters) {
     static_assert(Animator::StringToHash("") == 2166136261u);
     static_assert(Animator::StringToHash("a") == 0xE40C292Cu);
     EXPECT_EQ(Animator::StringToHash("Forward"), Animator::StringToHash(std::string("Forward")));
-    const char* names[] = {"Aim",          "Forward",      "Sideways",  "Reloading",  "Reload",
-                           "LeftHandIKWeightOverride", "Shoot", "Bat Combo", "Punch Combo", "Crouching",
-                           "IKWeightLeftHand", "IKWeightRightHand", "TakeDown", "Hit", "Speed", "Death"};
+    const char* names[] = {
+        "Aim",      "Forward",   "Sideways",    "Reloading", "Reload",           "LeftHandIKWeightOverride",
+        "Shoot",    "Bat Combo", "Punch Combo", "Crouching", "IKWeightLeftHand", "IKWeightRightHand",
+        "TakeDown", "Hit",       "Speed",       "Death"};
     std::vector<std::uint32_t> hashes;
     for (const char* n : names) hashes.push_back(Animator::StringToHash(n));
     std::sort(hashes.begin(), hashes.end());
@@ -499,7 +516,8 @@ TEST(AnimatorControllerJson, LoadsAControllerWithEveryPart) {
 }
 
 TEST(AnimatorControllerJson, MalformedControllersNameTheFileAndThePlace) {
-    const char* base = R"({"name": "C", "parameters": [{"name": "F", "type": "float"}, {"name": "T", "type": "trigger"}],
+    const char* base =
+        R"({"name": "C", "parameters": [{"name": "F", "type": "float"}, {"name": "T", "type": "trigger"}],
         "layers": [{"name": "L", "states": [{"name": "A", "length": 1}, {"name": "B", "length": 1}]}]})";
     struct Case {
         const char* patch;  // a JSON merge patch over `base`
@@ -517,10 +535,12 @@ TEST(AnimatorControllerJson, MalformedControllersNameTheFileAndThePlace) {
          "c.json: /layers/0/states/0/transitions/0/conditions/0: unknown parameter \"Q\""},
         {R"({"layers": [{"name": "L", "states": [{"name": "A", "transitions": [{"to": "A",
              "conditions": [{"parameter": "F", "mode": "if"}]}]}]}]})",
-         "c.json: /layers/0/states/0/transitions/0/conditions/0: this mode cannot test the float parameter \"F\""},
+         "c.json: /layers/0/states/0/transitions/0/conditions/0: this mode cannot test the float parameter "
+         "\"F\""},
         {R"({"layers": [{"name": "L", "states": [{"name": "A", "transitions": [{"to": "A"}]}]}]})",
          "c.json: /layers/0/states/0/transitions/0: a transition needs a condition or an exit time"},
-        {R"({"parameters": [{"name": "F", "type": "double"}]})", "c.json: /parameters/0/type: expected float, int"},
+        {R"({"parameters": [{"name": "F", "type": "double"}]})",
+         "c.json: /parameters/0/type: expected float, int"},
         {R"({"parameters": [{"name": "F", "type": "float"}, {"name": "F", "type": "bool"}]})",
          "c.json: /parameters/1: duplicate parameter \"F\""},
         {R"({"layers": [{"name": "L", "defaultState": "Q", "states": [{"name": "A"}]}]})",
@@ -531,6 +551,7 @@ TEST(AnimatorControllerJson, MalformedControllersNameTheFileAndThePlace) {
          "c.json: /layers/0/states/0/events/0: expected a time from 0 to 1"},
         {R"({"layers": 3})", "c.json: /layers: expected an array"},
         {R"({"layers": []})", "c.json: /layers: a controller needs at least one layer"},
+        {R"({"name": null})", "c.json: /name: expected the controller's name"},
     };
     for (const auto& c : cases) {
         nlohmann::json json = nlohmann::json::parse(base);
@@ -565,7 +586,8 @@ TEST(AnimationSystemLibrary, JsonHooksAreMadePerAnimatorByTheirFactory) {
     std::string error;
     auto c = AnimatorController::FromJson(nlohmann::json::parse(R"({"name": "Dummy",
         "layers": [{"name": "Base", "states": [{"name": "Idle", "behaviours": [{"type": "Counting",
-        "params": {"weight": 1}}]}]}]})"), "Dummy.json", error);
+        "params": {"weight": 1}}]}]}]})"),
+                                          "Dummy.json", error);
     ASSERT_TRUE(c) << error;
     system.RegisterController(c);
     auto& world = *engine.Ctx().world;

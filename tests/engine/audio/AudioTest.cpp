@@ -183,7 +183,9 @@ TEST(AudioClipLibrary, RegistersByNameAndLoadsAllOrNothing) {
 
     std::string error;
     EXPECT_TRUE(clips.LoadJson(nlohmann::json::parse(R"({"clips": [{"name": "Punch", "length": 0.3,
-        "frequency": 220}, {"name": "Click"}]})"), "clips.json", error)) << error;
+        "frequency": 220}, {"name": "Click"}]})"),
+                               "clips.json", error))
+        << error;
     EXPECT_FLOAT_EQ(clips.Find("Punch")->frequencyHz, 220);
     EXPECT_FLOAT_EQ(clips.Find("Click")->length, 0.5f);
 
@@ -192,8 +194,10 @@ TEST(AudioClipLibrary, RegistersByNameAndLoadsAllOrNothing) {
         const char* expected;
     };
     const Case cases[] = {
-        {R"({"clips": [{"name": "Ok"}, {"name": ""}]})", "clips.json: /clips/1/name: expected a non-empty string"},
-        {R"({"clips": [{"name": "Ok"}, {"name": "X", "length": 0}]})", "clips.json: /clips/1/length: expected a number above 0"},
+        {R"({"clips": [{"name": "Ok"}, {"name": ""}]})",
+         "clips.json: /clips/1/name: expected a non-empty string"},
+        {R"({"clips": [{"name": "Ok"}, {"name": "X", "length": 0}]})",
+         "clips.json: /clips/1/length: expected a number above 0"},
         {R"({"clips": [3]})", "clips.json: /clips/0: expected an object"},
         {R"({"sounds": []})", "clips.json: /clips: expected an array of clips"},
     };

@@ -78,10 +78,17 @@ TEST_F(InputTest, KeyNamesParseCaseInsensitivelyAndUnknownNamesInjectNothing) {
         const char* name;
         KeyCode key;
     };
-    const Case cases[] = {{"C", KeyCode::C},           {"c", KeyCode::C},         {"space", KeyCode::Space},
-                          {"Left Shift", KeyCode::LeftShift}, {"LeftShift", KeyCode::LeftShift},
-                          {"esc", KeyCode::Escape},    {"up", KeyCode::UpArrow},  {"1", KeyCode::Alpha1},
-                          {"Alpha1", KeyCode::Alpha1}, {"F12", KeyCode::F12},     {"enter", KeyCode::Return}};
+    const Case cases[] = {{"C", KeyCode::C},
+                          {"c", KeyCode::C},
+                          {"space", KeyCode::Space},
+                          {"Left Shift", KeyCode::LeftShift},
+                          {"LeftShift", KeyCode::LeftShift},
+                          {"esc", KeyCode::Escape},
+                          {"up", KeyCode::UpArrow},
+                          {"1", KeyCode::Alpha1},
+                          {"Alpha1", KeyCode::Alpha1},
+                          {"F12", KeyCode::F12},
+                          {"enter", KeyCode::Return}};
     for (const auto& c : cases) {
         EXPECT_EQ(KeyFromName(c.name), c.key) << c.name;
         EXPECT_EQ(KeyFromName(KeyName(c.key)), c.key) << KeyName(c.key);
@@ -279,8 +286,11 @@ TEST(InputFixedStep, FixedStepCodeSeesEachPressOnceWhateverTheFrameRate) {
 
 TEST_F(InputTest, ScenarioStepsInjectAllOrNothing) {
     std::string error;
-    ASSERT_TRUE(input.ApplyScenarioInput(nlohmann::json::parse(R"({"axes": [0, 1], "keys": ["C"], "hold": ["w"],
-        "mouse": [5, 0], "pointer": [10, 20]})"), error)) << error;
+    ASSERT_TRUE(
+        input.ApplyScenarioInput(nlohmann::json::parse(R"({"axes": [0, 1], "keys": ["C"], "hold": ["w"],
+        "mouse": [5, 0], "pointer": [10, 20]})"),
+                                 error))
+        << error;
     engine.Tick();
     EXPECT_EQ(input.GetAxis("Vertical"), 1.0f);
     EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f);
