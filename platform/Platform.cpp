@@ -91,8 +91,8 @@ void Platform::Pump() {
     appsFlyer_->Pump(now);
     if (simulatedHttp_) simulatedHttp_->Pump(now);
     if (curlHttp_) curlHttp_->Pump(now);
-    const auto extra = extra_;
-    for (auto* simulation : extra) simulation->Pump(now);
+    // By index: a pumped simulation may remove itself, and a copy would allocate every frame.
+    for (std::size_t i = 0; i < extra_.size(); ++i) extra_[i]->Pump(now);
 }
 
 engine::Routine Platform::PumpLoop() {

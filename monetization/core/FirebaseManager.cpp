@@ -133,8 +133,6 @@ void FirebaseManager::Awake() {
     CheckDependencies();
 }
 
-void FirebaseManager::OnDestroy() {}
-
 void FirebaseManager::CheckDependencies() {
     auto* app = Ctx().Get<FirebaseApp>();
     if (!app) {

@@ -63,7 +63,6 @@ public:
 
     // Engine hooks.
     void Awake() override;
-    void OnDestroy() override;
 
     // Analytics.
     // Logs an event with no parameters, or queues it while not initialised.
