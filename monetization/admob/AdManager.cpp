@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/World.h"
+#include "engine/core/App.h"
+#include "platform/device/Device.h"
 #include "platform/gma/AdsClient.h"
 #include "platform/gma/ConsentPlatform.h"
 
@@ -128,6 +130,16 @@ Callback AdManager::Fire(engine::SceneEvent AdManager::*event) {
     return [event] {
         if (auto* manager = Main.Get()) (manager->*event).Invoke();
     };
+}
+
+bool AdManager::IsDevelopmentBuild() const {
+    if (auto* device = Ctx().Get<platform::device::Device>()) return device->IsDebugBuild();
+    return Ctx().app && Ctx().app->IsDebugBuild();
+}
+
+int AdManager::SystemMemoryMB() const {
+    if (auto* device = Ctx().Get<platform::device::Device>()) return device->SystemMemoryMB();
+    return Ctx().app ? Ctx().app->SystemMemoryMB() : 0;
 }
 
 engine::Routine AdManager::StartUp() { co_return; }

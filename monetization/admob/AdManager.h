@@ -158,6 +158,10 @@ public:
     // The retry back-off: 2^min(k + 1, 6) seconds after the k-th consecutive failure (k from 0).
     static float RetryDelay(int requestsSent);
 
+    // Device facts: the device client's when the run provides one, else the engine's.
+    bool IsDevelopmentBuild() const;
+    int SystemMemoryMB() const;
+
     // Platform clients (from the context); null when the run provides none.
     platform::gma::AdsClient* Client() const;
     platform::gma::ConsentPlatform* Consent() const;

@@ -1,0 +1,487 @@
+#pragma once
+// The shared implementation of the AdMob full-screen units (interstitial, rewarded, rewarded
+// interstitial). The three components behave alike; each states its differences in a traits
+// record (texts, sample unit id, event hub, activity flag, and the points where it departs)
+// and names its own fields and operations around this code.
+//
+// Callbacks and hub events go through AdManager::Main->BroadcastAdResult (next frame);
+// retries, resets and reloads after completion go through the main-thread dispatcher.
+// Handlers given to the ads client hold the component weakly and find their unit by index,
+// so an event that arrives after the component is gone does nothing.
+
+#include "engine/core/Component.h"
+#include "engine/core/Context.h"
+#include "engine/core/Log.h"
+#include "monetization/admob/AdManager.h"
+#include "monetization/admob/AdMobShared.h"
+#include "platform/gma/AdsClient.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace KalvorSdk::AdMob {
+
+// The fields every full-screen unit record has, in declared order (the loaded-ad field,
+// named per format, is in the record itself).
+struct FullScreenAdUnitFields {
+    std::string AdUnitID;
+    bool ExcludeFromAutoplay = false;
+    Callback _onAdRequested;
+    Callback _onLoadSuccess;
+    Callback _onLoadFail;
+};
+
+struct FullScreenAdUnitState {
+    engine::RoutineHandle _adReloadRoutine;
+    int _adRequestsSent = 0;
+    bool _reloadOnLoadFail = false;
+    bool _reloadAfterCompletion = false;
+};
+
+// Texts and differences of one format.
+struct FullScreenAdTraits {
+    platform::gma::AdFormat format;
+    const char* testAdId;
+    AdManager::AdEvents AdManager::*hub;
+    bool AdManager::*activeFlag;
+    // Log and warning texts.
+    const char* loading;
+    const char* alreadyLoaded;
+    const char* instantLoading;
+    const char* instantShowing;
+    const char* componentShowing;
+    const char* loadError;
+    const char* loaded;  // followed by the response text when `loadedWithResponse`
+    bool loadedWithResponse;
+    const char* notReady;
+    const char* showing;
+    const char* opened;
+    const char* closed;
+    const char* showFailed;
+    const char* impression;
+    // Departures.
+    bool cursorSkipsExcluded;       // automatic choice, step 3
+    bool lastIndexEvenIfExcluded;   // loads by index and the already-loaded case
+    bool successStopsUnitRoutine;   // success of a unit load runs the full unit reset
+    bool forceReload;               // unit show has forceReload (interstitial)
+    bool rewarded;                  // show passes a reward callback
+    bool adTimerRestart;            // close and show failure restart the level's timed interstitial
+    const char* revenueType;        // adType and placement of the revenue report; null: none
+};
+
+// `Derived` is the component; it provides `std::vector<Unit>& Units()` and `Traits()`.
+// `Unit` derives from the two field records and provides `std::shared_ptr<FullScreenAd>& Ad()`.
+template <class Derived, class Unit>
+class FullScreenAdFamily : public engine::Component {
+public:
+    // Component state, in declared order after the unit list.
+    int _adIDIndex = 0;
+    int _lastAdIndex = 0;
+    int _adRequestsSent = 0;
+    engine::RoutineHandle _adReloadRoutine;
+    Callback _onAdRequested;
+    Callback _onLoadSuccess;
+    Callback _onLoadFail;
+
+    // Advances the rotation and returns the chosen unit index (-1 when no unit takes part).
+    int AdIDIndex() {
+        auto& units = Self().Units();
+        const int n = static_cast<int>(units.size());
+        if (n == 0) return -1;
+        _adIDIndex = Wrap(_adIDIndex, n);
+        int result = -1;
+        for (int looked = 0; looked < n; ++looked) {
+            const int at = _adIDIndex;
+            _adIDIndex = (_adIDIndex + 1) % n;
+            if (!units[at].ExcludeFromAutoplay) {
+                result = at;
+                break;
+            }
+        }
+        if (result < 0) return -1;
+        _lastAdIndex = result;
+        if (T().cursorSkipsExcluded) {
+            for (int looked = 0; looked < n && units[_adIDIndex].ExcludeFromAutoplay; ++looked)
+                _adIDIndex = (_adIDIndex + 1) % n;
+        }
+        return result;
+    }
+
+    bool IsAdAvailable(int adIndex) const {
+        const int i = adIndex == -1 ? _lastAdIndex : adIndex;
+        return ValidIndex(i) && UnitIsAdAvailable(i);
+    }
+
+    // The component's retry reset.
+    void ResetReloadRequests() {
+        _adRequestsSent = 0;
+        DispatchStop([self = Weak()] { return self ? &self->_adReloadRoutine : nullptr; });
+    }
+
+protected:
+    // Component load; -1 is the automatic choice.
+    void ComponentLoad(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail) {
+        auto& units = Self().Units();
+        if (adIndex >= 0) {
+            if (!ValidIndex(adIndex)) return OutOfRange(adIndex);
+            Info(T().loading + UnitText(adIndex));
+            const bool takesPart = T().lastIndexEvenIfExcluded || !units[adIndex].ExcludeFromAutoplay;
+            if (UnitIsAdAvailable(adIndex)) {
+                Info(T().alreadyLoaded + UnitText(adIndex));
+                if (takesPart) _lastAdIndex = adIndex;
+                return;
+            }
+            if (takesPart) _lastAdIndex = adIndex;
+            UnitLoad(adIndex, true, std::move(onAdRequested), std::move(onLoadSuccess), std::move(onLoadFail));
+            return;
+        }
+        if (units.empty()) return OutOfRange(adIndex);
+        _adIDIndex = Wrap(_adIDIndex, static_cast<int>(units.size()));
+        const int cursor = _adIDIndex;
+        Info(T().loading + UnitText(cursor));
+        if (UnitIsAdAvailable(cursor)) {
+            Info(T().alreadyLoaded + UnitText(cursor));
+            if (T().lastIndexEvenIfExcluded || !units[cursor].ExcludeFromAutoplay) _lastAdIndex = cursor;
+            return;
+        }
+        _onAdRequested = onAdRequested;
+        _onLoadSuccess = onLoadSuccess;
+        _onLoadFail = onLoadFail;
+        const int chosen = AdIDIndex();
+        if (chosen < 0) return OutOfRange(adIndex);
+        auto self = Weak();
+        UnitLoad(chosen, false, std::move(onAdRequested), Chain(std::move(onLoadSuccess), [self] {
+                     if (self) self->ResetReloadRequests();
+                 }),
+                 Chain(std::move(onLoadFail), [self] {
+                     if (self) self->ComponentRetry();
+                 }));
+    }
+
+    // Reload(): the next automatic load with the remembered callbacks.
+    void ComponentReload() { ComponentLoad(-1, _onAdRequested, _onLoadSuccess, _onLoadFail); }
+
+    // Component show; -1 is the last used unit.
+    void ComponentShow(int adIndex, bool reload, Callback onAdOpen, Callback onAdClose, Callback onViewSuccess,
+                       Callback onViewFail, Callback onRewardGranted) {
+        if (adIndex == -1) {
+            const int i = _lastAdIndex;
+            if (!ValidIndex(i)) return OutOfRange(i);
+            Info(T().componentShowing + UnitText(i));
+            if (reload) {
+                auto self = Weak();
+                auto componentReload = [self] {
+                    if (self) self->ComponentReload();
+                };
+                onAdClose = Chain(std::move(onAdClose), componentReload);
+                onViewFail = Chain(std::move(onViewFail), componentReload);
+            }
+            UnitShow(i, false, false, std::move(onAdOpen), std::move(onAdClose), std::move(onViewSuccess),
+                     std::move(onViewFail), std::move(onRewardGranted));
+            return;
+        }
+        if (!ValidIndex(adIndex)) return OutOfRange(adIndex);
+        Info(T().componentShowing + UnitText(adIndex));
+        UnitShow(adIndex, reload, reload, std::move(onAdOpen), std::move(onAdClose), std::move(onViewSuccess),
+                 std::move(onViewFail), std::move(onRewardGranted));
+    }
+
+    // Instant request: load unit `adIndex` and show it once loaded (or at once when it is).
+    void ComponentInstant(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail,
+                          Callback onAdOpen, Callback onAdClose, Callback onViewSuccess, Callback onViewFail,
+                          Callback onRewardGranted) {
+        if (!ValidIndex(adIndex)) return OutOfRange(adIndex);
+        auto self = Weak();
+        Callback showStep = [self, adIndex, onAdOpen, onAdClose, onViewSuccess, onViewFail, onRewardGranted] {
+            if (!self || !self->ValidIndex(adIndex)) return;
+            self->Info(self->T().instantShowing + self->UnitText(adIndex));
+            self->UnitShow(adIndex, false, false, onAdOpen, onAdClose, onViewSuccess, onViewFail, onRewardGranted);
+        };
+        if (UnitIsAdAvailable(adIndex)) {
+            Info(T().alreadyLoaded + UnitText(adIndex));
+            showStep();
+            return;
+        }
+        Info(T().instantLoading + UnitText(adIndex));
+        UnitLoad(adIndex, false, std::move(onAdRequested), Chain(std::move(onLoadSuccess), showStep),
+                 std::move(onLoadFail));
+    }
+
+    // Destroy; -1 is every unit.
+    void ComponentDestroy(int adIndex, bool stopReloading) {
+        if (stopReloading) ResetReloadRequests();
+        const int n = static_cast<int>(Self().Units().size());
+        if (adIndex == -1) {
+            for (int i = 0; i < n; ++i) UnitDestroy(i, stopReloading);
+        } else if (ValidIndex(adIndex)) {
+            UnitDestroy(adIndex, stopReloading);
+        } else {
+            OutOfRange(adIndex);
+        }
+    }
+
+public:
+    // Unit operations, by unit index.
+    bool UnitIsAdAvailable(int i) const {
+        const auto& ad = const_cast<Unit&>(Self().Units()[i]).Ad();
+        return ad && ad->CanShowAd();
+    }
+
+    void UnitLoad(int i, bool reload, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail) {
+        Unit& unit = Self().Units()[i];
+        if (auto& ad = unit.Ad()) {
+            ad->Destroy();
+            ad.reset();
+        }
+        AdManager* manager = AdManager::Main.Get();
+        const std::string id = manager && manager->IsDevelopmentBuild() ? std::string(T().testAdId) : unit.AdUnitID;
+        unit._onAdRequested = onAdRequested;
+        if (!manager) return;
+        platform::gma::AdRequest request = manager->GenerateAdRequest(
+            false, Chain(std::move(onAdRequested), AdManager::Fire(T().hub, &AdManager::AdEvents::OnAdRequested)));
+        platform::gma::AdsClient* client = manager->Client();
+        if (!client) {
+            Ctx().log->Warning(std::string(T().loadError) + "no ads client");
+            return;
+        }
+        auto self = Weak();
+        auto onLoaded = [self, i, reload, onLoadSuccess, onLoadFail](std::shared_ptr<platform::gma::FullScreenAd> ad,
+                                                                     std::optional<platform::gma::AdError> error) {
+            if (!self || !self->ValidIndex(i)) {
+                if (ad) ad->Destroy();
+                return;
+            }
+            if (ad) {
+                self->OnUnitLoaded(i, std::move(ad), onLoadSuccess);
+            } else {
+                self->OnUnitLoadFailed(i, reload, error, onLoadFail);
+            }
+        };
+        switch (T().format) {
+            case platform::gma::AdFormat::Rewarded: client->LoadRewardedAd(id, request, std::move(onLoaded)); break;
+            case platform::gma::AdFormat::RewardedInterstitial:
+                client->LoadRewardedInterstitialAd(id, request, std::move(onLoaded));
+                break;
+            default: client->LoadInterstitialAd(id, request, std::move(onLoaded)); break;
+        }
+    }
+
+    void UnitReload(int i) {
+        Unit& unit = Self().Units()[i];
+        UnitLoad(i, unit._reloadOnLoadFail, unit._onAdRequested, unit._onLoadSuccess, unit._onLoadFail);
+    }
+
+    void UnitCheckAndPerformReload(int i) {
+        if (!Self().Units()[i]._reloadAfterCompletion) return;
+        auto self = Weak();
+        Dispatch([self, i] {
+            if (self && self->ValidIndex(i)) self->UnitReload(i);
+        });
+    }
+
+    void UnitResetReloadRequests(int i) {
+        Self().Units()[i]._adRequestsSent = 0;
+        DispatchStop([self = Weak(), i]() -> engine::RoutineHandle* {
+            return self && self->ValidIndex(i) ? &self->Self().Units()[i]._adReloadRoutine : nullptr;
+        });
+    }
+
+    void UnitShow(int i, bool reload, bool forceReload, Callback onAdOpen, Callback onAdClose, Callback onViewSuccess,
+                  Callback onViewFail, Callback onRewardGranted) {
+        Unit& unit = Self().Units()[i];
+        if (T().forceReload && forceReload) unit._reloadOnLoadFail = true;
+        unit._reloadAfterCompletion = reload;
+        if (!UnitIsAdAvailable(i)) {
+            Ctx().log->Warning(T().notReady);
+            return;
+        }
+        AdManager* manager = AdManager::Main.Get();
+        if (!manager) return;
+        std::shared_ptr<platform::gma::FullScreenAd> ad = unit.Ad();
+        auto self = Weak();
+        ad->OnAdFullScreenContentOpened.Add([self, onAdOpen] {
+            if (self) self->OnOpened(onAdOpen);
+        });
+        ad->OnAdFullScreenContentClosed.Add([self, i, onAdClose] {
+            if (self) self->OnClosed(i, onAdClose);
+        });
+        ad->OnAdFullScreenContentFailed.Add([self, i, onViewFail](const platform::gma::AdError& error) {
+            if (self) self->OnShowFailed(i, error, onViewFail);
+        });
+        ad->OnAdImpressionRecorded.Add([self, onViewSuccess] {
+            if (self) self->OnImpression(onViewSuccess);
+        });
+        if (T().revenueType) {
+            std::weak_ptr<platform::gma::FullScreenAd> weakAd = ad;
+            ad->OnAdPaid.Add([self, weakAd](const platform::gma::AdValue& value) {
+                if (self) self->OnPaid(weakAd.lock(), value);
+            });
+        }
+        Info(T().showing);
+        manager->*(T().activeFlag) = true;
+        if (T().rewarded) {
+            ad->Show([self, onRewardGranted](const platform::gma::Reward& reward) {
+                if (self) self->OnReward(reward, onRewardGranted);
+            });
+        } else {
+            ad->Show();
+        }
+    }
+
+    void UnitDestroy(int i, bool stopReloading) {
+        Unit& unit = Self().Units()[i];
+        if (auto& ad = unit.Ad()) {
+            ad->Destroy();
+            ad.reset();
+        }
+        if (stopReloading) UnitResetReloadRequests(i);
+    }
+
+    bool ValidIndex(int i) const { return i >= 0 && i < static_cast<int>(Self().Units().size()); }
+
+    // "<index> with ID : <AdUnitID>", the text a log line written for a unit ends with.
+    std::string UnitText(int i) const { return AdMobShared::UnitText(i, Self().Units()[i].AdUnitID); }
+
+private:
+    Derived& Self() { return static_cast<Derived&>(*this); }
+    const Derived& Self() const { return static_cast<const Derived&>(*this); }
+    static const FullScreenAdTraits& T() { return Derived::Traits(); }
+    engine::Ref<Derived> Weak() { return engine::Ref<Derived>(&Self()); }
+    static int Wrap(int i, int n) { return ((i % n) + n) % n; }
+
+    void Info(const std::string& text) const { Ctx().log->Info(text); }
+    void OutOfRange(int adIndex) const {
+        Ctx().log->Warning(std::string(T().loading) + "no ad unit at index " + std::to_string(adIndex));
+    }
+
+    static void Broadcast(Callback callback) {
+        if (auto* manager = AdManager::Main.Get()) manager->BroadcastAdResult(std::move(callback));
+    }
+    static void Dispatch(Callback work) {
+        if (auto* manager = AdManager::Main.Get()) manager->Dispatch(std::move(work));
+    }
+    static Callback Hub(engine::SceneEvent AdManager::AdEvents::*event) { return AdManager::Fire(T().hub, event); }
+    // Stops, on the main thread, the routine the handle names when the work runs.
+    template <class Locate> static void DispatchStop(Locate locate) {
+        Dispatch([locate] {
+            engine::RoutineHandle* routine = locate();
+            if (auto* manager = AdManager::Main.Get(); manager && routine) manager->StopReloading(*routine);
+        });
+    }
+
+    // The component retry: back-off on the component's count, then the next automatic load.
+    void ComponentRetry() {
+        AdManager* manager = AdManager::Main.Get();
+        if (!manager) return;
+        const int sent = _adRequestsSent;
+        _adRequestsSent = sent + 1;
+        auto self = Weak();
+        _adReloadRoutine = manager->ReloadAd(
+            AdManager::RetryDelay(sent),
+            [self] {
+                if (self) self->ComponentReload();
+            },
+            [self] {
+                if (self) self->ResetReloadRequests();
+            });
+    }
+
+    // The unit retry: back-off on the unit's count, then the unit's Reload.
+    void UnitRetry(int i) {
+        AdManager* manager = AdManager::Main.Get();
+        if (!manager || !ValidIndex(i)) return;
+        Unit& unit = Self().Units()[i];
+        const int sent = unit._adRequestsSent;
+        unit._adRequestsSent = sent + 1;
+        auto self = Weak();
+        unit._adReloadRoutine = manager->ReloadAd(
+            AdManager::RetryDelay(sent),
+            [self, i] {
+                if (self && self->ValidIndex(i)) self->UnitReload(i);
+            },
+            [self, i] {
+                if (self && self->ValidIndex(i)) self->UnitResetReloadRequests(i);
+            });
+    }
+
+    void OnUnitLoadFailed(int i, bool reload, const std::optional<platform::gma::AdError>& error, Callback onLoadFail) {
+        Unit& unit = Self().Units()[i];
+        Ctx().log->Warning(std::string(T().loadError) + (error ? error->ToString() : std::string()));
+        unit._reloadOnLoadFail = reload;
+        if (reload) {
+            auto self = Weak();
+            Dispatch([self, i] {
+                if (self) self->UnitRetry(i);
+            });
+        } else {
+            UnitResetReloadRequests(i);
+        }
+        unit._onLoadFail = onLoadFail;
+        Broadcast(Chain(std::move(onLoadFail), Hub(&AdManager::AdEvents::OnAdLoadFail)));
+    }
+
+    void OnUnitLoaded(int i, std::shared_ptr<platform::gma::FullScreenAd> ad, Callback onLoadSuccess) {
+        Unit& unit = Self().Units()[i];
+        if (T().loadedWithResponse) {
+            Info(std::string(T().loaded) + ad->GetResponseInfo().ToString());
+        } else {
+            Info(T().loaded);
+        }
+        unit.Ad() = std::move(ad);
+        if (T().successStopsUnitRoutine) {
+            UnitResetReloadRequests(i);
+        } else {
+            unit._adRequestsSent = 0;
+        }
+        unit._onLoadSuccess = onLoadSuccess;
+        Broadcast(Chain(std::move(onLoadSuccess), Hub(&AdManager::AdEvents::OnAdLoadSuccess)));
+    }
+
+    void SetActive(bool active) {
+        if (auto* manager = AdManager::Main.Get()) manager->*(T().activeFlag) = active;
+    }
+
+    void OnOpened(const Callback& onAdOpen) {
+        Info(T().opened);
+        Broadcast(Chain(onAdOpen, Hub(&AdManager::AdEvents::OnAdOpen)));
+        SetActive(true);
+    }
+
+    void OnClosed(int i, const Callback& onAdClose) {
+        if (T().adTimerRestart) AdTimerRestart();
+        Info(T().closed);
+        Broadcast(Chain(onAdClose, Hub(&AdManager::AdEvents::OnAdClose)));
+        SetActive(false);
+        if (ValidIndex(i)) UnitCheckAndPerformReload(i);
+    }
+
+    void OnShowFailed(int i, const platform::gma::AdError& error, const Callback& onViewFail) {
+        if (T().adTimerRestart) AdTimerRestart();
+        Ctx().log->Warning(std::string(T().showFailed) + error.ToString());
+        Broadcast(Chain(onViewFail, Hub(&AdManager::AdEvents::OnAdViewFail)));
+        SetActive(false);
+        if (ValidIndex(i)) UnitCheckAndPerformReload(i);
+    }
+
+    void OnImpression(const Callback& onViewSuccess) {
+        Info(T().impression);
+        Broadcast(Chain(onViewSuccess, Hub(&AdManager::AdEvents::OnAdViewSuccess)));
+    }
+
+    void OnReward(const platform::gma::Reward& reward, const Callback& onRewardGranted) {
+        Info("Reward " + reward.Type + " Granted : " + AdMobShared::DoubleText(reward.Amount));
+        Broadcast(Chain(onRewardGranted, Hub(&AdManager::AdEvents::OnRewardGranted)));
+    }
+
+    void OnPaid(const std::shared_ptr<platform::gma::FullScreenAd>& ad, const platform::gma::AdValue& value) {
+        AdMobShared::ReportRevenue(Ctx(), ad ? ad->GetAdUnitID() : std::string(), T().revenueType, value,
+                                 ad ? ad->GetResponseInfo().GetMediationAdapterClassName() : std::string());
+    }
+
+    // Restarts the level's time-based interstitial countdown from the remote "AdTimer" value.
+    void AdTimerRestart() { AdMobShared::RestartGameplayAdTimer(Ctx()); }
+};
+
+}  // namespace KalvorSdk::AdMob
