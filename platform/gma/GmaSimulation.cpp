@@ -206,7 +206,9 @@ public:
             const LoadOutcome outcome = s.NextLoadOutcome(profile.fill);
             if (!outcome.fill) {
                 s.TraceAd(AdFormat::Banner, self->Mrec(), "load_fail", self->unit_);
-                s.Deliver([self] { self->OnBannerAdLoadFailed.Raise(NoFillError()); });
+                s.Deliver([self] {
+                    if (!self->destroyed_) self->OnBannerAdLoadFailed.Raise(NoFillError());
+                });
                 return;
             }
             self->loaded_ = true;
@@ -214,7 +216,9 @@ public:
             self->info_ = ResponseInfo{"sim-" + std::to_string(s.NextResponseId()), profile.mediation_adapter,
                                        profile.network_name};
             s.TraceAd(AdFormat::Banner, self->Mrec(), "load", self->unit_);
-            s.Deliver([self] { self->OnBannerAdLoaded.Raise(); });
+            s.Deliver([self] {
+                if (!self->destroyed_) self->OnBannerAdLoaded.Raise();
+            });
             self->ArmImpression();
         });
     }
@@ -264,13 +268,17 @@ private:
             self->impressed_ = true;
             GmaSimulation& s = *self->sim_;
             s.TraceAd(AdFormat::Banner, self->Mrec(), "impression", self->unit_);
-            s.Deliver([self] { self->OnAdImpressionRecorded.Raise(); });
+            s.Deliver([self] {
+                if (!self->destroyed_) self->OnAdImpressionRecorded.Raise();
+            });
             if (!self->profile_.no_paid_event) {
                 const AdValue value{self->profile_.revenue_micros, self->profile_.currency,
                                     AdValue::PrecisionType::Precise};
                 s.TraceAd(AdFormat::Banner, self->Mrec(), "paid", self->unit_,
                           {{"value_micros", value.Value}, {"currency", value.CurrencyCode}});
-                s.Deliver([self, value] { self->OnAdPaid.Raise(value); });
+                s.Deliver([self, value] {
+                    if (!self->destroyed_) self->OnAdPaid.Raise(value);
+                });
             }
         });
     }

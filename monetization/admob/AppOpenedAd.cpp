@@ -1,0 +1,362 @@
+#include "monetization/admob/AppOpenedAd.h"
+
+#include "engine/core/Context.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scenes.h"
+#include "monetization/admob/AdMobShared.h"
+#include "monetization/core/AdsHandler.h"
+#include "platform/gma/AdsClient.h"
+
+namespace KalvorSdk::AdMob {
+
+namespace {
+
+void Broadcast(Callback callback) {
+    if (auto* manager = AdManager::Main.Get()) manager->BroadcastAdResult(std::move(callback));
+}
+
+void Dispatch(Callback work) {
+    if (auto* manager = AdManager::Main.Get()) manager->Dispatch(std::move(work));
+}
+
+Callback Hub(engine::SceneEvent AdManager::AdEvents::*event) {
+    return AdManager::Fire(&AdManager::AppOpenAdEvents, event);
+}
+
+}  // namespace
+
+void AppOpenedAd::Awake() {
+    for (int i = 0; i < static_cast<int>(_appOpenAdUnits.size()); ++i) {
+        _appOpenAdUnits[i].owner_ = this;
+        _appOpenAdUnits[i].index_ = i;
+    }
+}
+
+std::string AppOpenedAd::UnitText(int i) const { return AdMobShared::UnitText(i, _appOpenAdUnits[i].AdUnitID); }
+
+int AppOpenedAd::AdIDIndex() {
+    const int n = static_cast<int>(_appOpenAdUnits.size());
+    if (n == 0) return -1;
+    _adIDIndex = ((_adIDIndex % n) + n) % n;
+    int result = -1;
+    for (int looked = 0; looked < n; ++looked) {
+        const int at = _adIDIndex;
+        _adIDIndex = (_adIDIndex + 1) % n;
+        if (!_appOpenAdUnits[at].ExcludeFromAutoplay) {
+            result = at;
+            break;
+        }
+    }
+    if (result < 0) return -1;
+    _lastAdIndex = result;
+    for (int looked = 0; looked < n && _appOpenAdUnits[_adIDIndex].ExcludeFromAutoplay; ++looked)
+        _adIDIndex = (_adIDIndex + 1) % n;
+    return result;
+}
+
+void AppOpenedAd::LoadAppOpenAd(int adIndex, bool reload, Callback onAdRequested, Callback onLoadSuccess,
+                                Callback onLoadFail, Callback onAdOpen, Callback onAdClose, Callback onViewSuccess,
+                                Callback onViewFail) {
+    if (adIndex >= 0) {
+        if (!ValidIndex(adIndex)) return;
+        Ctx().log->Info("Loading App Open Ad at Index : " + UnitText(adIndex));
+        UnitLoad(adIndex, true, reload, std::move(onAdRequested), std::move(onLoadSuccess), std::move(onLoadFail),
+                 std::move(onAdOpen), std::move(onAdClose), std::move(onViewSuccess), std::move(onViewFail));
+        return;
+    }
+    const int n = static_cast<int>(_appOpenAdUnits.size());
+    if (n == 0) return;
+    _adIDIndex = ((_adIDIndex % n) + n) % n;
+    Ctx().log->Info("Loading App Open Ad at Index : " + UnitText(_adIDIndex));
+    _lastAdIndex = _adIDIndex;
+    const int chosen = AdIDIndex();
+    if (chosen < 0) return;
+    // The component reload is attached whatever `reload` says: an automatic load always moves on.
+    const engine::Ref<AppOpenedAd> self(this);
+    Callback componentReload = [self, onAdRequested, onLoadSuccess, onLoadFail, onAdOpen, onAdClose, onViewSuccess,
+                                onViewFail] {
+        if (self)
+            self->LoadAppOpenAd(-1, true, onAdRequested, onLoadSuccess, onLoadFail, onAdOpen, onAdClose,
+                                onViewSuccess, onViewFail);
+    };
+    Callback componentRetry = [self, componentReload] {
+        AdManager* manager = AdManager::Main.Get();
+        if (!self || !manager) return;
+        const int sent = self->_adRequestsSent;
+        self->_adRequestsSent = sent + 1;
+        self->_adReloadRoutine = manager->ReloadAd(AdManager::RetryDelay(sent), componentReload, [self] {
+            if (self) self->ResetReloadRequests();
+        });
+    };
+    UnitLoad(chosen, false, false, onAdRequested, Chain(onLoadSuccess, [self] {
+                 if (self) self->ResetReloadRequests();
+             }),
+             Chain(onLoadFail, componentRetry), onAdOpen, Chain(onAdClose, componentReload), onViewSuccess,
+             Chain(onViewFail, componentReload));
+}
+
+void AppOpenedAd::LoadAppOpenAdAuto() { LoadAppOpenAd(-1, true); }
+void AppOpenedAd::LoadAppOpenAdAtIndex(int adIndex) { LoadAppOpenAd(adIndex, false); }
+
+void AppOpenedAd::ShowAppOpenAd(int adIndex, Callback onShow, Callback onAdNotAvailable, Callback onViewFail,
+                                Callback onAdOpen, Callback onAdClose) {
+    int taken = adIndex == -1 ? _lastAdIndex : adIndex;
+    if (ValidIndex(0) && UnitIsAdAvailable(0)) taken = 0;
+    if (!ValidIndex(taken)) {
+        // No such unit: nothing can be shown, and the caller hears so.
+        Ctx().log->Warning("App Open Ad Not Ready");
+        if (onAdNotAvailable) onAdNotAvailable();
+        return;
+    }
+    Ctx().log->Info("Showing App Open ad at index : " + UnitText(taken));
+    UnitShow(taken, std::move(onShow), std::move(onAdNotAvailable), std::move(onViewFail), std::move(onAdOpen),
+             std::move(onAdClose));
+}
+
+bool AppOpenedAd::IsAdAvailable(int adIndex) const {
+    const int i = adIndex == -1 ? _lastAdIndex : adIndex;
+    return ValidIndex(i) && UnitIsAdAvailable(i);
+}
+
+void AppOpenedAd::DestroyAppOpenAd(int adIndex, bool stopReloading) {
+    if (stopReloading) ResetReloadRequests();
+    if (adIndex == -1) {
+        for (int i = 0; i < static_cast<int>(_appOpenAdUnits.size()); ++i) UnitDestroy(i, stopReloading);
+    } else if (ValidIndex(adIndex)) {
+        UnitDestroy(adIndex, stopReloading);
+    }
+}
+
+void AppOpenedAd::ResetReloadRequests() {
+    _adRequestsSent = 0;
+    const engine::Ref<AppOpenedAd> self(this);
+    Dispatch([self] {
+        if (auto* manager = AdManager::Main.Get(); manager && self) manager->StopReloading(self->_adReloadRoutine);
+    });
+}
+
+bool AppOpenedAd::UnitIsAdAvailable(int i) const {
+    const auto& ad = _appOpenAdUnits[i]._appOpenAd;
+    return ad && ad->CanShowAd();
+}
+
+void AppOpenedAd::UnitLoad(int i, bool reloadOnLoadFail, bool reloadAfterCompletion, Callback onAdRequested,
+                           Callback onLoadSuccess, Callback onLoadFail, Callback onAdOpen, Callback onAdClose,
+                           Callback onViewSuccess, Callback onViewFail) {
+    if (!ValidIndex(i)) return;
+    AppOpenAdUnit& unit = _appOpenAdUnits[i];
+    if (unit._appOpenAd) {
+        unit._appOpenAd->Destroy();
+        unit._appOpenAd.reset();
+    }
+    unit._reloadOnLoadFail = reloadOnLoadFail;
+    unit._reloadAfterCompletion = reloadAfterCompletion;
+    unit._onAdRequested = onAdRequested;
+    unit._onLoadSuccess = std::move(onLoadSuccess);
+    unit._onLoadFail = std::move(onLoadFail);
+    unit._onAdOpen = std::move(onAdOpen);
+    unit._onAdClose = std::move(onAdClose);
+    unit._onViewSuccess = std::move(onViewSuccess);
+    unit._onViewFail = std::move(onViewFail);
+    AdManager* manager = AdManager::Main.Get();
+    if (!manager) return;
+    const std::string id = manager->IsDevelopmentBuild() ? std::string(TEST_AD_ID) : unit.AdUnitID;
+    const platform::gma::AdRequest request =
+        manager->GenerateAdRequest(false, Chain(std::move(onAdRequested), Hub(&AdManager::AdEvents::OnAdRequested)));
+    platform::gma::AdsClient* client = manager->Client();
+    if (!client) {
+        Ctx().log->Warning("Error Loading App Open Ad : no ads client");
+        return;
+    }
+    const engine::Ref<AppOpenedAd> self(this);
+    client->LoadAppOpenAd(id, request,
+                          [self, i](std::shared_ptr<platform::gma::FullScreenAd> ad,
+                                    std::optional<platform::gma::AdError> error) {
+                              if (!self || !self->ValidIndex(i)) {
+                                  if (ad) ad->Destroy();
+                                  return;
+                              }
+                              if (ad) {
+                                  self->OnLoaded(i, std::move(ad));
+                              } else {
+                                  self->OnLoadFailed(i, error ? &*error : nullptr);
+                              }
+                          });
+}
+
+void AppOpenedAd::OnLoadFailed(int i, const platform::gma::AdError* error) {
+    AppOpenAdUnit& unit = _appOpenAdUnits[i];
+    Ctx().log->Warning("Error Loading App Open Ad : " + (error ? error->ToString() : std::string()));
+    if (unit._reloadOnLoadFail) {
+        const engine::Ref<AppOpenedAd> self(this);
+        Dispatch([self, i] {
+            if (self) self->UnitRetry(i);
+        });
+    } else {
+        UnitResetReloadRequests(i);
+    }
+    Broadcast(Chain(unit._onLoadFail, Hub(&AdManager::AdEvents::OnAdLoadFail)));
+}
+
+void AppOpenedAd::OnLoaded(int i, std::shared_ptr<platform::gma::FullScreenAd> ad) {
+    AppOpenAdUnit& unit = _appOpenAdUnits[i];
+    Ctx().log->Info("App Open Ad Loaded : " + ad->GetResponseInfo().ToString());
+    unit._appOpenAd = std::move(ad);
+    UnitResetReloadRequests(i);
+    Broadcast(Chain(unit._onLoadSuccess, Hub(&AdManager::AdEvents::OnAdLoadSuccess)));
+    // The 4-hour refresh; queued after the reset above, so the reset stops the old routine only.
+    const engine::Ref<AppOpenedAd> self(this);
+    Dispatch([self, i] {
+        AdManager* manager = AdManager::Main.Get();
+        if (!self || !manager || !self->ValidIndex(i)) return;
+        self->_appOpenAdUnits[i]._adReloadRoutine = manager->ReloadAd(
+            kRefreshSeconds,
+            [self, i] {
+                if (self && self->ValidIndex(i)) self->UnitReload(i);
+            },
+            [self, i] {
+                if (self && self->ValidIndex(i)) self->UnitResetReloadRequests(i);
+            });
+    });
+}
+
+void AppOpenedAd::UnitRetry(int i) {
+    AdManager* manager = AdManager::Main.Get();
+    if (!manager || !ValidIndex(i)) return;
+    AppOpenAdUnit& unit = _appOpenAdUnits[i];
+    const int sent = unit._adRequestsSent;
+    unit._adRequestsSent = sent + 1;
+    const engine::Ref<AppOpenedAd> self(this);
+    unit._adReloadRoutine = manager->ReloadAd(
+        AdManager::RetryDelay(sent),
+        [self, i] {
+            if (self && self->ValidIndex(i)) self->UnitReload(i);
+        },
+        [self, i] {
+            if (self && self->ValidIndex(i)) self->UnitResetReloadRequests(i);
+        });
+}
+
+void AppOpenedAd::UnitReload(int i) {
+    AppOpenAdUnit& unit = _appOpenAdUnits[i];
+    UnitLoad(i, unit._reloadOnLoadFail, unit._reloadAfterCompletion, unit._onAdRequested, unit._onLoadSuccess,
+             unit._onLoadFail, unit._onAdOpen, unit._onAdClose, unit._onViewSuccess, unit._onViewFail);
+}
+
+void AppOpenedAd::UnitCheckAndPerformReload(int i) {
+    if (!_appOpenAdUnits[i]._reloadAfterCompletion) return;
+    const engine::Ref<AppOpenedAd> self(this);
+    Dispatch([self, i] {
+        if (self && self->ValidIndex(i)) self->UnitReload(i);
+    });
+}
+
+void AppOpenedAd::UnitShow(int i, Callback onShow, Callback onAdNotAvailable, Callback onViewFail, Callback onAdOpen,
+                           Callback onAdClose) {
+    if (!UnitIsAdAvailable(i)) {
+        Ctx().log->Warning("App Open Ad Not Ready");
+        if (onAdNotAvailable) onAdNotAvailable();
+        return;
+    }
+    std::shared_ptr<platform::gma::FullScreenAd> ad = _appOpenAdUnits[i]._appOpenAd;
+    const engine::Ref<AppOpenedAd> self(this);
+    ad->OnAdFullScreenContentFailed.Add([self, i, onViewFail](const platform::gma::AdError& error) {
+        if (self && self->ValidIndex(i)) self->OnShowFailed(i, error, onViewFail);
+    });
+    ad->OnAdFullScreenContentOpened.Add([self, i, onAdOpen] {
+        if (self && self->ValidIndex(i)) self->OnOpened(i, onAdOpen);
+    });
+    ad->OnAdFullScreenContentClosed.Add([self, i, onAdClose] {
+        if (self && self->ValidIndex(i)) self->OnClosed(i, onAdClose);
+    });
+    ad->OnAdImpressionRecorded.Add([self, i] {
+        if (!self || !self->ValidIndex(i)) return;
+        self->Ctx().log->Info("App open ad recorded an impression.");
+        Broadcast(Chain(self->_appOpenAdUnits[i]._onViewSuccess, Hub(&AdManager::AdEvents::OnAdViewSuccess)));
+    });
+    const std::weak_ptr<platform::gma::FullScreenAd> weakAd = ad;
+    ad->OnAdPaid.Add([self, weakAd](const platform::gma::AdValue& value) {
+        if (!self) return;
+        const auto paidAd = weakAd.lock();
+        AdMobShared::ReportRevenue(self->Ctx(), paidAd ? paidAd->GetAdUnitID() : std::string(), "AppOpen", value,
+                                   paidAd ? paidAd->GetResponseInfo().GetMediationAdapterClassName() : std::string());
+    });
+    Ctx().log->Info("Showing App Open Admob");
+    if (onShow) onShow();
+    ad->Show();
+}
+
+void AppOpenedAd::OnShowFailed(int i, const platform::gma::AdError& error, const Callback& onViewFail) {
+    Ctx().log->Warning("App open ad failed to open full screen content with error : " + error.ToString());
+    Broadcast(Chain(_appOpenAdUnits[i]._onViewFail, Hub(&AdManager::AdEvents::OnAdViewFail)));
+    if (onViewFail) onViewFail();
+    UnitCheckAndPerformReload(i);
+}
+
+void AppOpenedAd::OnOpened(int i, const Callback& onAdOpen) {
+    Ctx().log->Info("App open ad opened.");
+    Broadcast(Chain(_appOpenAdUnits[i]._onAdOpen, Hub(&AdManager::AdEvents::OnAdOpen)));
+    if (onAdOpen) onAdOpen();
+}
+
+void AppOpenedAd::OnClosed(int i, const Callback& onAdClose) {
+    const bool gameScene = Ctx().scenes && Ctx().scenes->ActiveSceneName() == "GameScene";
+    if (auto* handler = AdsHandler::Instance.Get()) {
+        handler->ShowAdaptiveBanner(1);
+        if (!gameScene) handler->ShowSmartBanner(0);
+    }
+    Ctx().log->Info("admob App open ad closed.");
+    Broadcast(Chain(_appOpenAdUnits[i]._onAdClose, Hub(&AdManager::AdEvents::OnAdClose)));
+    UnitReload(i);
+    if (onAdClose) onAdClose();
+    UnitCheckAndPerformReload(i);
+}
+
+void AppOpenedAd::UnitDestroy(int i, bool stopReloading) {
+    AppOpenAdUnit& unit = _appOpenAdUnits[i];
+    if (unit._appOpenAd) {
+        unit._appOpenAd->Destroy();
+        unit._appOpenAd.reset();
+    }
+    if (stopReloading) UnitResetReloadRequests(i);
+}
+
+void AppOpenedAd::UnitResetReloadRequests(int i) {
+    if (!ValidIndex(i)) return;
+    _appOpenAdUnits[i]._adRequestsSent = 0;
+    const engine::Ref<AppOpenedAd> self(this);
+    Dispatch([self, i] {
+        if (auto* manager = AdManager::Main.Get(); manager && self && self->ValidIndex(i))
+            manager->StopReloading(self->_appOpenAdUnits[i]._adReloadRoutine);
+    });
+}
+
+bool AppOpenAdUnit::IsAdAvailable() const { return _appOpenAd && _appOpenAd->CanShowAd(); }
+void AppOpenAdUnit::Reload() {
+    if (owner_) owner_->UnitReload(index_);
+}
+void AppOpenAdUnit::CheckAndPerformReload() {
+    if (owner_) owner_->UnitCheckAndPerformReload(index_);
+}
+void AppOpenAdUnit::LoadAppOpenAd(bool reloadOnLoadFail, bool reloadAfterCompletion, Callback onAdRequested,
+                                  Callback onLoadSuccess, Callback onLoadFail, Callback onAdOpen, Callback onAdClose,
+                                  Callback onViewSuccess, Callback onViewFail) {
+    if (owner_)
+        owner_->UnitLoad(index_, reloadOnLoadFail, reloadAfterCompletion, std::move(onAdRequested),
+                         std::move(onLoadSuccess), std::move(onLoadFail), std::move(onAdOpen), std::move(onAdClose),
+                         std::move(onViewSuccess), std::move(onViewFail));
+}
+void AppOpenAdUnit::ShowAppOpenAd(Callback onShow, Callback onAdNotAvailable, Callback onViewFail, Callback onAdOpen,
+                                  Callback onAdClose) {
+    if (owner_)
+        owner_->UnitShow(index_, std::move(onShow), std::move(onAdNotAvailable), std::move(onViewFail),
+                         std::move(onAdOpen), std::move(onAdClose));
+}
+void AppOpenAdUnit::DestroyAppOpenAd(bool stopReloading) {
+    if (owner_) owner_->UnitDestroy(index_, stopReloading);
+}
+void AppOpenAdUnit::ResetReloadRequests() {
+    if (owner_) owner_->UnitResetReloadRequests(index_);
+}
+
+}  // namespace KalvorSdk::AdMob
