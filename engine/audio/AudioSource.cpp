@@ -42,7 +42,7 @@ void AudioSource::PlayOneShot(const AudioClip* oneShotClip, float volumeScale) {
     if (Silenced()) return;
     if (!IsActiveAndEnabled()) return;
     if (oneShots_.capacity() == 0) oneShots_.reserve(8);
-    oneShots_.push_back({oneShotClip, volumeScale, 0});
+    oneShots_.push_back({oneShotClip, volumeScale, 0, Ctx().time ? Ctx().time->FrameCount() : -1});
     if (Ctx().audio) Ctx().audio->RecordPlay(*this, *oneShotClip, EffectiveVolume(volumeScale), true);
 }
 
@@ -90,7 +90,8 @@ void AudioSource::Update() {
             }
         }
     }
-    for (auto& shot : oneShots_) shot.time += dt;
+    for (auto& shot : oneShots_)
+        if (!frameClock || shot.startFrame != frameClock->FrameCount()) shot.time += dt;
     oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(),
                                    [](const OneShot& s) { return s.time >= s.clip->length; }),
                     oneShots_.end());

@@ -30,6 +30,7 @@ public:
         const AudioClip* clip;
         float volumeScale;
         float time;
+        long long startFrame;
     };
 
     // State.

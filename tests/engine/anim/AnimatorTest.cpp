@@ -611,3 +611,15 @@ TEST_F(AnimatorTest, HumanBonesAreFoundByTheirMappedChildNames) {
     EXPECT_EQ(a.GetBoneTransform(HumanBodyBones::RightHand), &hand.GetTransform()) << "found at any depth";
     EXPECT_EQ(a.GetBoneTransform(HumanBodyBones::Count), nullptr);
 }
+
+TEST_F(AnimatorTest, DestroyedAnimatorsLeaveTheSystem) {
+    Animator& a = MakeAnimator("Doomed");
+    Animator& b = MakeAnimator("Stays");
+    engine.Tick();
+    world.Destroy(&a.GetGameObject());
+    engine.RunFrames(3);
+    EXPECT_EQ(ctx.animation->AnimatorCount(), 1);
+    b.SetTrigger("Attack");
+    engine.Tick();
+    EXPECT_EQ(Current(b), "Attack");
+}

@@ -208,3 +208,14 @@ TEST(AudioClipLibrary, RegistersByNameAndLoadsAllOrNothing) {
         EXPECT_EQ(clips.Count(), before) << "nothing is registered half-way";
     }
 }
+
+TEST_F(AudioTest, DestroyedSourcesLeaveTheServiceClean) {
+    auto& a = MakeSource("Doomed", siren, true);
+    a.PlayOneShot(punch);
+    ctx.world->Destroy(&a.GetGameObject());
+    engine.RunFrames(3);
+    EXPECT_TRUE(audio.Sources().empty());
+    std::vector<Voice> voices;
+    audio.CollectVoices(voices);
+    EXPECT_TRUE(voices.empty());
+}
