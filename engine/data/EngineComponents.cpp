@@ -1,5 +1,10 @@
 #include "engine/data/EngineComponents.h"
 
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Context.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -210,11 +215,41 @@ void RegisterRender(ComponentRegistry& reg) {
     reg.RegisterAction<ParticleSystem>("Stop", [](ParticleSystem& p) { p.Stop(); });
 }
 
+void RegisterAudioAndAnimation(ComponentRegistry& reg) {
+    // Clip names that fields hold as text (kind "clip"); AudioClip* fields resolve directly.
+    reg.RegisterNameKind("clip", [](Context& ctx, const std::string& name) {
+        return ctx.audio && ctx.audio->Clips().Has(name);
+    });
+    reg.Register<AudioSource>("AudioSource", [](AudioSource& c, FieldReader& r) {
+        r.Read("clip", c.clip);
+        r.Read("volume", c.volume);
+        r.Read("pitch", c.pitch);
+        r.Read("loop", c.loop);
+        r.Read("playOnAwake", c.playOnAwake);
+        r.Read("mute", c.mute);
+        r.Read("ignoreListenerPause", c.ignoreListenerPause);
+        r.Read("spatialBlend", c.spatialBlend);
+        r.Read("minDistance", c.minDistance);
+        r.Read("maxDistance", c.maxDistance);
+    });
+    reg.RegisterAction<AudioSource>("Play", [](AudioSource& s) { s.Play(); });
+    reg.RegisterAction<AudioSource>("Stop", [](AudioSource& s) { s.Stop(); });
+    reg.Register<Animator>("Animator", [](Animator& c, FieldReader& r) {
+        r.Read("controller", c.controller);
+        r.Read("speed", c.speed);
+        r.ReadEnum(
+            "updateMode", c.updateMode,
+            {{"Normal", AnimatorUpdateMode::Normal}, {"UnscaledTime", AnimatorUpdateMode::UnscaledTime}});
+        r.Read("keepStateOnDisable", c.keepStateOnDisable);
+    });
+}
+
 }  // namespace
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterUi(registry);
     RegisterRender(registry);
+    RegisterAudioAndAnimation(registry);
 }
 
 }  // namespace engine

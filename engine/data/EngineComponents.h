@@ -1,8 +1,10 @@
 #pragma once
-// Registers the engine's own component types (UI, toolkit widgets and tweens, render data)
+// Registers the engine's own component types (UI, toolkit widgets and tweens, render data,
+// audio sources, animators)
 // with a registry, under their class names ("Button", "TweenPosition", "Camera", ...).
 // Field names are the members' names; the few that would clash with the component's own
-// "type" key are prefixed ("imageType", "lightType").
+// "type" key are prefixed ("imageType", "lightType"). It also registers the name kind "clip"
+// (audio clips by name) for fields that keep a clip's name as text.
 
 namespace engine {
 

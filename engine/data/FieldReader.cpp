@@ -1,5 +1,8 @@
 #include "engine/data/FieldReader.h"
 
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Context.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/ComponentRegistry.h"
@@ -147,6 +150,43 @@ bool FieldCodec<Transform*>::Decode(const nlohmann::json& v, Transform*& out, Fi
     RefTarget target;
     if (!r.ResolveReference(v, path, target)) return false;
     out = target.object ? &target.object->GetTransform() : nullptr;
+    return true;
+}
+
+bool FieldCodec<AudioClip*>::Decode(const nlohmann::json& v, AudioClip*& out, FieldReader& r,
+                                    const std::string& path) {
+    out = nullptr;
+    if (v.is_null()) return true;
+    Audio* audio = r.Session().Ctx().audio;
+    if (!v.is_string()) {
+        r.Fail(path, "the name of a registered audio clip");
+        return false;
+    }
+    const std::string name = v.get<std::string>();
+    out = audio ? audio->Clips().Find(name) : nullptr;
+    if (!out) {
+        r.Fail(path, "the name of a registered audio clip ('" + name + "' is unknown)");
+        return false;
+    }
+    return true;
+}
+
+bool FieldCodec<std::shared_ptr<const AnimatorController>>::Decode(
+    const nlohmann::json& v, std::shared_ptr<const AnimatorController>& out, FieldReader& r,
+    const std::string& path) {
+    out = nullptr;
+    if (v.is_null()) return true;
+    AnimationSystem* animation = r.Session().Ctx().animation;
+    if (!v.is_string()) {
+        r.Fail(path, "the name of a registered animator controller");
+        return false;
+    }
+    const std::string name = v.get<std::string>();
+    out = animation ? animation->FindController(name) : nullptr;
+    if (!out) {
+        r.Fail(path, "the name of a registered animator controller ('" + name + "' is unknown)");
+        return false;
+    }
     return true;
 }
 

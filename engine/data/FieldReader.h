@@ -20,6 +20,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -29,6 +30,8 @@
 
 namespace engine {
 
+class AnimatorController;
+struct AudioClip;
 class Component;
 class GameObject;
 class LevelSession;
@@ -192,6 +195,19 @@ struct FieldCodec<Color> {
 template <>
 struct FieldCodec<LayerMask> {
     static bool Decode(const nlohmann::json& v, LayerMask& out, FieldReader& r, const std::string& path);
+};
+
+// Audio clips by name, from the audio service's clip library (registered before the file).
+template <>
+struct FieldCodec<AudioClip*> {
+    static bool Decode(const nlohmann::json& v, AudioClip*& out, FieldReader& r, const std::string& path);
+};
+
+// Animator controllers by name, from the animation service's library.
+template <>
+struct FieldCodec<std::shared_ptr<const AnimatorController>> {
+    static bool Decode(const nlohmann::json& v, std::shared_ptr<const AnimatorController>& out,
+                       FieldReader& r, const std::string& path);
 };
 
 template <class V>

@@ -6,9 +6,12 @@
 
 namespace engine {
 
-void ParticleSystem::Awake() {
+void ParticleSystem::OnEnable() {
+    // Pooled effects are re-activated for every use, so "on awake" means every enable.
     if (playOnAwake) PlaySelf();
 }
+
+void ParticleSystem::OnDisable() { playing_ = false; }
 
 void ParticleSystem::PlaySelf() {
     playing_ = true;
@@ -18,12 +21,11 @@ void ParticleSystem::PlaySelf() {
 
 void ParticleSystem::Play(bool withChildren) {
     if (!withChildren) {
-        PlaySelf();
+        if (IsActiveAndEnabled()) PlaySelf();
         return;
     }
-    // Includes this object's own systems; inactive children stay silent.
+    // Includes this object's own systems; inactive ones stay silent.
     for (ParticleSystem* p : GetGameObject().GetComponentsInChildren<ParticleSystem>()) p->PlaySelf();
-    if (!GetGameObject().ActiveInHierarchy()) PlaySelf();
 }
 
 void ParticleSystem::Stop(bool withChildren) {

@@ -1,7 +1,7 @@
 #pragma once
 // A particle effect as data: the desktop draws a burst while it plays; headless records how
-// often it was played. Play and Stop reach the systems of child objects by default, as
-// muzzle flashes and impact effects are built from several.
+// often it was played. Only active, enabled systems play. Play and Stop reach the systems of child objects by
+// default, as muzzle flashes and impact effects are built from several.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -13,7 +13,7 @@ public:
     // Scene values.
     float duration = 1;  // seconds of one cycle
     bool loop = false;
-    bool playOnAwake = false;
+    bool playOnAwake = false;  // plays whenever the object is activated
     Color startColor{1, 1, 1, 1};
     float startSize = 0.2f;
 
@@ -27,7 +27,8 @@ public:
     float Time() const { return time_; }
 
     // Engine hooks.
-    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:

@@ -2,6 +2,8 @@
 // and a file that cannot load names the file, the JSON path and what was expected, and
 // creates nothing.
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -295,4 +297,30 @@ TEST_F(LevelFixture, MissingFileAndFolderAreReported) {
     const LevelLoadResult folder = loader->LoadLevelFolder("/nonexistent/levels");
     EXPECT_FALSE(folder);
     EXPECT_NE(folder.error.find("/nonexistent/levels"), std::string::npos);
+}
+
+TEST_F(LevelFixture, AudioClipsAndControllersAreFoundByName) {
+    AudioClip* siren = ctx.audio->Clips().Register("Siren", 2.0f);
+    ASSERT_TRUE(Load(R"({"objects": [{"name": "Alarm",
+        "components": [{"type": "AudioSource", "clip": "Siren", "loop": true, "playOnAwake": false, "volume": 0.5}]}]})"));
+    ctx.resources->Instantiate("Level/03");
+    auto* source = world.Find("03/Alarm")->GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->clip, siren);
+    EXPECT_TRUE(source->loop);
+    EXPECT_FLOAT_EQ(source->volume, 0.5f);
+
+    const LevelLoadResult clip = Load(
+        R"({"objects": [{"components": [{"type": "AudioSource", "clip": "Sirne"}]}]})", "levels/04.json");
+    EXPECT_NE(
+        clip.error.find("levels/04.json: /objects/0/components/0/clip: expected the name of a registered "
+                        "audio clip ('Sirne' is unknown)"),
+        std::string::npos)
+        << clip.error;
+    const LevelLoadResult controller = Load(
+        R"({"objects": [{"components": [{"type": "Animator", "controller": "Guard"}]}]})", "levels/05.json");
+    EXPECT_NE(controller.error.find("/objects/0/components/0/controller: expected the name of a registered "
+                                    "animator controller ('Guard' is unknown)"),
+              std::string::npos)
+        << controller.error;
 }

@@ -76,6 +76,22 @@ TEST_F(RenderData, ParticlesPlayWithChildrenAndStopAfterTheirDuration) {
     EXPECT_FALSE(sparks.IsPlaying());
 }
 
+TEST_F(RenderData, PooledEffectPlaysEachTimeItIsActivated) {
+    auto& impact = Make<ParticleSystem>("MetalImpact");
+    impact.playOnAwake = true;
+    impact.GetGameObject().SetActive(false);
+    EXPECT_FALSE(impact.IsPlaying());
+    for (int use = 1; use <= 2; ++use) {
+        impact.GetGameObject().SetActive(true);
+        EXPECT_TRUE(impact.IsPlaying());
+        EXPECT_EQ(impact.PlayCount(), use);
+        impact.GetGameObject().SetActive(false);
+        EXPECT_FALSE(impact.IsPlaying());
+    }
+    impact.Play();  // an inactive effect stays silent
+    EXPECT_EQ(impact.PlayCount(), 2);
+}
+
 TEST_F(RenderData, LinePointsOutsideTheCountAreIgnored) {
     auto& trail = Make<LineRenderer>("Trail");
     ASSERT_EQ(trail.PositionCount(), 2);
