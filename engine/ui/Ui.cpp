@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIButton.h"
@@ -72,6 +73,23 @@ void Ui::FeedTouch(int id, const Vec2& position, bool down) {
     t->pos = position;
     t->pressed = down;
     current_ = t;
+}
+
+void Ui::SyncTouches(const Input& input) {
+    if (input.GetMouseButton(0) || input.GetMouseButtonUp(0))
+        FeedTouch(-1, input.MousePosition(), input.GetMouseButton(0));
+    for (int i = 0; i < input.TouchCount(); ++i) {
+        const engine::Touch& touch = input.GetTouch(i);
+        UITouch* t = Touch(touch.fingerId);
+        if (!t) continue;
+        const bool down = touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled;
+        if (touch.phase == TouchPhase::Began) t->totalDelta = {0, 0};
+        t->delta = touch.phase == TouchPhase::Began ? Vec2{0, 0} : touch.deltaPosition;
+        if (down) t->totalDelta += t->delta;
+        t->pos = touch.position;
+        t->pressed = down;
+        current_ = t;
+    }
 }
 
 std::string Ui::ClickButton(World& world, std::string_view path) {

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Context;
+class Input;
 class UITweener;
 class World;
 
@@ -48,6 +49,10 @@ public:
     // Reports where a pointer is this frame and whether it is down: the delta is the move
     // since the last report (zero on the press), and the touch becomes the current one.
     void FeedTouch(int id, const Vec2& position, bool down);
+    // Copies this frame's touches from the input service (fingers, and mouse button 0 as id
+    // -1): positions, frame deltas and press state. The last finger listed (the newest) becomes
+    // current. The desktop calls it once per frame after the input phase.
+    void SyncTouches(const Input& input);
     // The touch the toolkit is handling now (the one last fed), or nullptr.
     UITouch* CurrentTouch() const { return current_; }
     void SetCurrentTouch(UITouch* touch) { current_ = touch; }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenRotation.h"
 #include "engine/ui/Ui.h"
@@ -183,4 +184,25 @@ TEST_F(UiFixture, FedTouchReportsFrameDeltaAndBecomesCurrent) {
     EXPECT_EQ(ui.Touch(0), held);  // the record is stable across presses
     EXPECT_EQ(ui.Touch(10), nullptr);
     EXPECT_NE(ui.Touch(-1), nullptr);
+}
+
+TEST_F(UiFixture, TouchesFollowTheInputServiceWhenSynced) {
+    Ui& ui = *ctx.ui;
+    Input& input = *ctx.input;
+    input.AddTouch(3, {50, 50});
+    engine.Tick();
+    ui.SyncTouches(input);
+    UITouch* finger = ui.CurrentTouch();
+    ASSERT_NE(finger, nullptr);
+    EXPECT_EQ(finger->id, 3);
+    EXPECT_TRUE(finger->pressed);
+    input.MoveTouch(3, {58, 44});
+    engine.Tick();
+    ui.SyncTouches(input);
+    EXPECT_EQ(finger->delta, Vec2(8, -6));
+    EXPECT_EQ(finger->pos, Vec2(58, 44));
+    input.EndTouch(3);
+    engine.Tick();
+    ui.SyncTouches(input);
+    EXPECT_FALSE(finger->pressed);
 }
