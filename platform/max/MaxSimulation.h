@@ -14,6 +14,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
+#include "platform/Simulation.h"
 #include "platform/max/MaxClient.h"
 #include "platform/max/MaxProfile.h"
 
@@ -33,7 +34,7 @@ class Context;
 
 namespace platform::max {
 
-class MaxSimulation : public MaxClient {
+class MaxSimulation : public MaxClient, public Simulation {
 public:
     // An ad view (banner or MREC) as the simulation holds it.
     struct AdView {
@@ -126,8 +127,9 @@ public:
     // Ad views by identifier; null when the client never saw it.
     const AdView* FindAdView(Format format, const std::string& adUnitId) const;
 
-    // Delivers what came due by `realNow`; the simulation's routine calls it every frame.
-    void Pump(double realNow);
+    // Delivers what came due by `realNow`. The simulation's own routine calls it every frame;
+    // a Platform that also pumps it changes nothing, since each item is delivered once.
+    void Pump(double realNow) override;
 
 private:
     struct Unit {
