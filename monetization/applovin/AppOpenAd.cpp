@@ -16,10 +16,10 @@ using platform::max::ErrorInfo;
 
 // Unit operations.
 
-void AppOpenAdUnit::LoadAppOpenAd(AppOpenAd& owner, bool reloadAppOpenAdOnLoadFail, bool reloadAppOpenAdOnComplete,
-                                  Callback onAppOpenAdLoadSuccess, Callback onAppOpenAdLoadFail,
-                                  Callback onAppOpenAdViewSuccess, Callback onAppOpenAdViewFail,
-                                  Callback onAppOpenAdClosed) {
+void AppOpenAdUnit::LoadAppOpenAd(AppOpenAd& owner, bool reloadAppOpenAdOnLoadFail,
+                                  bool reloadAppOpenAdOnComplete, Callback onAppOpenAdLoadSuccess,
+                                  Callback onAppOpenAdLoadFail, Callback onAppOpenAdViewSuccess,
+                                  Callback onAppOpenAdViewFail, Callback onAppOpenAdClosed) {
     _reloadAppOpenAdOnLoadFail = reloadAppOpenAdOnLoadFail;
     _reloadAppOpenAdOnComplete = reloadAppOpenAdOnComplete;
     _onAppOpenAdLoadSuccess = std::move(onAppOpenAdLoadSuccess);
@@ -106,9 +106,10 @@ void AppOpenAd::InitializeAppOpenAd() {
         n.OnAdLoadFailedEvent.Add([self](const std::string& id, const ErrorInfo& error) {
             if (self) self->OnAppOpenAdFailedEvent(id, error);
         });
-        n.OnAdDisplayFailedEvent.Add([self](const std::string& id, const ErrorInfo& error, const AdInfo& info) {
-            if (self) self->OnAppOpenAdFailedToDisplayEvent(id, error, info);
-        });
+        n.OnAdDisplayFailedEvent.Add(
+            [self](const std::string& id, const ErrorInfo& error, const AdInfo& info) {
+                if (self) self->OnAppOpenAdFailedToDisplayEvent(id, error, info);
+            });
         n.OnAdDisplayedEvent.Add([self](const std::string& id, const AdInfo& info) {
             if (self) self->OnAppOpenAdDisplayedEvent(id, info);
         });
@@ -162,9 +163,10 @@ void AppOpenAd::LoadAppOpenAd(int adIndex, bool reloadAppOpenAdOnLoadFail, bool 
         return;
     }
     LogInfo(Ctx(), "Loading AppOpen ad at index : " + at + " with ID : " + unit.AdUnitID);
-    unit.LoadAppOpenAd(*this, reloadAppOpenAdOnLoadFail, reloadAppOpenAdOnComplete, std::move(onAppOpenAdLoadSuccess),
-                       std::move(onAppOpenAdLoadFail), std::move(onAppOpenAdViewSuccess),
-                       std::move(onAppOpenAdViewFail), std::move(onAppOpenAdClosed));
+    unit.LoadAppOpenAd(*this, reloadAppOpenAdOnLoadFail, reloadAppOpenAdOnComplete,
+                       std::move(onAppOpenAdLoadSuccess), std::move(onAppOpenAdLoadFail),
+                       std::move(onAppOpenAdViewSuccess), std::move(onAppOpenAdViewFail),
+                       std::move(onAppOpenAdClosed));
 }
 
 void AppOpenAd::ShowAppOpenAd(Callback onAdNotAvailable) {
@@ -217,7 +219,8 @@ void AppOpenAd::OnAppOpenAdFailedEvent(const std::string& adUnitId, const ErrorI
     const int i = IndexOf(adUnitId);
     if (i < 0) return;
     const std::string code = ErrorCodeText(errorInfo);
-    LogWarning(Ctx(), "AppOpen ad failed to load at index : " + std::to_string(i) + " with error code: " + code);
+    LogWarning(Ctx(),
+               "AppOpen ad failed to load at index : " + std::to_string(i) + " with error code: " + code);
     _appOpenAdUnits[i].OnAppOpenAdLoadFail(*this, i);
     if (!_autoLoad) return;
     const int delay = RetryDelay(_appOpenRetryAttempt++);
@@ -239,8 +242,8 @@ void AppOpenAd::OnAppOpenAdFailedToDisplayEvent(const std::string& adUnitId, con
                                                 const AdInfo&) {
     const int i = IndexOf(adUnitId);
     if (i < 0) return;
-    LogInfo(Ctx(), "AppOpen ad failed to display at index : " + std::to_string(i) + " with error code: " +
-                       ErrorCodeText(errorInfo));
+    LogInfo(Ctx(), "AppOpen ad failed to display at index : " + std::to_string(i) +
+                       " with error code: " + ErrorCodeText(errorInfo));
     _onAppOpenAdClose.Invoke();
     _appOpenAdUnits[i].OnAppOpenAdViewFail(*this);
     if (_autoLoad) LoadAppOpenAdAuto();

@@ -35,8 +35,9 @@ struct AppOpenAdUnit {
 
     // Unit operations, run through the component that holds the unit.
     void LoadAppOpenAd(AppOpenAd& owner, bool reloadAppOpenAdOnLoadFail, bool reloadAppOpenAdOnComplete,
-                       Callback onAppOpenAdLoadSuccess, Callback onAppOpenAdLoadFail, Callback onAppOpenAdViewSuccess,
-                       Callback onAppOpenAdViewFail, Callback onAppOpenAdClosed);
+                       Callback onAppOpenAdLoadSuccess, Callback onAppOpenAdLoadFail,
+                       Callback onAppOpenAdViewSuccess, Callback onAppOpenAdViewFail,
+                       Callback onAppOpenAdClosed);
     // Hides the MAX banners and shows the ad when it is ready, else runs `onAdNotAvailable`.
     void ShowAppOpenAd(AppOpenAd& owner, const Callback& onAdNotAvailable);
     bool IsAdAvailable(const AppOpenAd& owner) const;
@@ -74,8 +75,9 @@ public:
     void LoadAppOpenAdAuto();
     void LoadAppOpenAdManual(int adIndex);
     void LoadAppOpenAd(int adIndex, bool reloadAppOpenAdOnLoadFail, bool reloadAppOpenAdOnComplete,
-                       Callback onAppOpenAdLoadSuccess, Callback onAppOpenAdLoadFail, Callback onAppOpenAdViewSuccess,
-                       Callback onAppOpenAdViewFail, Callback onAppOpenAdClosed);
+                       Callback onAppOpenAdLoadSuccess, Callback onAppOpenAdLoadFail,
+                       Callback onAppOpenAdViewSuccess, Callback onAppOpenAdViewFail,
+                       Callback onAppOpenAdClosed);
     // Shows the last loaded unit; `onAdNotAvailable` runs when it can't.
     void ShowAppOpenAd(Callback onAdNotAvailable);
     bool IsAdAvailable(int adIndex) const;
@@ -85,7 +87,8 @@ public:
     // Client notifications.
     void OnAppOpenAdLoadedEvent(const std::string& adUnitId, const platform::max::AdInfo& adInfo);
     void OnAppOpenAdFailedEvent(const std::string& adUnitId, const platform::max::ErrorInfo& errorInfo);
-    void OnAppOpenAdFailedToDisplayEvent(const std::string& adUnitId, const platform::max::ErrorInfo& errorInfo,
+    void OnAppOpenAdFailedToDisplayEvent(const std::string& adUnitId,
+                                         const platform::max::ErrorInfo& errorInfo,
                                          const platform::max::AdInfo& adInfo);
     void OnAppOpenAdDisplayedEvent(const std::string& adUnitId, const platform::max::AdInfo& adInfo);
     void OnAppOpenAdDismissedEvent(const std::string& adUnitId, const platform::max::AdInfo& adInfo);
@@ -94,9 +97,13 @@ public:
 private:
     friend struct AppOpenAdUnit;
     void InitializeAppOpenAd();
-    bool ValidIndex(int index) const { return index >= 0 && index < static_cast<int>(_appOpenAdUnits.size()); }
+    bool ValidIndex(int index) const {
+        return index >= 0 && index < static_cast<int>(_appOpenAdUnits.size());
+    }
     int IndexOf(const std::string& adUnitId) const;
-    std::string UnitID(int index) const { return ValidIndex(index) ? _appOpenAdUnits[index].AdUnitID : std::string(); }
+    std::string UnitID(int index) const {
+        return ValidIndex(index) ? _appOpenAdUnits[index].AdUnitID : std::string();
+    }
     // The banners come back through the scene ad driver when an app-open ad closes.
     void RestoreBanners();
 };

@@ -69,8 +69,10 @@ engine::Routine ApplovinManager::StartUp() {
         co_await _waitForLoadRequest;
         // A missing watch reads as "no connection", as its own waits do.
         if (!ConnectionAvailable()) {
-            if (auto* watch = ConnectionDetector::Main.Get()) co_await watch->WaitForConnection;
-            else co_await engine::WaitUntil{[] { return ConnectionAvailable(); }};
+            if (auto* watch = ConnectionDetector::Main.Get())
+                co_await watch->WaitForConnection;
+            else
+                co_await engine::WaitUntil{[] { return ConnectionAvailable(); }};
         }
         Callback request = std::move(_adLoadRequests.front());
         _adLoadRequests.pop_front();
@@ -81,7 +83,9 @@ engine::Routine ApplovinManager::StartUp() {
 
 bool ApplovinManager::CanLoadAd() const { return ConnectionAvailable() && _initialized; }
 
-bool ApplovinManager::RestrictBackgroundAppOpen() const { return _appOpenAd && _appOpenAd->RestrictBackgroundAppOpen; }
+bool ApplovinManager::RestrictBackgroundAppOpen() const {
+    return _appOpenAd && _appOpenAd->RestrictBackgroundAppOpen;
+}
 
 void ApplovinManager::SetRestrictBackgroundAppOpen(bool restrict) {
     AppOpenAd* appOpen = _appOpenAd ? _appOpenAd : GetComponentInChildren<AppOpenAd>();
@@ -109,7 +113,8 @@ void ApplovinManager::LoadMRectBannerAd(int adIndex, Callback onLoadSuccess, Cal
             if (self) self->LoadMRectBannerAd(adIndex, onLoadSuccess, onLoadFail);
         });
     }
-    if (_mRectBannerAd) _mRectBannerAd->LoadMRectBannerAd(adIndex, std::move(onLoadSuccess), std::move(onLoadFail));
+    if (_mRectBannerAd)
+        _mRectBannerAd->LoadMRectBannerAd(adIndex, std::move(onLoadSuccess), std::move(onLoadFail));
 }
 
 void ApplovinManager::DisplayBannerAd(int adIndex) {
@@ -160,8 +165,10 @@ void ApplovinManager::LoadInterstitialAd(int adIndex, Callback onLoadSuccess, Ca
         });
     }
     if (!_interstitialAd) return;
-    if (adIndex == -1) _interstitialAd->LoadInterstitialAdAuto();
-    else _interstitialAd->LoadInterstitialAd(adIndex, true, std::move(onLoadSuccess), std::move(onLoadFail));
+    if (adIndex == -1)
+        _interstitialAd->LoadInterstitialAdAuto();
+    else
+        _interstitialAd->LoadInterstitialAd(adIndex, true, std::move(onLoadSuccess), std::move(onLoadFail));
 }
 
 void ApplovinManager::LoadRewardedAd(int adIndex, Callback onLoadSuccess, Callback onLoadFail) {
@@ -172,19 +179,23 @@ void ApplovinManager::LoadRewardedAd(int adIndex, Callback onLoadSuccess, Callba
         });
     }
     if (!_rewardedAd) return;
-    if (adIndex == -1) _rewardedAd->LoadRewardedAdAuto();
-    else _rewardedAd->LoadRewardedAd(adIndex, true, std::move(onLoadSuccess), std::move(onLoadFail));
+    if (adIndex == -1)
+        _rewardedAd->LoadRewardedAdAuto();
+    else
+        _rewardedAd->LoadRewardedAd(adIndex, true, std::move(onLoadSuccess), std::move(onLoadFail));
 }
 
-void ApplovinManager::LoadAppOpenAd(int adIndex, bool reloadAppOpenAdOnLoadFail, bool reloadAppOpenAdOnComplete,
-                                    Callback onLoadSuccess, Callback onLoadFail, Callback onAdOpen, Callback onAdClose,
+void ApplovinManager::LoadAppOpenAd(int adIndex, bool reloadAppOpenAdOnLoadFail,
+                                    bool reloadAppOpenAdOnComplete, Callback onLoadSuccess,
+                                    Callback onLoadFail, Callback onAdOpen, Callback onAdClose,
                                     Callback onViewSuccess, Callback onViewFail) {
     if (!CanLoadAd()) {
         const engine::Ref<ApplovinManager> self(this);
         return Defer([=] {
             if (self)
-                self->LoadAppOpenAd(adIndex, reloadAppOpenAdOnLoadFail, reloadAppOpenAdOnComplete, onLoadSuccess,
-                                    onLoadFail, onAdOpen, onAdClose, onViewSuccess, onViewFail);
+                self->LoadAppOpenAd(adIndex, reloadAppOpenAdOnLoadFail, reloadAppOpenAdOnComplete,
+                                    onLoadSuccess, onLoadFail, onAdOpen, onAdClose, onViewSuccess,
+                                    onViewFail);
         });
     }
     if (!_appOpenAd) return;
@@ -193,9 +204,9 @@ void ApplovinManager::LoadAppOpenAd(int adIndex, bool reloadAppOpenAdOnLoadFail,
         return;
     }
     // The unit takes its callbacks as (load success, load fail, view success, view fail, close).
-    _appOpenAd->LoadAppOpenAd(adIndex, reloadAppOpenAdOnLoadFail, reloadAppOpenAdOnComplete, std::move(onLoadSuccess),
-                              std::move(onLoadFail), std::move(onViewSuccess), std::move(onViewFail),
-                              std::move(onAdClose));
+    _appOpenAd->LoadAppOpenAd(adIndex, reloadAppOpenAdOnLoadFail, reloadAppOpenAdOnComplete,
+                              std::move(onLoadSuccess), std::move(onLoadFail), std::move(onViewSuccess),
+                              std::move(onViewFail), std::move(onAdClose));
 }
 
 // Direct operations.
@@ -216,28 +227,32 @@ void ApplovinManager::SetMRectBannerAdPosition(int adIndex, platform::max::AdVie
     if (_mRectBannerAd) _mRectBannerAd->SetMRectBannerPosition(adIndex, bannerPosition);
 }
 
-void ApplovinManager::DisplayInterstitialAd(int adIndex, bool reload, Callback onAdClose, Callback onViewSuccess,
-                                            Callback onViewFail, Callback onRewardGranted) {
+void ApplovinManager::DisplayInterstitialAd(int adIndex, bool reload, Callback onAdClose,
+                                            Callback onViewSuccess, Callback onViewFail,
+                                            Callback onRewardGranted) {
     if (!_interstitialAd || !_initialized) return;
     _interstitialAd->ShowInterstitialAd(adIndex, reload, std::move(onViewSuccess), std::move(onViewFail),
                                         Chain(std::move(onAdClose), std::move(onRewardGranted)));
 }
 
 void ApplovinManager::DisplayRewardedAd(int adIndex, int /*fallbackAdIndex*/, bool reload, Callback onAdClose,
-                                        Callback onViewSuccess, Callback onViewFail, Callback onRewardGranted) {
+                                        Callback onViewSuccess, Callback onViewFail,
+                                        Callback onRewardGranted) {
     if (!_initialized || !_rewardedAd) {
         _onAdNotAvailable.Invoke();
         return;
     }
-    _rewardedAd->ShowRewardedAd(adIndex, reload, std::move(onViewSuccess), std::move(onViewFail), std::move(onAdClose),
-                                std::move(onRewardGranted));
+    _rewardedAd->ShowRewardedAd(adIndex, reload, std::move(onViewSuccess), std::move(onViewFail),
+                                std::move(onAdClose), std::move(onRewardGranted));
 }
 
 void ApplovinManager::ShowAppOpen(int /*adIndex*/, Callback onAppOpenAdNotAvailable) {
     if (_appOpenAd) _appOpenAd->ShowAppOpenAd(std::move(onAppOpenAdNotAvailable));
 }
 
-bool ApplovinManager::IsBannerAvailable(int index) const { return _bannerAd && _bannerAd->CanShowBannerAd(index); }
+bool ApplovinManager::IsBannerAvailable(int index) const {
+    return _bannerAd && _bannerAd->CanShowBannerAd(index);
+}
 
 bool ApplovinManager::IsMRectBannerAvailable(int index) const {
     return _mRectBannerAd && _mRectBannerAd->CanShowMRectBannerAd(index);
@@ -247,9 +262,13 @@ bool ApplovinManager::IsInterstitialAvailable(int index) const {
     return _interstitialAd && _interstitialAd->IsAdAvailable(index);
 }
 
-bool ApplovinManager::IsRewardedAvailable(int index) const { return _rewardedAd && _rewardedAd->IsAdAvailable(index); }
+bool ApplovinManager::IsRewardedAvailable(int index) const {
+    return _rewardedAd && _rewardedAd->IsAdAvailable(index);
+}
 
-bool ApplovinManager::IsAppOpenAvailable(int adIndex) const { return _appOpenAd && _appOpenAd->IsAdAvailable(adIndex); }
+bool ApplovinManager::IsAppOpenAvailable(int adIndex) const {
+    return _appOpenAd && _appOpenAd->IsAdAvailable(adIndex);
+}
 
 // Services of the units.
 
@@ -258,7 +277,8 @@ engine::RoutineHandle ApplovinManager::ReloadAd(float reloadDelay, Callback relo
     return StartCoroutine(Reload(reloadDelay, std::move(reloadMethod), std::move(noConnectionCallback)));
 }
 
-engine::Routine ApplovinManager::Reload(float reloadDelay, Callback reloadMethod, Callback noConnectionCallback) {
+engine::Routine ApplovinManager::Reload(float reloadDelay, Callback reloadMethod,
+                                        Callback noConnectionCallback) {
     co_await engine::WaitForSeconds{reloadDelay};
     if (CanLoadAd()) {
         Run(std::move(reloadMethod));

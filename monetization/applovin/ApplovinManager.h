@@ -93,8 +93,8 @@ public:
                                Callback onViewFail, Callback onRewardGranted);
     // Raises _onAdNotAvailable before initialisation or without a rewarded unit.
     // `fallbackAdIndex` is not used.
-    void DisplayRewardedAd(int adIndex, int fallbackAdIndex, bool reload, Callback onAdClose, Callback onViewSuccess,
-                           Callback onViewFail, Callback onRewardGranted);
+    void DisplayRewardedAd(int adIndex, int fallbackAdIndex, bool reload, Callback onAdClose,
+                           Callback onViewSuccess, Callback onViewFail, Callback onRewardGranted);
     // `adIndex` is not used: the app-open unit shows its last loaded unit.
     void ShowAppOpen(int adIndex, Callback onAppOpenAdNotAvailable);
 

@@ -19,7 +19,8 @@ bool AllAdsOn() {
 
 // Unit operations.
 
-void BannerAdUnit::LoadBannerAd(BannerrAd& owner, Callback onBannerAdLoadSuccess, Callback onBannerAdLoadFail) {
+void BannerAdUnit::LoadBannerAd(BannerrAd& owner, Callback onBannerAdLoadSuccess,
+                                Callback onBannerAdLoadFail) {
     _onBannerAdLoadSuccess = std::move(onBannerAdLoadSuccess);
     _onBannerAdLoadFail = std::move(onBannerAdLoadFail);
     if (auto* client = MaxClientOf(owner.Ctx())) client->CreateBanner(AdUnitID, _bannerPosition);
@@ -38,8 +39,10 @@ void BannerAdUnit::ShowBannerAd(BannerrAd& owner) {
 void BannerAdUnit::ToggleBannerAd(BannerrAd& owner, bool show) {
     auto* client = MaxClientOf(owner.Ctx());
     if (!client) return;
-    if (show) client->ShowBanner(AdUnitID);
-    else client->HideBanner(AdUnitID);
+    if (show)
+        client->ShowBanner(AdUnitID);
+    else
+        client->HideBanner(AdUnitID);
 }
 
 void BannerAdUnit::SetBannerPosition(BannerrAd& owner, BannerPosition bannerPosition) {
@@ -110,7 +113,8 @@ void BannerrAd::LoadBannerAd(int adIndex, Callback onBannerAdLoadSuccess, Callba
         return;
     }
     BannerAdUnit& unit = _bannerAdUnits[adIndex];
-    LogInfo(Ctx(), "Applovin - Loading Banner ad at index : " + std::to_string(adIndex) + " with ID : " + unit.AdUnitID);
+    LogInfo(Ctx(), "Applovin - Loading Banner ad at index : " + std::to_string(adIndex) +
+                       " with ID : " + unit.AdUnitID);
     // A load always creates the view again, loaded or not.
     unit.LoadBannerAd(*this, std::move(onBannerAdLoadSuccess), std::move(onBannerAdLoadFail));
     auto* client = MaxClientOf(Ctx());
@@ -130,13 +134,15 @@ void BannerrAd::ShowBannerAd(int adIndex) {
         return;
     }
     BannerAdUnit& unit = _bannerAdUnits[adIndex];
-    LogInfo(Ctx(), "Applovin - Showing Banner ad at index : " + std::to_string(adIndex) + " with ID : " + unit.AdUnitID);
+    LogInfo(Ctx(), "Applovin - Showing Banner ad at index : " + std::to_string(adIndex) +
+                       " with ID : " + unit.AdUnitID);
     unit.ShowBannerAd(*this);
 }
 
 void BannerrAd::ToggleBannerAd(int adIndex, bool show) {
     if (adIndex >= static_cast<int>(_bannerAdUnits.size())) {
-        LogInfo(Ctx(), std::string("Applovin - Banner ad at index not avialable: ") + kIndexOutOfRangeMessage);
+        LogInfo(Ctx(),
+                std::string("Applovin - Banner ad at index not avialable: ") + kIndexOutOfRangeMessage);
         return;
     }
     if (adIndex >= 0) {
@@ -148,7 +154,8 @@ void BannerrAd::ToggleBannerAd(int adIndex, bool show) {
 
 void BannerrAd::SetBannerPosition(int adIndex, BannerPosition bannerPosition) {
     if (adIndex >= static_cast<int>(_bannerAdUnits.size())) {
-        LogInfo(Ctx(), std::string("Applovin - Banner ad at index not avialable: ") + kIndexOutOfRangeMessage);
+        LogInfo(Ctx(),
+                std::string("Applovin - Banner ad at index not avialable: ") + kIndexOutOfRangeMessage);
         return;
     }
     if (adIndex >= 0) {

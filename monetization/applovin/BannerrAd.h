@@ -18,7 +18,8 @@ class BannerrAd;
 
 // The message the out-of-range toggles and moves append to their line.
 inline constexpr const char* kIndexOutOfRangeMessage =
-    "Index was out of range. Must be non-negative and less than the size of the collection. (Parameter 'index')";
+    "Index was out of range. Must be non-negative and less than the size of the collection. (Parameter "
+    "'index')";
 
 // One MAX banner unit.
 struct BannerAdUnit {
@@ -35,8 +36,8 @@ struct BannerAdUnit {
 
     // Unit operations, run through the component that holds the unit.
     void LoadBannerAd(BannerrAd& owner, Callback onBannerAdLoadSuccess, Callback onBannerAdLoadFail);
-    void LoadBannerAdWithPosition(BannerrAd& owner, Callback onBannerAdLoadSuccess, Callback onBannerAdLoadFail,
-                                  platform::max::BannerPosition bannerPosition);
+    void LoadBannerAdWithPosition(BannerrAd& owner, Callback onBannerAdLoadSuccess,
+                                  Callback onBannerAdLoadFail, platform::max::BannerPosition bannerPosition);
     void ShowBannerAd(BannerrAd& owner);
     void ToggleBannerAd(BannerrAd& owner, bool show);
     void SetBannerPosition(BannerrAd& owner, platform::max::BannerPosition bannerPosition);

@@ -11,7 +11,8 @@ using platform::max::ErrorInfo;
 
 // Unit operations.
 
-void InterstitialAdUnit::LoadInterstitialAd(InterstitialAd& owner, bool reload, Callback onInterstitialAdLoadSuccess,
+void InterstitialAdUnit::LoadInterstitialAd(InterstitialAd& owner, bool reload,
+                                            Callback onInterstitialAdLoadSuccess,
                                             Callback onInterstitialAdLoadFail) {
     _reloadInterstitialAdOnLoadFail = reload;
     _onInterstitialAdLoadSuccess = std::move(onInterstitialAdLoadSuccess);
@@ -19,8 +20,10 @@ void InterstitialAdUnit::LoadInterstitialAd(InterstitialAd& owner, bool reload, 
     if (auto* client = MaxClientOf(owner.Ctx())) client->LoadInterstitial(AdUnitID);
 }
 
-void InterstitialAdUnit::ShowInterstitialAd(InterstitialAd& owner, bool reload, Callback onInterstitialAdViewSuccess,
-                                            Callback onInterstitialAdViewFail, Callback onInterstitialAdClosed) {
+void InterstitialAdUnit::ShowInterstitialAd(InterstitialAd& owner, bool reload,
+                                            Callback onInterstitialAdViewSuccess,
+                                            Callback onInterstitialAdViewFail,
+                                            Callback onInterstitialAdClosed) {
     // A show without a ready ad still goes to the client, which answers with a display failure.
     if (!IsAdAvailable(owner)) LogWarning(owner.Ctx(), "Applovin - Interstitial ad not ready!");
     _reloadInterstitialAdOnComplete = reload;
@@ -37,7 +40,8 @@ bool InterstitialAdUnit::IsAdAvailable(const InterstitialAd& owner) const {
 }
 
 void InterstitialAdUnit::ReloadInterstitialAd(InterstitialAd& owner) {
-    LoadInterstitialAd(owner, _reloadInterstitialAdOnLoadFail, _onInterstitialAdLoadSuccess, _onInterstitialAdLoadFail);
+    LoadInterstitialAd(owner, _reloadInterstitialAdOnLoadFail, _onInterstitialAdLoadSuccess,
+                       _onInterstitialAdLoadFail);
 }
 
 void InterstitialAdUnit::ResetInterstitialAdRetries() {
@@ -60,10 +64,12 @@ void InterstitialAdUnit::OnInterstitialAdLoadFail(InterstitialAd& owner, int ind
             _interstitialAdReloadRoutine = manager->ReloadAd(
                 static_cast<float>(delay),
                 [ad, index] {
-                    if (ad && ad->ValidIndex(index)) ad->_interstitialAdUnits[index].ReloadInterstitialAd(*ad);
+                    if (ad && ad->ValidIndex(index))
+                        ad->_interstitialAdUnits[index].ReloadInterstitialAd(*ad);
                 },
                 [ad, index] {
-                    if (ad && ad->ValidIndex(index)) ad->_interstitialAdUnits[index].ResetInterstitialAdRetries();
+                    if (ad && ad->ValidIndex(index))
+                        ad->_interstitialAdUnits[index].ResetInterstitialAdRetries();
                 });
         }
     }
@@ -99,9 +105,10 @@ void InterstitialAd::InitializeInterstitialAd() {
         n.OnAdLoadFailedEvent.Add([self](const std::string& id, const ErrorInfo& error) {
             if (self) self->OnInterstitialAdFailedEvent(id, error);
         });
-        n.OnAdDisplayFailedEvent.Add([self](const std::string& id, const ErrorInfo& error, const AdInfo& info) {
-            if (self) self->OnInterstitialAdFailedToDisplayEvent(id, error, info);
-        });
+        n.OnAdDisplayFailedEvent.Add(
+            [self](const std::string& id, const ErrorInfo& error, const AdInfo& info) {
+                if (self) self->OnInterstitialAdFailedToDisplayEvent(id, error, info);
+            });
         n.OnAdDisplayedEvent.Add([self](const std::string& id, const AdInfo& info) {
             if (self) self->OnInterstitialAdDisplayedEvent(id, info);
         });
@@ -134,7 +141,9 @@ void InterstitialAd::LoadInterstitialAdAuto() {
     LoadInterstitialAd(i, false, nullptr, nullptr);
 }
 
-void InterstitialAd::LoadInterstitialAdManual(int adIndex) { LoadInterstitialAd(adIndex, true, nullptr, nullptr); }
+void InterstitialAd::LoadInterstitialAdManual(int adIndex) {
+    LoadInterstitialAd(adIndex, true, nullptr, nullptr);
+}
 
 void InterstitialAd::LoadInterstitialAd(int adIndex, bool reload, Callback onInterstitialAdLoadSuccess,
                                         Callback onInterstitialAdLoadFail) {
@@ -146,12 +155,14 @@ void InterstitialAd::LoadInterstitialAd(int adIndex, bool reload, Callback onInt
     InterstitialAdUnit& unit = _interstitialAdUnits[adIndex];
     const std::string at = std::to_string(adIndex);
     if (IsAdAvailable(adIndex)) {
-        LogInfo(Ctx(), "Applovin - Interstitial ad at index : " + at + " with ID : " + unit.AdUnitID + " already loaded");
+        LogInfo(Ctx(), "Applovin - Interstitial ad at index : " + at + " with ID : " + unit.AdUnitID +
+                           " already loaded");
         _loadedAdIndex = adIndex;
         return;
     }
     LogInfo(Ctx(), "Applovin - Loading Interstitial ad at index : " + at + " with ID : " + unit.AdUnitID);
-    unit.LoadInterstitialAd(*this, reload, std::move(onInterstitialAdLoadSuccess), std::move(onInterstitialAdLoadFail));
+    unit.LoadInterstitialAd(*this, reload, std::move(onInterstitialAdLoadSuccess),
+                            std::move(onInterstitialAdLoadFail));
 }
 
 void InterstitialAd::ShowInterstitialAd(int adIndex, bool reload, Callback onInterstitialAdViewSuccess,
@@ -169,10 +180,10 @@ void InterstitialAd::ShowInterstitialAd(int adIndex, bool reload, Callback onInt
         return;
     }
     InterstitialAdUnit& unit = _interstitialAdUnits[adIndex];
-    LogInfo(Ctx(), "Applovin - Showing Interstitial ad at index : " + std::to_string(adIndex) + " with ID : " +
-                       unit.AdUnitID);
-    unit.ShowInterstitialAd(*this, reload, std::move(onInterstitialAdViewSuccess), std::move(onInterstitialAdViewFail),
-                            std::move(onInterstitialAdClosed));
+    LogInfo(Ctx(), "Applovin - Showing Interstitial ad at index : " + std::to_string(adIndex) +
+                       " with ID : " + unit.AdUnitID);
+    unit.ShowInterstitialAd(*this, reload, std::move(onInterstitialAdViewSuccess),
+                            std::move(onInterstitialAdViewFail), std::move(onInterstitialAdClosed));
 }
 
 bool InterstitialAd::IsAdAvailable(int adIndex) const {
@@ -217,8 +228,8 @@ void InterstitialAd::OnInterstitialAdFailedEvent(const std::string& adUnitId, co
     LogInfo(Ctx(), "Applovin - Load failed: " + code + "\nRetrying in " + std::to_string(delay) + "s...");
 }
 
-void InterstitialAd::OnInterstitialAdFailedToDisplayEvent(const std::string& adUnitId, const ErrorInfo& errorInfo,
-                                                          const AdInfo&) {
+void InterstitialAd::OnInterstitialAdFailedToDisplayEvent(const std::string& adUnitId,
+                                                          const ErrorInfo& errorInfo, const AdInfo&) {
     const int i = IndexOf(adUnitId);
     if (i < 0) return;
     LogInfo(Ctx(), "Applovin - Interstitial ad failed to display at index : " + std::to_string(i) +

@@ -54,9 +54,9 @@ public:
     // State.
     std::map<std::string, int> _interstitialAdIndexes;  // unit identifier to its index
     bool _initialized = false;
-    bool _autoLoad = false;   // set by the first automatic load, never cleared
-    int _adIDIndex = 0;       // the unit the next automatic load takes
-    int _loadedAdIndex = 0;   // the unit -1 designates and automatic mode shows
+    bool _autoLoad = false;  // set by the first automatic load, never cleared
+    int _adIDIndex = 0;      // the unit the next automatic load takes
+    int _loadedAdIndex = 0;  // the unit -1 designates and automatic mode shows
     int _interstitialRetryAttempt = 0;
     engine::RoutineHandle _interstitialAdReloadRoutine;
 
@@ -77,7 +77,8 @@ public:
     // Client notifications.
     void OnInterstitialAdLoadedEvent(const std::string& adUnitId, const platform::max::AdInfo& adInfo);
     void OnInterstitialAdFailedEvent(const std::string& adUnitId, const platform::max::ErrorInfo& errorInfo);
-    void OnInterstitialAdFailedToDisplayEvent(const std::string& adUnitId, const platform::max::ErrorInfo& errorInfo,
+    void OnInterstitialAdFailedToDisplayEvent(const std::string& adUnitId,
+                                              const platform::max::ErrorInfo& errorInfo,
                                               const platform::max::AdInfo& adInfo);
     void OnInterstitialAdDisplayedEvent(const std::string& adUnitId, const platform::max::AdInfo& adInfo);
     void OnInterstitialAdDismissedEvent(const std::string& adUnitId, const platform::max::AdInfo& adInfo);
@@ -86,7 +87,9 @@ public:
 private:
     friend struct InterstitialAdUnit;
     void InitializeInterstitialAd();
-    bool ValidIndex(int index) const { return index >= 0 && index < static_cast<int>(_interstitialAdUnits.size()); }
+    bool ValidIndex(int index) const {
+        return index >= 0 && index < static_cast<int>(_interstitialAdUnits.size());
+    }
     // The index of a reported unit, or -1 for an identifier this component does not hold.
     int IndexOf(const std::string& adUnitId) const;
 };

@@ -31,8 +31,10 @@ void MRecBannerAdUnit::ShowMRecBannerAd(MRectBannerAd& owner) {
 void MRecBannerAdUnit::ToggleBannerAd(MRectBannerAd& owner, bool show) {
     auto* client = MaxClientOf(owner.Ctx());
     if (!client) return;
-    if (show) client->ShowMRec(AdUnitID);
-    else client->HideMRec(AdUnitID);
+    if (show)
+        client->ShowMRec(AdUnitID);
+    else
+        client->HideMRec(AdUnitID);
 }
 
 void MRecBannerAdUnit::SetMRectBannerPosition(MRectBannerAd& owner, AdViewPosition mrectBannerPosition) {
@@ -89,14 +91,16 @@ int MRectBannerAd::IndexOf(const std::string& adUnitId) const {
 
 void MRectBannerAd::LoadMRectBannerAd(int adIndex) { LoadMRectBannerAd(adIndex, nullptr, nullptr); }
 
-void MRectBannerAd::LoadMRectBannerAd(int adIndex, Callback onBannerAdLoadSuccess, Callback onBannerAdLoadFail) {
+void MRectBannerAd::LoadMRectBannerAd(int adIndex, Callback onBannerAdLoadSuccess,
+                                      Callback onBannerAdLoadFail) {
     InitializeMRectBannerAd();
     if (!ValidIndex(adIndex)) {
         LogWarning(Ctx(), "Applovin - MRect Banner ad index out of range: " + std::to_string(adIndex));
         return;
     }
     MRecBannerAdUnit& unit = _mRectbannerAdUnits[adIndex];
-    LogInfo(Ctx(), "Applovin - Loading Banner ad at index : " + std::to_string(adIndex) + " with ID : " + unit.AdUnitID);
+    LogInfo(Ctx(), "Applovin - Loading Banner ad at index : " + std::to_string(adIndex) +
+                       " with ID : " + unit.AdUnitID);
     unit.LoadMRecBannerAd(*this, std::move(onBannerAdLoadSuccess), std::move(onBannerAdLoadFail));
 }
 
@@ -106,13 +110,15 @@ void MRectBannerAd::ShowMRectBannerAd(int adIndex) {
         return;
     }
     MRecBannerAdUnit& unit = _mRectbannerAdUnits[adIndex];
-    LogInfo(Ctx(), "Applovin - Showing Banner ad at index : " + std::to_string(adIndex) + " with ID : " + unit.AdUnitID);
+    LogInfo(Ctx(), "Applovin - Showing Banner ad at index : " + std::to_string(adIndex) +
+                       " with ID : " + unit.AdUnitID);
     unit.ShowMRecBannerAd(*this);
 }
 
 void MRectBannerAd::ToggleMRectBannerAd(int adIndex, bool show) {
     if (adIndex >= static_cast<int>(_mRectbannerAdUnits.size())) {
-        LogInfo(Ctx(), std::string("Applovin - MRect Banner ad at index not avialable: ") + kIndexOutOfRangeMessage);
+        LogInfo(Ctx(),
+                std::string("Applovin - MRect Banner ad at index not avialable: ") + kIndexOutOfRangeMessage);
         return;
     }
     if (adIndex >= 0) {
@@ -124,7 +130,8 @@ void MRectBannerAd::ToggleMRectBannerAd(int adIndex, bool show) {
 
 void MRectBannerAd::SetMRectBannerPosition(int adIndex, AdViewPosition bannerPosition) {
     if (adIndex >= static_cast<int>(_mRectbannerAdUnits.size())) {
-        LogInfo(Ctx(), std::string("Applovin - Banner ad at index not avialable: ") + kIndexOutOfRangeMessage);
+        LogInfo(Ctx(),
+                std::string("Applovin - Banner ad at index not avialable: ") + kIndexOutOfRangeMessage);
         return;
     }
     if (adIndex >= 0) {

@@ -29,7 +29,8 @@ struct MRecBannerAdUnit {
     bool isBannerLoaded = false;
 
     // Unit operations, run through the component that holds the unit.
-    void LoadMRecBannerAd(MRectBannerAd& owner, Callback onMRecBannerAdLoadSuccess, Callback onMRecBannerAdLoadFail);
+    void LoadMRecBannerAd(MRectBannerAd& owner, Callback onMRecBannerAdLoadSuccess,
+                          Callback onMRecBannerAdLoadFail);
     void ShowMRecBannerAd(MRectBannerAd& owner);
     void ToggleBannerAd(MRectBannerAd& owner, bool show);
     void SetMRectBannerPosition(MRectBannerAd& owner, platform::max::AdViewPosition mrectBannerPosition);
@@ -64,7 +65,9 @@ public:
     void OnMRectAdRevenuePaidEvent(const std::string& adUnitId, const platform::max::AdInfo& impressionData);
 
 private:
-    bool ValidIndex(int index) const { return index >= 0 && index < static_cast<int>(_mRectbannerAdUnits.size()); }
+    bool ValidIndex(int index) const {
+        return index >= 0 && index < static_cast<int>(_mRectbannerAdUnits.size());
+    }
     int IndexOf(const std::string& adUnitId) const;
 };
 

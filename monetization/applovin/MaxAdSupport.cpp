@@ -24,9 +24,13 @@ Callback Chain(Callback a, Callback b) {
 
 int RetryDelay(int attempt) { return 1 << std::clamp(attempt + 1, 1, 6); }
 
-platform::max::MaxClient* MaxClientOf(const engine::Context& ctx) { return ctx.Get<platform::max::MaxClient>(); }
+platform::max::MaxClient* MaxClientOf(const engine::Context& ctx) {
+    return ctx.Get<platform::max::MaxClient>();
+}
 
-std::string ErrorCodeText(const platform::max::ErrorInfo& error) { return platform::max::ErrorCodeName(error.Code); }
+std::string ErrorCodeText(const platform::max::ErrorInfo& error) {
+    return platform::max::ErrorCodeName(error.Code);
+}
 
 void ReportRevenue(engine::Context& ctx, const platform::max::AdInfo& info) {
     using platform::firebase::Parameter;
@@ -39,7 +43,8 @@ void ReportRevenue(engine::Context& ctx, const platform::max::AdInfo& info) {
         Parameter::Text("currency", "USD"),
     };
     AppsFlyer::AppsFlyerManager::LogApplovin(ctx, info.Revenue);
-    if (auto* analytics = ctx.Get<platform::firebase::Analytics>()) analytics->LogEvent("ad_impression", parameters);
+    if (auto* analytics = ctx.Get<platform::firebase::Analytics>())
+        analytics->LogEvent("ad_impression", parameters);
 }
 
 void RestartAdTimer(engine::Context& ctx) {

@@ -103,9 +103,10 @@ void RewardedAd::InitializeRewardedAd() {
         n.OnAdLoadFailedEvent.Add([self](const std::string& id, const ErrorInfo& error) {
             if (self) self->OnRewardedAdFailedEvent(id, error);
         });
-        n.OnAdDisplayFailedEvent.Add([self](const std::string& id, const ErrorInfo& error, const AdInfo& info) {
-            if (self) self->OnRewardedAdFailedToDisplayEvent(id, error, info);
-        });
+        n.OnAdDisplayFailedEvent.Add(
+            [self](const std::string& id, const ErrorInfo& error, const AdInfo& info) {
+                if (self) self->OnRewardedAdFailedToDisplayEvent(id, error, info);
+            });
         n.OnAdDisplayedEvent.Add([self](const std::string& id, const AdInfo& info) {
             if (self) self->OnRewardedAdDisplayedEvent(id, info);
         });
@@ -115,10 +116,10 @@ void RewardedAd::InitializeRewardedAd() {
         n.OnAdRevenuePaidEvent.Add([self](const std::string& id, const AdInfo& info) {
             if (self) self->OnAdRevenuePaidEvent(id, info);
         });
-        n.OnAdReceivedRewardEvent.Add([self](const std::string& id, const platform::max::Reward& reward,
-                                             const AdInfo& info) {
-            if (self) self->OnRewardedAdReceivedRewardEvent(id, reward, info);
-        });
+        n.OnAdReceivedRewardEvent.Add(
+            [self](const std::string& id, const platform::max::Reward& reward, const AdInfo& info) {
+                if (self) self->OnRewardedAdReceivedRewardEvent(id, reward, info);
+            });
     }
     for (int i = 0; i < static_cast<int>(_rewardedAdUnits.size()); ++i)
         _rewardedAdIndexes.emplace(_rewardedAdUnits[i].AdUnitID, i);
@@ -158,7 +159,8 @@ void RewardedAd::LoadRewardedAd(int adIndex, bool reload, Callback onRewardedAdL
     RewardedAdUnit& unit = _rewardedAdUnits[adIndex];
     const std::string at = std::to_string(adIndex);
     if (IsAdAvailable(adIndex)) {
-        LogInfo(Ctx(), "Applovin - Rewarded ad at index : " + at + " with ID : " + unit.AdUnitID + " already loaded");
+        LogInfo(Ctx(), "Applovin - Rewarded ad at index : " + at + " with ID : " + unit.AdUnitID +
+                           " already loaded");
         _loadedAdIndex = adIndex;
         return;
     }
@@ -177,7 +179,8 @@ void RewardedAd::ShowRewardedAd(int adIndex, bool reload, Callback onRewardedAdV
     RewardedAdUnit& unit = _rewardedAdUnits[adIndex];
     const std::string at = std::to_string(adIndex);
     if (!IsAdAvailable(adIndex)) {
-        LogWarning(Ctx(), "Applovin - Rewarded ad not ready at index : " + at + " with ID : " + unit.AdUnitID);
+        LogWarning(Ctx(),
+                   "Applovin - Rewarded ad not ready at index : " + at + " with ID : " + unit.AdUnitID);
         return;
     }
     LogInfo(Ctx(), "Applovin - Showing Rewarded ad at index : " + at + " with ID : " + unit.AdUnitID);
@@ -211,8 +214,8 @@ void RewardedAd::OnRewardedAdFailedEvent(const std::string& adUnitId, const Erro
     const int i = IndexOf(adUnitId);
     if (i < 0) return;
     const std::string code = ErrorCodeText(errorInfo);
-    LogWarning(Ctx(),
-               "Applovin - Rewarded ad failed to load at index : " + std::to_string(i) + " with error code: " + code);
+    LogWarning(Ctx(), "Applovin - Rewarded ad failed to load at index : " + std::to_string(i) +
+                          " with error code: " + code);
     _rewardedAdUnits[i].OnRewardedAdLoadFail(*this, i);
     if (!_autoLoad) return;
     const int delay = RetryDelay(_rewardedRetryAttempt++);

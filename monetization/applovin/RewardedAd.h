@@ -35,8 +35,9 @@ struct RewardedAdUnit {
     // Unit operations, run through the component that holds the unit.
     void LoadRewardedAd(RewardedAd& owner, bool reload, Callback onRewardedAdLoadSuccess,
                         Callback onRewardedAdLoadFail);
-    void ShowRewardedAd(RewardedAd& owner, bool reload, Callback onRewardedAdViewSuccess, Callback onRewardedAdViewFail,
-                        Callback onRewardedAdClosed, Callback onRewardedAdRewardGranted);
+    void ShowRewardedAd(RewardedAd& owner, bool reload, Callback onRewardedAdViewSuccess,
+                        Callback onRewardedAdViewFail, Callback onRewardedAdClosed,
+                        Callback onRewardedAdRewardGranted);
     bool IsAdAvailable(const RewardedAd& owner) const;
     void ReloadRewardedAd(RewardedAd& owner);
     void ResetRewardedAdRetries();
@@ -65,10 +66,12 @@ public:
     // Loads.
     void LoadRewardedAdAuto();
     void LoadRewardedAdManual(int adIndex);
-    void LoadRewardedAd(int adIndex, bool reload, Callback onRewardedAdLoadSuccess, Callback onRewardedAdLoadFail);
+    void LoadRewardedAd(int adIndex, bool reload, Callback onRewardedAdLoadSuccess,
+                        Callback onRewardedAdLoadFail);
     // Shows only a ready unit; -1 is the last loaded unit, and automatic mode always shows it.
-    void ShowRewardedAd(int adIndex, bool reload, Callback onRewardedAdViewSuccess, Callback onRewardedAdViewFail,
-                        Callback onRewardedAdClosed, Callback onRewardedAdRewardGranted);
+    void ShowRewardedAd(int adIndex, bool reload, Callback onRewardedAdViewSuccess,
+                        Callback onRewardedAdViewFail, Callback onRewardedAdClosed,
+                        Callback onRewardedAdRewardGranted);
     bool IsAdAvailable(int adIndex) const;
     void ResetRewardedAdRetries();
     int AdIDIndex();
@@ -76,7 +79,8 @@ public:
     // Client notifications.
     void OnRewardedAdLoadedEvent(const std::string& adUnitId, const platform::max::AdInfo& adInfo);
     void OnRewardedAdFailedEvent(const std::string& adUnitId, const platform::max::ErrorInfo& errorInfo);
-    void OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId, const platform::max::ErrorInfo& errorInfo,
+    void OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId,
+                                          const platform::max::ErrorInfo& errorInfo,
                                           const platform::max::AdInfo& adInfo);
     void OnRewardedAdDisplayedEvent(const std::string& adUnitId, const platform::max::AdInfo& adInfo);
     void OnRewardedAdDismissedEvent(const std::string& adUnitId, const platform::max::AdInfo& adInfo);
@@ -87,7 +91,9 @@ public:
 private:
     friend struct RewardedAdUnit;
     void InitializeRewardedAd();
-    bool ValidIndex(int index) const { return index >= 0 && index < static_cast<int>(_rewardedAdUnits.size()); }
+    bool ValidIndex(int index) const {
+        return index >= 0 && index < static_cast<int>(_rewardedAdUnits.size());
+    }
     int IndexOf(const std::string& adUnitId) const;
     void LogFirebaseEvent(const std::string& name);
 };

@@ -54,12 +54,15 @@ void MaxSimulation::Pump(double realNow) {
             auto a = alive.lock();
             if (a && *a) work();
         };
-        if (ctx_.dispatcher) ctx_.dispatcher->Enqueue(std::move(deliver));
-        else deliver();
+        if (ctx_.dispatcher)
+            ctx_.dispatcher->Enqueue(std::move(deliver));
+        else
+            deliver();
     }
 }
 
-void MaxSimulation::Record(const char* format, const char* action, const std::string& unit, nlohmann::json extra) {
+void MaxSimulation::Record(const char* format, const char* action, const std::string& unit,
+                           nlohmann::json extra) {
     if (!ctx_.trace) return;
     extra["network"] = "max";
     extra["format"] = format;
@@ -146,7 +149,10 @@ std::vector<UnitState> MaxSimulation::UnitStates() const {
         UnitState s{u.format, u.id, "idle", false};
         if (IsAdView(u.format)) {
             s.visible = u.view.created && u.view.visible;
-            s.state = !u.view.created ? "destroyed" : u.view.loading ? "loading" : u.view.loaded ? "loaded" : "failed";
+            s.state = !u.view.created  ? "destroyed"
+                      : u.view.loading ? "loading"
+                      : u.view.loaded  ? "loaded"
+                                       : "failed";
         } else {
             s.state = u.showing ? "showing" : u.loading ? "loading" : u.ready ? "ready" : "idle";
         }
@@ -222,10 +228,12 @@ void MaxSimulation::ShowFullScreen(Format format, const std::string& id) {
 }
 
 void MaxSimulation::DisplayFailed(std::size_t index, ErrorCode code) {
-    Record(FormatKey(units_[index].format), "show_failed", units_[index].id, {{"error", ErrorCodeName(code)}});
+    Record(FormatKey(units_[index].format), "show_failed", units_[index].id,
+           {{"error", ErrorCodeName(code)}});
     Schedule(0, [this, index, code] {
         const Unit& u = units_[index];
-        FullScreen(u.format).OnAdDisplayFailedEvent.Raise(u.id, ErrorInfo{code, ErrorCodeName(code)}, Info(u));
+        FullScreen(u.format).OnAdDisplayFailedEvent.Raise(u.id, ErrorInfo{code, ErrorCodeName(code)},
+                                                          Info(u));
     });
 }
 
@@ -314,9 +322,9 @@ void MaxSimulation::CreateView(Format format, const std::string& id, int positio
     unit.view.autoRefresh = true;
     unit.view.position = position;
     unit.view.creations = creations;
-    Record(FormatKey(format), "create", id, {{"position", format == Format::MRec
-                                                                  ? PositionName(static_cast<AdViewPosition>(position))
-                                                                  : PositionName(static_cast<BannerPosition>(position))}});
+    Record(FormatKey(format), "create", id,
+           {{"position", format == Format::MRec ? PositionName(static_cast<AdViewPosition>(position))
+                                                : PositionName(static_cast<BannerPosition>(position))}});
     StartViewLoad(index);
 }
 
@@ -349,7 +357,8 @@ void MaxSimulation::StartViewLoad(std::size_t index) {
     });
 }
 
-void MaxSimulation::SetBannerExtraParameter(const std::string& id, const std::string& key, const std::string& value) {
+void MaxSimulation::SetBannerExtraParameter(const std::string& id, const std::string& key,
+                                            const std::string& value) {
     if (Unit* u = FindCreatedView(Format::Banner, id)) u->view.extras[key] = value;
 }
 

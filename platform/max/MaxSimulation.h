@@ -58,26 +58,38 @@ public:
     // MaxClient.
     void InitializeSdk() override;
     bool IsInitialized() const override { return initialized_; }
-    void LoadInterstitial(const std::string& adUnitId) override { LoadFullScreen(Format::Interstitial, adUnitId); }
-    bool IsInterstitialReady(const std::string& adUnitId) const override { return IsReady(Format::Interstitial, adUnitId); }
-    void ShowInterstitial(const std::string& adUnitId, const std::string& = "", const std::string& = "") override {
+    void LoadInterstitial(const std::string& adUnitId) override {
+        LoadFullScreen(Format::Interstitial, adUnitId);
+    }
+    bool IsInterstitialReady(const std::string& adUnitId) const override {
+        return IsReady(Format::Interstitial, adUnitId);
+    }
+    void ShowInterstitial(const std::string& adUnitId, const std::string& = "",
+                          const std::string& = "") override {
         ShowFullScreen(Format::Interstitial, adUnitId);
     }
     void LoadRewardedAd(const std::string& adUnitId) override { LoadFullScreen(Format::Rewarded, adUnitId); }
-    bool IsRewardedAdReady(const std::string& adUnitId) const override { return IsReady(Format::Rewarded, adUnitId); }
-    void ShowRewardedAd(const std::string& adUnitId, const std::string& = "", const std::string& = "") override {
+    bool IsRewardedAdReady(const std::string& adUnitId) const override {
+        return IsReady(Format::Rewarded, adUnitId);
+    }
+    void ShowRewardedAd(const std::string& adUnitId, const std::string& = "",
+                        const std::string& = "") override {
         ShowFullScreen(Format::Rewarded, adUnitId);
     }
     void LoadAppOpenAd(const std::string& adUnitId) override { LoadFullScreen(Format::AppOpen, adUnitId); }
-    bool IsAppOpenAdReady(const std::string& adUnitId) const override { return IsReady(Format::AppOpen, adUnitId); }
-    void ShowAppOpenAd(const std::string& adUnitId, const std::string& = "", const std::string& = "") override {
+    bool IsAppOpenAdReady(const std::string& adUnitId) const override {
+        return IsReady(Format::AppOpen, adUnitId);
+    }
+    void ShowAppOpenAd(const std::string& adUnitId, const std::string& = "",
+                       const std::string& = "") override {
         ShowFullScreen(Format::AppOpen, adUnitId);
     }
 
     void CreateBanner(const std::string& adUnitId, BannerPosition position) override {
         CreateView(Format::Banner, adUnitId, static_cast<int>(position));
     }
-    void SetBannerExtraParameter(const std::string& adUnitId, const std::string& key, const std::string& value) override;
+    void SetBannerExtraParameter(const std::string& adUnitId, const std::string& key,
+                                 const std::string& value) override;
     void SetBannerWidth(const std::string& adUnitId, float widthDp) override;
     void SetBannerBackgroundColor(const std::string& adUnitId, Color color) override;
     void ShowBanner(const std::string& adUnitId) override { SetVisible(Format::Banner, adUnitId, true); }
@@ -85,7 +97,9 @@ public:
     void UpdateBannerPosition(const std::string& adUnitId, BannerPosition position) override {
         Move(Format::Banner, adUnitId, static_cast<int>(position));
     }
-    void StartBannerAutoRefresh(const std::string& adUnitId) override { StartAutoRefresh(Format::Banner, adUnitId); }
+    void StartBannerAutoRefresh(const std::string& adUnitId) override {
+        StartAutoRefresh(Format::Banner, adUnitId);
+    }
     void DestroyBanner(const std::string& adUnitId) override { DestroyView(Format::Banner, adUnitId); }
 
     void CreateMRec(const std::string& adUnitId, AdViewPosition position) override {
@@ -96,7 +110,9 @@ public:
     void UpdateMRecPosition(const std::string& adUnitId, AdViewPosition position) override {
         Move(Format::MRec, adUnitId, static_cast<int>(position));
     }
-    void StartMRecAutoRefresh(const std::string& adUnitId) override { StartAutoRefresh(Format::MRec, adUnitId); }
+    void StartMRecAutoRefresh(const std::string& adUnitId) override {
+        StartAutoRefresh(Format::MRec, adUnitId);
+    }
     void DestroyMRec(const std::string& adUnitId) override { DestroyView(Format::MRec, adUnitId); }
 
     void ShowMediationDebugger() override;

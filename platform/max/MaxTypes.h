@@ -16,8 +16,8 @@ enum class Format { Interstitial, Rewarded, AppOpen, Banner, MRec };
 const char* FormatKey(Format format);
 // The ad format as the ad information reports it: "INTER", "REWARDED", "APPOPEN", "BANNER", "MREC".
 const char* FormatLabel(Format format);
-inline constexpr Format kAllFormats[] = {Format::Interstitial, Format::Rewarded, Format::AppOpen, Format::Banner,
-                                         Format::MRec};
+inline constexpr Format kAllFormats[] = {Format::Interstitial, Format::Rewarded, Format::AppOpen,
+                                         Format::Banner, Format::MRec};
 
 // Error codes the client reports for failed loads and shows.
 enum class ErrorCode : int {
@@ -59,9 +59,29 @@ struct SdkConfiguration {
 };
 
 // Banner positions.
-enum class BannerPosition { TopLeft, TopCenter, TopRight, Centered, CenterLeft, CenterRight, BottomLeft, BottomCenter, BottomRight };
+enum class BannerPosition {
+    TopLeft,
+    TopCenter,
+    TopRight,
+    Centered,
+    CenterLeft,
+    CenterRight,
+    BottomLeft,
+    BottomCenter,
+    BottomRight
+};
 // Ad-view positions (MRECs); the same places as banner positions.
-enum class AdViewPosition { TopLeft, TopCenter, TopRight, Centered, CenterLeft, CenterRight, BottomLeft, BottomCenter, BottomRight };
+enum class AdViewPosition {
+    TopLeft,
+    TopCenter,
+    TopRight,
+    Centered,
+    CenterLeft,
+    CenterRight,
+    BottomLeft,
+    BottomCenter,
+    BottomRight
+};
 const char* PositionName(BannerPosition position);
 const char* PositionName(AdViewPosition position);
 

@@ -216,7 +216,8 @@ TEST_F(ManagerTest, RestrictBackgroundAppOpenStandsForTheAppOpenUnitsFlag) {
 
 TEST_F(ManagerTest, ReloadDueOfflineIsQueuedAndResetsTheRetryCount) {
     Options o;
-    o.profile = {{"networks", {{"max", {{"formats", {{"interstitial", {{"fill", 0.0}}}}}, {"load_latency_s", 0.1}}}}}};
+    o.profile = {
+        {"networks", {{"max", {{"formats", {{"interstitial", {{"fill", 0.0}}}}}, {"load_latency_s", 0.1}}}}}};
     BuildInitialized(o);
     inter->LoadInterstitialAdAuto();
     Settle(0.5);

@@ -25,15 +25,18 @@ TEST_F(FullScreenTest, AutomaticFailuresBackOffUpTo64SecondsAndASuccessResetsTo2
 
     const std::string prefix = "Applovin - Load failed: NoFill\nRetrying in ";
     std::vector<int> delays;
-    for (const auto& line : LinesStartingWith(prefix)) delays.push_back(std::atoi(line.c_str() + prefix.size()));
+    for (const auto& line : LinesStartingWith(prefix))
+        delays.push_back(std::atoi(line.c_str() + prefix.size()));
     EXPECT_EQ(delays, (std::vector<int>{2, 4, 8, 16, 32, 64, 64, 64}));
     EXPECT_TRUE(log.Contains(prefix + "2s..."));
     // The retries really come after those delays of game time.
     const auto loads = AdTimes("load", "interstitial");
     ASSERT_GE(loads.size(), 7u);
     for (std::size_t i = 1; i < 7; ++i) EXPECT_NEAR(loads[i] - loads[i - 1], delays[i - 1], 0.1) << i;
-    EXPECT_EQ(LinesStartingWith("Applovin - Interstitial ad failed to load at index : 0 with error code: NoFill").size(),
-              3u);  // units 0, 1, 2 take turns
+    EXPECT_EQ(
+        LinesStartingWith("Applovin - Interstitial ad failed to load at index : 0 with error code: NoFill")
+            .size(),
+        3u);  // units 0, 1, 2 take turns
 
     // One success, then the next failure waits 2 s again.
     log.Clear();
@@ -57,7 +60,8 @@ TEST_F(FullScreenTest, AutomaticLoadsRotateThroughTheUnits) {
     }
     EXPECT_EQ(Ads("load"), (std::vector<std::string>{"interstitial i0", "interstitial i1", "interstitial i2",
                                                      "interstitial i0"}));
-    EXPECT_EQ(Ads("show"), (std::vector<std::string>{"interstitial i0", "interstitial i1", "interstitial i2"}));
+    EXPECT_EQ(Ads("show"),
+              (std::vector<std::string>{"interstitial i0", "interstitial i1", "interstitial i2"}));
     EXPECT_EQ(inter->_adIDIndex, 1);
 }
 
@@ -131,7 +135,8 @@ TEST_F(FullScreenTest, RewardReportedAfterTheCloseStillPaysOnce) {
     rewarded->LoadRewardedAd(0, false, nullptr, nullptr);
     Settle();
     std::vector<std::string> calls;
-    manager->DisplayRewardedAd(0, -1, false, Note(calls, "close"), Note(calls, "view"), nullptr, Note(calls, "reward"));
+    manager->DisplayRewardedAd(0, -1, false, Note(calls, "close"), Note(calls, "view"), nullptr,
+                               Note(calls, "reward"));
     Settle();
     max->EarnReward();
     max->CloseAd();
@@ -170,7 +175,8 @@ TEST_F(FullScreenTest, RewardedShowWithNothingReadyOnlyWarnsAboutTheLoadedUnit) 
 
 TEST_F(FullScreenTest, RewardedShowAndFailureAreLoggedAsEvents) {
     BuildInitialized();
-    ASSERT_TRUE(engine.RunUntil([] { return KalvorSdk::Firebase::FirebaseManager::Main->Initialized(); }, 2.0));
+    ASSERT_TRUE(
+        engine.RunUntil([] { return KalvorSdk::Firebase::FirebaseManager::Main->Initialized(); }, 2.0));
     rewarded->LoadRewardedAd(0, false, nullptr, nullptr);
     rewarded->LoadRewardedAd(1, false, nullptr, nullptr);
     Settle();

@@ -21,8 +21,8 @@
 #include "monetization/core/FirebaseManager.h"
 #include "monetization/core/GameplayAdTimer.h"
 #include "platform/Platform.h"
-#include "platform/device/DeviceSimulation.h"
 #include "platform/appsflyer/AppsFlyerSimulation.h"
+#include "platform/device/DeviceSimulation.h"
 #include "platform/firebase/FirebaseSimulation.h"
 #include "platform/max/MaxSimulation.h"
 
@@ -90,16 +90,21 @@ protected:
         if (o.profile.contains("networks") && o.profile["networks"].contains("max"))
             maxProfile = &o.profile["networks"]["max"];
         max = std::make_unique<platform::max::MaxSimulation>(
-            ctx, platform::max::MaxProfile::FromJson(maxProfile ? *maxProfile : nlohmann::json(), "networks.max", errors),
+            ctx,
+            platform::max::MaxProfile::FromJson(maxProfile ? *maxProfile : nlohmann::json(), "networks.max",
+                                                errors),
             7);
         ASSERT_TRUE(errors.empty()) << errors.front();
         ctx.Provide<platform::max::MaxClient>(max.get());
 
         world.BeginBuild();
         using KalvorSdk::Firebase::ValueType;
-        auto& firebase = world.CreateGameObject("Firebase").AddComponent<KalvorSdk::Firebase::FirebaseManager>();
-        firebase._defaultValues = {{"allads", o.allads, ValueType::Bool}, {"AdTimer", o.adTimer, ValueType::Long}};
-        watch = &world.CreateGameObject("Connection").AddComponent<KalvorSdk::Networking::ConnectionDetector>();
+        auto& firebase =
+            world.CreateGameObject("Firebase").AddComponent<KalvorSdk::Firebase::FirebaseManager>();
+        firebase._defaultValues = {{"allads", o.allads, ValueType::Bool},
+                                   {"AdTimer", o.adTimer, ValueType::Long}};
+        watch =
+            &world.CreateGameObject("Connection").AddComponent<KalvorSdk::Networking::ConnectionDetector>();
         admob = &world.CreateGameObject("AdMob").AddComponent<KalvorSdk::AdMob::AdManager>();
 
         auto& root = world.CreateGameObject("ApplovinManager");
@@ -143,7 +148,8 @@ protected:
     std::vector<std::string> Ads(const std::string& action) const {
         std::vector<std::string> out;
         for (const auto& r : ctx.trace->Records("ad"))
-            if (r["action"] == action) out.push_back(r["format"].get<std::string>() + " " + r["unit"].get<std::string>());
+            if (r["action"] == action)
+                out.push_back(r["format"].get<std::string>() + " " + r["unit"].get<std::string>());
         return out;
     }
     // The real times of the ad records of one action and format.

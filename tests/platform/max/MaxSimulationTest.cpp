@@ -35,7 +35,8 @@ protected:
         n.OnAdLoadFailedEvent.Add([this, f](std::string id, ErrorInfo e) {
             events.push_back(f + " load_failed " + id + " " + ErrorCodeName(e.Code));
         });
-        n.OnAdDisplayedEvent.Add([this, f](std::string id, AdInfo) { events.push_back(f + " displayed " + id); });
+        n.OnAdDisplayedEvent.Add(
+            [this, f](std::string id, AdInfo) { events.push_back(f + " displayed " + id); });
         n.OnAdDisplayFailedEvent.Add([this, f](std::string id, ErrorInfo e, AdInfo) {
             events.push_back(f + " display_failed " + id + " " + ErrorCodeName(e.Code));
         });
@@ -44,7 +45,8 @@ protected:
             events.push_back(f + " paid " + id);
             paid.push_back(info);
         });
-        n.OnAdReceivedRewardEvent.Add([this, f](std::string id, Reward, AdInfo) { events.push_back(f + " reward " + id); });
+        n.OnAdReceivedRewardEvent.Add(
+            [this, f](std::string id, Reward, AdInfo) { events.push_back(f + " reward " + id); });
     }
     void Listen(AdViewNotifications& n, std::string f) {
         n.OnAdLoadedEvent.Add([this, f](std::string id, AdInfo) { events.push_back(f + " loaded " + id); });
@@ -172,7 +174,9 @@ TEST_F(MaxSimulationTest, RewardFaultsAndKnobs) {
     };
     const Case cases[] = {
         {"reward then close", nlohmann::json::object(), {"rewarded reward r", "rewarded hidden r"}},
-        {"reward_twice", {{"reward_twice", true}}, {"rewarded reward r", "rewarded reward r", "rewarded hidden r"}},
+        {"reward_twice",
+         {{"reward_twice", true}},
+         {"rewarded reward r", "rewarded reward r", "rewarded hidden r"}},
         {"reward_after_close", {{"reward_after_close", true}}, {"rewarded hidden r", "rewarded reward r"}},
         {"reward false", {{"formats", {{"rewarded", {{"reward", false}}}}}}, {"rewarded hidden r"}},
     };
@@ -235,7 +239,8 @@ TEST_F(MaxSimulationTest, FormatOverridesApplyToTheirFormatOnly) {
     sim->CreateBanner("b", BannerPosition::TopCenter);
     sim->CreateMRec("m", AdViewPosition::Centered);
     engine.RunFor(1.0);
-    EXPECT_EQ(events, (std::vector<std::string>{"banner load_failed b NoFill", "mrec loaded m", "mrec paid m"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"banner load_failed b NoFill", "mrec loaded m", "mrec paid m"}));
 }
 
 TEST_F(MaxSimulationTest, BannerKeepsItsSettingsAndDestroyDropsItsPendingLoad) {
@@ -325,7 +330,8 @@ TEST(MaxProfileTest, UnknownOrMistypedKnobsAreErrorsWithTheirPath) {
         {{"fil", 1.0},
          {"show_fail", 2.0},
          {"auto_close_s", nullptr},
-         {"formats", {{"rewarded", {{"reward", "yes"}, {"revenue_micros", 5}}}, {"popup", nlohmann::json::object()}}}},
+         {"formats",
+          {{"rewarded", {{"reward", "yes"}, {"revenue_micros", 5}}}, {"popup", nlohmann::json::object()}}}},
         "networks.max", errors);
     EXPECT_EQ(errors, (std::vector<std::string>{
                           "networks.max.show_fail: expected a number from 0.0 to 1.0",
@@ -340,9 +346,11 @@ TEST(MaxProfileTest, UnknownOrMistypedKnobsAreErrorsWithTheirPath) {
 
 TEST(MaxProfileTest, TopLevelKnobsApplyToEveryFormatAndFormatsOverrideThem) {
     std::vector<std::string> errors;
-    const auto profile = MaxProfile::FromJson(
-        {{"revenue", 0.2}, {"auto_close_s", 3}, {"formats", {{"app_open", {{"revenue", 0.5}, {"auto_close_s", nullptr}}}}}},
-        "networks.max", errors);
+    const auto profile =
+        MaxProfile::FromJson({{"revenue", 0.2},
+                              {"auto_close_s", 3},
+                              {"formats", {{"app_open", {{"revenue", 0.5}, {"auto_close_s", nullptr}}}}}},
+                             "networks.max", errors);
     EXPECT_TRUE(errors.empty());
     EXPECT_DOUBLE_EQ(profile.For(Format::Banner).revenue, 0.2);
     EXPECT_DOUBLE_EQ(*profile.For(Format::Interstitial).auto_close_s, 3.0);
