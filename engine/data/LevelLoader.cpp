@@ -345,8 +345,13 @@ std::string ParseErrorMessage(const std::string& file, const std::string& text, 
             ++column;
         }
     }
+    // Keep the parser's reason, without its own prefix and location.
     std::string what = e.what();
-    if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
+    if (auto p = what.find("column "); p != std::string::npos) {
+        if (auto colon = what.find(": ", p); colon != std::string::npos) what = what.substr(colon + 2);
+    } else if (auto q = what.find("parse error"); q != std::string::npos) {
+        what = what.substr(q);
+    }
     return file + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
            ": expected valid JSON (" + what + ")";
 }

@@ -128,7 +128,8 @@ struct BadFile {
 };
 
 const BadFile kBadFiles[] = {
-    {"syntax", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "line 2, column", "valid JSON"},
+    {"syntax", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "line 2, column 16",
+     "valid JSON (syntax error while parsing object key"},
     {"top_level_array", "[1, 2]", "/", "a JSON object at the top level"},
     {"wrong_value_kind",
      R"({"objects": [{}, {}, {}, {"components": [{"type": "Canvas"}, {"type": "TestDoor", "timeLimit": "long"}]}]})",
