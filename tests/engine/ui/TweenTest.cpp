@@ -8,6 +8,7 @@
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenRotation.h"
 #include "engine/ui/Ui.h"
+#include "tests/engine/anim/AllocationCounter.h"
 #include "tests/engine/ui/UiTestFixture.h"
 
 using namespace engine;
@@ -205,4 +206,20 @@ TEST_F(UiFixture, TouchesFollowTheInputServiceWhenSynced) {
     engine.Tick();
     ui.SyncTouches(input);
     EXPECT_FALSE(finger->pressed);
+}
+
+TEST_F(TweenTest, AdvancingTweensAllocatesNothingInSteadyState) {
+    auto& slide = Slide(UITweener::Style::PingPong);
+    auto& once = Slide(UITweener::Style::Once, 0.2f);
+    auto& turn = Make<TweenRotation>("Wheel");
+    turn.style = UITweener::Style::Loop;
+    turn.to = {0, 0, 360};
+    int finished = 0;
+    once.onFinished.AddListener([&] { ++finished; });
+    Seconds(0.1);
+    const auto before = engine_test::AllocationCount();
+    for (int i = 0; i < 600; ++i) ctx.ui->Update(1 / 60.0f, 1 / 60.0f);
+    EXPECT_EQ(engine_test::AllocationCount(), before);
+    EXPECT_EQ(finished, 1);  // a tween finishing (and leaving the registry) is covered too
+    EXPECT_TRUE(slide.Enabled());
 }
