@@ -291,15 +291,17 @@ void Gamemanager::OnSkipLevelReward() {
 
 void Gamemanager::Grant1000Reward() {
     if (!AdsManager::Instance) return;
-    engine::Ref<Gamemanager> self(this);
-    AdsManager::Instance->ShowRewarded(-1, true, {}, {}, {}, [self] {
-        if (auto* manager = self.Get()) manager->OnCoinsReward();
-    });
+    // The coins touch nothing of the level, so a reward that arrives after the scene has gone is
+    // still paid.
+    engine::Context* ctx = &Ctx();
+    AdsManager::Instance->ShowRewarded(-1, true, {}, {}, {}, [ctx] { GrantCoinsReward(*ctx); });
 }
 
-void Gamemanager::OnCoinsReward() {
-    SavedProgress::AddCoins(*Ctx().prefs, kCoinsRewardAmount);
-    LogEvent("Coins_Reward");
+void Gamemanager::OnCoinsReward() { GrantCoinsReward(Ctx()); }
+
+void Gamemanager::GrantCoinsReward(engine::Context& ctx) {
+    SavedProgress::AddCoins(*ctx.prefs, kCoinsRewardAmount);
+    LogEventTo(ctx, "Coins_Reward");
 }
 
 // Player buttons
@@ -397,9 +399,11 @@ void Gamemanager::SetVisible(engine::GameObject* object, bool visible) {
     if (object) object->SetActive(visible);
 }
 
-void Gamemanager::LogEvent(const std::string& name) {
+void Gamemanager::LogEvent(const std::string& name) { LogEventTo(Ctx(), name); }
+
+void Gamemanager::LogEventTo(engine::Context& ctx, const std::string& name) {
     if (FirebaseManager::Main)
         FirebaseManager::Main->LogEvent(name);
     else
-        Ctx().log->Warning("Gamemanager: no FirebaseManager, event " + name + " not logged");
+        ctx.log->Warning("Gamemanager: no FirebaseManager, event " + name + " not logged");
 }

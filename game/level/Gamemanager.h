@@ -20,6 +20,7 @@
 
 namespace engine {
 struct AudioClip;
+class Context;
 class AudioSource;
 class Camera;
 class GameObject;
@@ -164,5 +165,7 @@ private:
     void SetTimeScale(float scale);
     void SetVisible(engine::GameObject* object, bool visible);
     void LogEvent(const std::string& name);
+    static void LogEventTo(engine::Context& ctx, const std::string& name);
+    static void GrantCoinsReward(engine::Context& ctx);
     void ApplyWinProgress();
 };
