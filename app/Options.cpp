@@ -22,12 +22,20 @@ std::optional<T> ParseNumber(std::string_view text) {
 
 std::string Usage() {
     return "usage: cellbreak [options]\n"
+           "       cellbreak scenario FILE.json [--trace OUT.jsonl] [--verbose]\n"
+           "       cellbreak validate-levels\n"
+           "\n"
+           "commands:\n"
+           "  scenario FILE     play a scripted session headless; exit 0 when every step ran\n"
+           "  validate-levels   check that every level file loads and can be played\n"
            "\n"
            "options:\n"
            "  --help          show this help and exit\n"
            "  --headless      run without a window, on the virtual clock\n"
            "  --frames N      run N frames, then exit\n"
-           "  --seed S        seed of the run's random generator (default 1)\n";
+           "  --seed S        seed of the run's random generator (default 1)\n"
+           "  --trace OUT     scenario: write the trace as JSON lines to OUT\n"
+           "  --verbose       print the log while running\n";
 }
 
 ParsedOptions ParseOptions(int argc, const char* const* argv) {
@@ -66,6 +74,24 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                 return out;
             }
             o.seed = *n;
+        } else if (arg == "--trace") {
+            const auto text = value();
+            if (!text || text->empty()) {
+                out.error = "--trace needs a file name";
+                return out;
+            }
+            o.tracePath = std::string(*text);
+        } else if (arg == "--verbose" && !inlineValue) {
+            o.verbose = true;
+        } else if (!arg.starts_with("-") && o.command.empty() && (arg == "scenario" || arg == "validate-levels")) {
+            o.command = std::string(arg);
+            if (arg == "scenario") {
+                if (i + 1 >= argc || !argv[i + 1]) {
+                    out.error = "scenario needs a file";
+                    return out;
+                }
+                o.scenarioFile = argv[++i];
+            }
         } else {
             out.error = "unknown option: " + std::string(argv[i] ? argv[i] : "");
             return out;

@@ -13,6 +13,13 @@ struct Options {
     // Frames to run headless; -1 when not given.
     long long frames = -1;
     std::uint64_t seed = 1;
+    // A command instead of a run: "scenario" (with `scenarioFile`) or "validate-levels".
+    std::string command;
+    std::string scenarioFile;
+    // Where "scenario" writes its JSON-lines trace; empty writes none.
+    std::string tracePath;
+    // Print every log line while running.
+    bool verbose = false;
 };
 
 struct ParsedOptions {

@@ -2,12 +2,14 @@
 
 #include "app/DataPaths.h"
 #include "app/Options.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 namespace {
 
@@ -30,6 +32,29 @@ int RunHeadless(const cellbreak::Options& options, double seconds, const std::st
     return 0;
 }
 
+// Plays a scenario file; prints each step that could not run; exit 0 when every step ran.
+int RunScenarioCommand(const cellbreak::Options& options) {
+    cellbreak::ScenarioOptions scenarioOptions;
+    std::ofstream traceFile;
+    if (!options.tracePath.empty()) {
+        traceFile.open(options.tracePath, std::ios::trunc);
+        if (!traceFile) {
+            std::fprintf(stderr, "cellbreak: cannot write the trace to %s\n", options.tracePath.c_str());
+            return 2;
+        }
+    }
+    scenarioOptions.writer = [&](const nlohmann::json& record) {
+        if (traceFile) traceFile << record.dump() << '\n';
+        if (options.verbose && record.value("kind", "") == "log")
+            std::fprintf(stderr, "%8.3f %s\n", record.value("t", 0.0), record.value("text", "").c_str());
+    };
+    const cellbreak::ScenarioResult result = cellbreak::RunScenarioFile(options.scenarioFile, scenarioOptions);
+    for (const auto& e : result.errors) std::fprintf(stderr, "cellbreak: %s\n", e.c_str());
+    std::printf("cellbreak: scenario %s: %zu trace records, %s\n", options.scenarioFile.c_str(), result.trace.size(),
+                result.ok ? "every step ran" : "some steps could not run");
+    return result.ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,6 +68,7 @@ int main(int argc, char** argv) {
         std::fputs(cellbreak::Usage().c_str(), stdout);
         return 0;
     }
+    if (options.command == "scenario") return RunScenarioCommand(options);
     if (!options.headless && options.frames < 0) {
         // Stands in for the desktop game, so it keeps the player's store in the data folder.
         std::puts("cellbreak: the desktop front end is not built yet; running headless for 3 seconds");

@@ -1,0 +1,39 @@
+#pragma once
+// Plays a scripted session headless and writes its trace: the QA harness. A scenario is a
+// JSON object with "seed", "start", "device", "prefs", "remote", "networks" and "steps"; every
+// step runs in order on the virtual clock. A step that cannot run writes an `error` record and
+// the run goes on, so one report shows every problem; the run succeeds when every step ran.
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace cellbreak {
+
+class GameSession;
+
+struct ScenarioResult {
+    bool ok = true;
+    std::vector<std::string> errors;  // one line per step that could not run, or profile problem
+    std::vector<nlohmann::json> trace;
+};
+
+struct ScenarioOptions {
+    // Also hands every trace record to this writer as it happens (the --trace file).
+    std::function<void(const nlohmann::json&)> writer;
+    // Seconds of real time a "wait_scene" step waits when it gives no timeout.
+    double defaultSceneTimeout = 30;
+};
+
+// Runs a parsed scenario.
+ScenarioResult RunScenario(const nlohmann::json& scenario, const ScenarioOptions& options = {});
+// Reads and runs a scenario file; a file that does not parse is one error naming the file and
+// the place in it.
+ScenarioResult RunScenarioFile(const std::string& path, const ScenarioOptions& options = {});
+
+// Runs one step against a live session; returns an empty text when it ran, else why not.
+std::string RunScenarioStep(GameSession& session, const nlohmann::json& step, const ScenarioOptions& options);
+
+}  // namespace cellbreak

@@ -1,0 +1,180 @@
+#include "content/GameSession.h"
+
+#include "content/scenes/GameScenes.h"
+#include "engine/core/Scenes.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "platform/Platform.h"
+#include "platform/gma/GmaProfile.h"
+#include "platform/gma/GmaSimulation.h"
+#include "platform/max/MaxProfile.h"
+#include "platform/max/MaxSimulation.h"
+
+#include <cmath>
+
+namespace cellbreak {
+
+// Copies the log, preference changes and scene loads into the trace.
+class GameSession::TraceTaps : public engine::LogSink {
+public:
+    explicit TraceTaps(engine::Context& ctx) : ctx_(ctx) {
+        ctx_.log->AddSink(this);
+        ctx_.prefs->SetObserver([this](const std::string& key, const engine::Prefs::Value& value) { OnPref(key, value); });
+        ctx_.scenes->sceneLoaded.AddListener(
+            [this] { ctx_.trace->Record("scene", {{"name", ctx_.scenes->ActiveSceneName()}}); });
+    }
+    ~TraceTaps() override {
+        ctx_.log->RemoveSink(this);
+        ctx_.prefs->SetObserver({});
+    }
+    void Write(engine::LogLevel level, std::string_view text) override {
+        ctx_.trace->Record("log", {{"level", engine::LogLevelName(level)}, {"text", std::string(text)}});
+    }
+
+private:
+    // Only changes are recorded: the gameplay ad timer rewrites its key every frame.
+    void OnPref(const std::string& key, const engine::Prefs::Value& value) {
+        auto it = last_.find(key);
+        if (it != last_.end() && it->second == value) return;
+        last_[key] = value;
+        nlohmann::json v;
+        std::visit([&](const auto& x) { v = x; }, value);
+        ctx_.trace->Record("pref", {{"key", key}, {"value", v}});
+    }
+
+    engine::Context& ctx_;
+    std::map<std::string, engine::Prefs::Value> last_;
+};
+
+namespace {
+
+const char* const kTopLevelKeys[] = {"seed", "start", "device", "prefs", "remote", "networks", "steps"};
+
+}  // namespace
+
+GameSession::GameSession(const nlohmann::json& profile, SessionOptions options) : options_(std::move(options)) {
+    engine::EngineSettings settings;
+    settings.seed = options_.seed;
+    settings.headless = options_.headless;
+    settings.prefsPath = options_.prefsPath;
+    engine_ = std::make_unique<engine::Engine>(settings);
+    engine::Context& ctx = engine_->Ctx();
+    if (options_.echoLog) {
+        console_ = std::make_unique<engine::ConsoleSink>();
+        ctx.log->AddSink(console_.get());
+    }
+    taps_ = std::make_unique<TraceTaps>(ctx);
+
+    const nlohmann::json empty = nlohmann::json::object();
+    const nlohmann::json& top = profile.is_object() ? profile : empty;
+    if (!profile.is_null() && !profile.is_object()) errors_.push_back("(top level): expected an object");
+    for (auto it = top.begin(); it != top.end(); ++it) {
+        bool known = false;
+        for (const char* key : kTopLevelKeys) known = known || it.key() == key;
+        if (!known) errors_.push_back(it.key() + ": unknown key");
+    }
+
+    platform::PlatformOptions platformOptions;
+    platformOptions.dataFolder = options_.dataFolder;
+    platformOptions.probeUrl = options_.probeUrl;
+    platform_ = std::make_unique<platform::Platform>(ctx, top, platformOptions);
+    for (const auto& e : platform_->Errors()) errors_.push_back(e);
+
+    // The two ad networks, each with a generator of its own derived from the run's seed.
+    const nlohmann::json* networks = top.contains("networks") ? &top["networks"] : nullptr;
+    if (networks && !networks->is_object()) {
+        errors_.push_back("networks: expected an object");
+        networks = nullptr;
+    }
+    platform::gma::GmaProfile gmaProfile;
+    if (networks) {
+        for (auto it = networks->begin(); it != networks->end(); ++it)
+            if (it.key() != "admob" && it.key() != "max") errors_.push_back("networks." + it.key() + ": unknown key");
+        if (networks->contains("admob")) {
+            std::string error;
+            auto parsed = platform::gma::GmaProfile::Parse((*networks)["admob"], error, "networks.admob");
+            if (parsed)
+                gmaProfile = *parsed;
+            else
+                errors_.push_back(error);
+        }
+    }
+    gma_ = std::make_unique<platform::gma::GmaSimulation>(ctx, gmaProfile, options_.seed * 2 + 1);
+    gma_->ProvideTo(ctx);
+
+    const nlohmann::json maxJson = networks && networks->contains("max") ? (*networks)["max"] : nlohmann::json();
+    std::vector<std::string> maxErrors;
+    platform::max::MaxProfile maxProfile = platform::max::MaxProfile::FromJson(maxJson, "networks.max", maxErrors);
+    for (auto& e : maxErrors) errors_.push_back(e);
+    max_ = std::make_unique<platform::max::MaxSimulation>(ctx, maxProfile, options_.seed * 2 + 2);
+    ctx.Provide<platform::max::MaxClient>(max_.get());
+
+    if (top.contains("prefs")) ApplyPrefs(top["prefs"], "prefs");
+
+    RegisterGameScenes(ctx);
+    RegisterGameCommands(ctx);
+}
+
+GameSession::~GameSession() {
+    // The game's objects go first, while the clients they call still exist.
+    engine_->Shutdown();
+    engine_->Ctx().world->Clear();
+    max_.reset();
+    gma_.reset();
+    platform_.reset();
+    taps_.reset();
+    if (console_) engine_->Ctx().log->RemoveSink(console_.get());
+}
+
+void GameSession::Start(const std::string& scene) { Ctx().scenes->LoadScene(scene); }
+
+bool GameSession::ApplyPrefs(const nlohmann::json& prefs, const std::string& path) {
+    if (!prefs.is_object()) {
+        errors_.push_back(path + ": expected an object");
+        return false;
+    }
+    bool ok = true;
+    engine::Prefs& store = *Ctx().prefs;
+    for (auto it = prefs.begin(); it != prefs.end(); ++it) {
+        const auto& v = it.value();
+        if (v.is_number_integer()) {
+            const auto n = v.get<long long>();
+            if (n < INT32_MIN || n > INT32_MAX) {
+                errors_.push_back(path + "." + it.key() + ": expected a 32-bit integer");
+                ok = false;
+                continue;
+            }
+            store.SetInt(it.key(), static_cast<int>(n));
+        } else if (v.is_number()) {
+            store.SetFloat(it.key(), v.get<float>());
+        } else if (v.is_string()) {
+            store.SetString(it.key(), v.get<std::string>());
+        } else {
+            errors_.push_back(path + "." + it.key() + ": expected an integer, a number or a text");
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool GameSession::ActOnShownAd(const std::string& action) {
+    if (gma_->HasShownAd()) {
+        if (action == "close") return gma_->CloseShownAd();
+        if (action == "reward") return gma_->EarnShownAdReward() && gma_->CloseShownAd();
+        if (action == "fail") return gma_->FailShownAd();
+        return false;
+    }
+    if (max_->HasAdOnScreen()) {
+        if (action == "close") return max_->CloseAd();
+        if (action == "reward") {
+            max_->EarnReward();
+            return max_->CloseAd();
+        }
+        if (action == "fail") return max_->FailShow();
+    }
+    return false;
+}
+
+}  // namespace cellbreak

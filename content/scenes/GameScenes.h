@@ -1,0 +1,14 @@
+#pragma once
+// The game's scenes in build order ("Splash" 0, "MainMenu" 1, "01" 2) and the commands of
+// their live instances.
+
+namespace engine {
+class Context;
+}
+
+namespace cellbreak {
+
+void RegisterGameScenes(engine::Context& ctx);
+void RegisterGameCommands(engine::Context& ctx);
+
+}  // namespace cellbreak

@@ -1,0 +1,92 @@
+// The scenario runner: step handling, errors that name the step, and repeatable traces.
+
+#include "app/scenario/ScenarioRunner.h"
+
+#include <gtest/gtest.h>
+
+using cellbreak::RunScenario;
+using nlohmann::json;
+
+namespace {
+
+std::vector<json> OfKind(const std::vector<json>& trace, const std::string& kind) {
+    std::vector<json> out;
+    for (const auto& r : trace)
+        if (r.value("kind", "") == kind) out.push_back(r);
+    return out;
+}
+
+}  // namespace
+
+TEST(ScenarioRunner, WaitsAdvanceTheVirtualClockFrameByFrame) {
+    auto result = RunScenario(json::parse(R"({"seed": 3, "start": "Splash",
+        "steps": [{"wait": 1.0}, {"wait_frames": 30}, {"wait_scene": "Splash", "timeout": 1}]})"));
+    EXPECT_TRUE(result.ok) << (result.errors.empty() ? "" : result.errors[0]);
+    auto scenes = OfKind(result.trace, "scene");
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0]["name"], "Splash");
+}
+
+TEST(ScenarioRunner, PrefsAreStoredByJsonTypeAndRecordedOnce) {
+    auto result = RunScenario(json::parse(R"({"prefs": {"Level": 5, "AdTimer": 12.5, "CompletedLevels": "2,5"},
+        "steps": [{"prefs": {"PlayerCoins": 100}}, {"prefs": {"PlayerCoins": 100}}]})"));
+    EXPECT_TRUE(result.ok);
+    auto prefs = OfKind(result.trace, "pref");
+    ASSERT_EQ(prefs.size(), 4u) << "rewriting an unchanged value records nothing";
+    EXPECT_EQ(prefs[0]["key"], "AdTimer");
+    EXPECT_EQ(prefs[0]["value"], 12.5);
+    EXPECT_EQ(prefs[3]["key"], "PlayerCoins");
+    EXPECT_EQ(prefs[3]["value"], 100);
+}
+
+TEST(ScenarioRunner, StepsThatCannotRunAreReportedWithTheirIndexAndTheRunGoesOn) {
+    struct Case {
+        json step;
+        std::string errorPart;
+    };
+    const std::vector<Case> cases = {
+        {json::parse(R"({"click": "Nowhere/Button"})"), "Nowhere/Button"},
+        {json::parse(R"({"call": "NoSuch.Command"})"), "unknown command"},
+        {json::parse(R"({"ad": "close"})"), "no full-screen ad"},
+        {json::parse(R"({"ad": "dance"})"), "expected close, reward or fail"},
+        {json::parse(R"({"wait": -1})"), "wait"},
+        {json::parse(R"({"wait_scene": "MainMenu", "timeout": 0.5})"), "not loaded within"},
+        {json::parse(R"({"load": "Nowhere"})"), "no scene named"},
+        {json::parse(R"({"device": {"bogus": 1}})"), "bogus"},
+        {json::parse(R"({"jump": true})"), "unknown step"},
+        {json::parse(R"({"app": "explode"})"), "pause or resume"},
+    };
+    json steps = json::array();
+    for (const auto& c : cases) steps.push_back(c.step);
+    steps.push_back(json::parse(R"({"wait": 0.1})"));
+    auto result = RunScenario(json{{"steps", steps}});
+    EXPECT_FALSE(result.ok);
+    ASSERT_EQ(result.errors.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_NE(result.errors[i].find("step " + std::to_string(i) + ":"), std::string::npos) << result.errors[i];
+        EXPECT_NE(result.errors[i].find(cases[i].errorPart), std::string::npos) << result.errors[i];
+    }
+    EXPECT_EQ(OfKind(result.trace, "error").size(), cases.size());
+}
+
+TEST(ScenarioRunner, AnUnknownProfileKnobIsAnErrorWithItsPath) {
+    auto result = RunScenario(json::parse(R"({"networks": {"admob": {"fil": 1.0}}, "colour": "red", "steps": []})"));
+    EXPECT_FALSE(result.ok);
+    bool admob = false, top = false;
+    for (const auto& e : result.errors) {
+        admob = admob || e.find("networks.admob") != std::string::npos;
+        top = top || e.find("colour") != std::string::npos;
+    }
+    EXPECT_TRUE(admob);
+    EXPECT_TRUE(top);
+}
+
+TEST(ScenarioRunner, TheSameScenarioTwiceGivesTheSameTrace) {
+    const json scenario = json::parse(R"({"seed": 9, "device": {"memory_mb": 3000},
+        "remote": {"fetch": "success", "values": {"allads": "true"}},
+        "steps": [{"wait": 3.0}, {"device": {"reachable": false}}, {"wait": 1.0}]})");
+    auto a = RunScenario(scenario);
+    auto b = RunScenario(scenario);
+    EXPECT_EQ(a.trace, b.trace);
+    EXPECT_FALSE(a.trace.empty());
+}
