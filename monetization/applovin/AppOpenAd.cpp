@@ -3,10 +3,7 @@
 #include "engine/core/Context.h"
 #include "engine/core/Scenes.h"
 #include "monetization/applovin/ApplovinManager.h"
-#if __has_include("monetization/core/AdsHandler.h")
 #include "monetization/core/AdsHandler.h"
-#define CELLBREAK_HAS_ADS_HANDLER 1
-#endif
 #include "platform/max/MaxClient.h"
 
 namespace KalvorSdk::AppLovin {
@@ -197,13 +194,11 @@ void AppOpenAd::ResetAppOpenAdRetries() {
 }
 
 void AppOpenAd::RestoreBanners() {
-#ifdef CELLBREAK_HAS_ADS_HANDLER
     auto* handler = KalvorSdk::AdsHandler::Instance.Get();
     if (!handler) return;
     handler->ShowAdaptiveBanner(1);
     const bool gameScene = Ctx().scenes && Ctx().scenes->ActiveSceneName() == "GameScene";
     if (!gameScene) handler->ShowSmartBanner(0);
-#endif
 }
 
 void AppOpenAd::OnAppOpenAdLoadedEvent(const std::string& adUnitId, const AdInfo&) {

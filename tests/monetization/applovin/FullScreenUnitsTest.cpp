@@ -3,7 +3,9 @@
 
 #include "MaxFixture.h"
 
+#include "engine/core/Scenes.h"
 #include "engine/prefs/Prefs.h"
+#include "monetization/core/AdsHandler.h"
 #include "platform/appsflyer/AppsFlyerSimulation.h"
 #include "platform/firebase/FirebaseSimulation.h"
 
@@ -332,6 +334,40 @@ TEST_F(FullScreenTest, AppOpenShowHidesTheBannersAndCloseRaisesItsEvent) {
     EXPECT_TRUE(log.Contains("AppOpen ad closed at applovine : 0"));
     EXPECT_EQ(Ads("load"), (std::vector<std::string>{"banner b1", "app_open a0", "app_open a0"}))
         << "reloaded on complete";
+}
+
+// The scene ad driver, recording which banners the app-open close asks for.
+struct RecordingAdsHandler : KalvorSdk::AdsHandler {
+    std::vector<std::string> calls;
+    void ShowSmartBanner(int adIndex) override { calls.push_back("smart " + std::to_string(adIndex)); }
+    void ShowAdaptiveBanner(int adIndex) override { calls.push_back("adaptive " + std::to_string(adIndex)); }
+};
+
+TEST_F(FullScreenTest, AppOpenCloseAsksTheSceneAdDriverForItsBanners) {
+    BuildInitialized();
+    auto& handler = world.CreateGameObject("AdsHandler").AddComponent<RecordingAdsHandler>();
+    handler.DontDestroyOnLoad();
+    ctx.scenes->Register("MainMenu", [](engine::Context&) {});
+    ctx.scenes->Register("GameScene", [](engine::Context&) {});
+    struct Case {
+        const char* scene;
+        std::vector<std::string> expected;
+    };
+    for (const Case& c : {Case{"MainMenu", {"adaptive 1", "smart 0"}}, Case{"GameScene", {"adaptive 1"}}}) {
+        SCOPED_TRACE(c.scene);
+        ctx.scenes->LoadScene(c.scene);
+        engine.RunFrames(2);
+        ASSERT_EQ(ctx.scenes->ActiveSceneName(), c.scene);
+        handler.calls.clear();
+        appOpen->LoadAppOpenAd(0, false, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+        Settle();
+        manager->ShowAppOpen(0, nullptr);
+        Settle();
+        EXPECT_TRUE(handler.calls.empty());
+        max->CloseAd();
+        Settle();
+        EXPECT_EQ(handler.calls, c.expected);
+    }
 }
 
 TEST_F(FullScreenTest, AppOpenBeforeItsFirstLoadDoesNothing) {
