@@ -13,7 +13,11 @@ int SelectedLevel(const engine::Prefs& prefs) { return prefs.GetInt(kSelectedLev
 int Level(const engine::Prefs& prefs) { return prefs.GetInt(kLevel, 0); }
 int UnlockLevels(const engine::Prefs& prefs) { return prefs.GetInt(kUnlockLevels, kUnlockLevelsDefault); }
 int PlayerCoins(const engine::Prefs& prefs) { return prefs.GetInt(kPlayerCoins, 0); }
+int FirstSession(const engine::Prefs& prefs) { return prefs.GetInt(kFirstSession, 0); }
 float AdTimer(const engine::Prefs& prefs) { return prefs.GetFloat(kAdTimer, 0.0f); }
+int SoundStatus(const engine::Prefs& prefs) { return prefs.GetInt(kSoundStatus, 0); }
+int RewardDay(const engine::Prefs& prefs) { return prefs.GetInt(kRewardDay, 0); }
+std::string CompletedLevels(const engine::Prefs& prefs) { return prefs.GetString(kCompletedLevels, ""); }
 
 int SaturatingAdd(int a, int b) {
     const long long sum = static_cast<long long>(a) + b;
@@ -56,7 +60,7 @@ std::vector<int> ParseCompletedLevels(std::string_view text) {
 
 bool AddCompletedLevel(engine::Prefs& prefs, int level) {
     std::vector<int> set;
-    for (int n : ParseCompletedLevels(prefs.GetString(kCompletedLevels, "")))
+    for (int n : ParseCompletedLevels(CompletedLevels(prefs)))
         if (std::find(set.begin(), set.end(), n) == set.end()) set.push_back(n);
     if (std::find(set.begin(), set.end(), level) != set.end()) return false;
     set.push_back(level);

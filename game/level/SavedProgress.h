@@ -60,7 +60,11 @@ int SelectedLevel(const engine::Prefs& prefs);
 int Level(const engine::Prefs& prefs);
 int UnlockLevels(const engine::Prefs& prefs);
 int PlayerCoins(const engine::Prefs& prefs);
+int FirstSession(const engine::Prefs& prefs);
 float AdTimer(const engine::Prefs& prefs);
+int SoundStatus(const engine::Prefs& prefs);
+int RewardDay(const engine::Prefs& prefs);
+std::string CompletedLevels(const engine::Prefs& prefs);
 
 // Adds `amount` to "PlayerCoins". The balance saturates at the int range instead of wrapping.
 void AddCoins(engine::Prefs& prefs, int amount);

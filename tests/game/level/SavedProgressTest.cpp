@@ -21,9 +21,10 @@ TEST_F(SavedProgressTest, AFreshInstallHasOneLevelUnlockedAndNothingElse) {
     EXPECT_EQ(SavedProgress::UnlockLevels(prefs), 1);
     EXPECT_EQ(SavedProgress::PlayerCoins(prefs), 0);
     EXPECT_EQ(SavedProgress::AdTimer(prefs), 0.0f);
-    EXPECT_EQ(prefs.GetInt(SavedProgress::kFirstSession), 0);
-    EXPECT_EQ(prefs.GetInt(SavedProgress::kSoundStatus), 0);
-    EXPECT_EQ(prefs.GetString(SavedProgress::kCompletedLevels), "");
+    EXPECT_EQ(SavedProgress::FirstSession(prefs), 0);
+    EXPECT_EQ(SavedProgress::SoundStatus(prefs), 0);
+    EXPECT_EQ(SavedProgress::RewardDay(prefs), 0);
+    EXPECT_EQ(SavedProgress::CompletedLevels(prefs), "");
 }
 
 TEST_F(SavedProgressTest, KeysAreSpelledAsStored) {
