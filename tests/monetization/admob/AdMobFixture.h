@@ -18,6 +18,7 @@
 #include "monetization/admob/InterstitiallAd.h"
 #include "monetization/admob/RewardeddAd.h"
 #include "monetization/core/ConnectionDetector.h"
+#include "monetization/core/FirebaseManager.h"
 #include "platform/Platform.h"
 #include "platform/device/DeviceSimulation.h"
 #include "platform/gma/GmaSimulation.h"
@@ -135,6 +136,34 @@ protected:
     void BuildReady(const std::function<void()>& configure = {}) {
         Build(configure);
         ASSERT_TRUE(engine.RunUntil([&] { return manager->CanShowAd(); }, 10)) << "AdMob never became ready";
+    }
+
+    // A remote-config manager whose installed defaults include "AdTimer" = `adTimer`.
+    KalvorSdk::Firebase::FirebaseManager* firebase = nullptr;
+    void AddFirebase(const std::string& adTimer = "30") {
+        engine::World& world = *Ctx().world;
+        world.BeginBuild();
+        firebase = &world.CreateGameObject("Firebase").AddComponent<KalvorSdk::Firebase::FirebaseManager>();
+        firebase->_defaultValues = {{"AdTimer", adTimer, KalvorSdk::Firebase::ValueType::Long}};
+        world.EndBuild();
+        ASSERT_TRUE(RunUntil([&] { return firebase->Initialized() && firebase->GetLong("AdTimer") != 0; }));
+    }
+
+    // Failed loads: every load fails (no fill), with no waiting.
+    void FailEveryLoad() {
+        sim->MutableProfile().ForEachFormat([](FormatProfile& f) {
+            f.fill = 0;
+            f.load_latency_s = 0;
+        });
+    }
+
+    // The times of the requests for `unit`, and the gaps between them.
+    std::vector<double> RequestGaps(const std::string& unit) {
+        std::vector<double> gaps;
+        const auto requests = AdRecords("request", unit);
+        for (std::size_t i = 1; i < requests.size(); ++i)
+            gaps.push_back(requests[i]["t"].get<double>() - requests[i - 1]["t"].get<double>());
+        return gaps;
     }
 
     void SetOnline(bool online) { plat->Device().SetReachable(online); }
