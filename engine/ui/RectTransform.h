@@ -28,6 +28,13 @@ public:
         const Vec2 corner = anchorPoint + anchoredPosition - size * pivot;
         return {corner.x, corner.y, size.x, size.y};
     }
+
+    // Rectangle in canvas units (x, y from the canvas's lower-left corner, width, height),
+    // through the rectangles of the parents up to the object holding the Canvas; a parent
+    // without a RectTransform passes its parent's rectangle through.
+    Vec4 CanvasRect(const Vec2& canvasSize) const;
+    // Whether a point in canvas units lies inside CanvasRect.
+    bool Contains(const Vec2& canvasPoint, const Vec2& canvasSize) const;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // Values UI widgets keep in range: slider value within its bounds, fill amounts within 0-1.
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UISprite.h"
 #include "tests/engine/ui/UiTestFixture.h"
@@ -59,4 +61,26 @@ TEST_F(UiFixture, FillAmountStaysBetweenZeroAndOne) {
         EXPECT_FLOAT_EQ(image.FillAmount(), c.out) << c.in;
         EXPECT_FLOAT_EQ(sprite.FillAmount(), c.out) << c.in;
     }
+}
+
+TEST_F(UiFixture, RectanglesNestInsideTheirParentsOnTheCanvas) {
+    auto& canvas = Make<Canvas>("HUD");
+    auto& panel = Make<RectTransform>("Panel", &canvas.GetGameObject());
+    // Stretched over the right half of the canvas.
+    panel.anchorMin = {0.5f, 0};
+    panel.anchorMax = {1, 1};
+    panel.sizeDelta = {0, 0};
+    auto& group = world.CreateGameObject("Group", &panel.GetGameObject());  // no rectangle of its own
+    auto& button = Make<RectTransform>("Button", &group);
+    // 100 x 50, its lower-left corner pinned 10 units in from the panel's lower-left corner.
+    button.anchorMin = button.anchorMax = {0, 0};
+    button.pivot = {0, 0};
+    button.anchoredPosition = {10, 10};
+    button.sizeDelta = {100, 50};
+
+    const Vec2 screen{1920, 1080};
+    EXPECT_EQ(panel.CanvasRect(screen), Vec4(960, 0, 960, 1080));
+    EXPECT_EQ(button.CanvasRect(screen), Vec4(970, 10, 100, 50));
+    EXPECT_TRUE(button.Contains({1000, 30}, screen));
+    EXPECT_FALSE(button.Contains({960, 30}, screen));
 }
