@@ -245,6 +245,7 @@ void Gamemanager::OnRestart() {
     SetTimeScale(1);
     LogEvent("Restart_Level_" + std::to_string(LevelNo));
     _gameDecision = false;
+    restarting_ = true;
     PlayClick();
     SetVisible(gameplaybutton, true);
     Ctx().scenes->LoadSceneAsync(kGameplayScene);
@@ -340,7 +341,9 @@ void Gamemanager::OnRunning() {
 // Reports
 
 void Gamemanager::OnGameDecision(GameStates state) {
-    if (_gameDecision) return;
+    // A restart clears the decision but the scene lives on for the frames its reload takes, with
+    // the countdown already below a second: nothing may be decided again in that time.
+    if (_gameDecision || restarting_) return;
     LogEvent(GameStatesName(state) + " Level_" + std::to_string(LevelNo));
     if (AdsManager::Instance) AdsManager::Instance->ShowInterstitial(-1, true);
     SetTimeScale(0);

@@ -168,4 +168,6 @@ private:
     static void LogEventTo(engine::Context& ctx, const std::string& name);
     static void GrantCoinsReward(engine::Context& ctx);
     void ApplyWinProgress();
+
+    bool restarting_ = false;  // OnRestart ran; the scene is being reloaded
 };

@@ -91,6 +91,20 @@ TEST_F(ButtonsTest, RestartReloadsTheGameplaySceneInTheBackground) {
     EXPECT_FALSE(scene.manager->_gameDecision);
 }
 
+TEST_F(ButtonsTest, ARestartAfterACountdownLossDecidesNothingMoreWhileTheSceneLoads) {
+    levels[3].timeLimit = 2;
+    Play();
+    RunSeconds(1.5);
+    ASSERT_TRUE(scene.manager->_gameDecision);
+    ClearEvents();
+    log.Clear();
+    const int loads = sceneLoads;
+    scene.manager->OnRestart();
+    ASSERT_TRUE(engine_->RunUntil([&] { return sceneLoads > loads; }, 1.0));
+    EXPECT_EQ(Events(), Strings{"Restart_Level_3"});
+    EXPECT_EQ(AdRequests("ShowInterstitial"), 0);
+}
+
 TEST_F(ButtonsTest, MainMenuLeavesWithoutTheNextLevelRequest) {
     Play();
     scene.manager->OnGameDecision(GameStates::Lose);
