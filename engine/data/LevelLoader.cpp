@@ -43,6 +43,9 @@ std::string LastSegment(const std::string& name) {
 // Structure of a file: the object tree, component types and object fields.
 class TreeParser {
 public:
+    // Deeper trees are refused rather than recursed into without bound.
+    static constexpr int kMaxTreeDepth = 64;
+
     TreeParser(Context& ctx, const ComponentRegistry& registry, LevelData& data, const NameSet* batch,
                std::vector<std::string>& errors)
         : ctx_(ctx), registry_(registry), data_(data), batch_(batch), errors_(errors) {}
@@ -121,17 +124,22 @@ private:
         return p.empty() ? "/" : p;
     }
 
-    void ParseChildren(int parent, const Json& v, const std::string& path) {
+    void ParseChildren(int parent, const Json& v, const std::string& path, int depth = 0) {
         if (!v.is_array()) {
             Fail(path, "an array of objects");
             return;
         }
-        for (std::size_t i = 0; i < v.size(); ++i) ParseObject(parent, v[i], path + "/" + std::to_string(i));
+        for (std::size_t i = 0; i < v.size(); ++i)
+            ParseObject(parent, v[i], path + "/" + std::to_string(i), depth + 1);
     }
 
-    void ParseObject(int parent, const Json& v, const std::string& path) {
+    void ParseObject(int parent, const Json& v, const std::string& path, int depth = 1) {
         if (!v.is_object()) {
             Fail(path, "an object");
+            return;
+        }
+        if (depth > kMaxTreeDepth) {
+            Fail(path, "an object tree at most " + std::to_string(kMaxTreeDepth) + " levels deep");
             return;
         }
         const int index = static_cast<int>(data_.nodes.size());
@@ -181,7 +189,7 @@ private:
             } else if (key == "components") {
                 ParseComponents(index, f, at);
             } else if (key == "children") {
-                ParseChildren(index, f, at);
+                ParseChildren(index, f, at, depth);
             } else {
                 Fail(at,
                      "no such field (objects have: id, name, tag, layer, active, position, rotation, scale, "

@@ -325,3 +325,14 @@ TEST_F(LevelFixture, AudioClipsAndControllersAreFoundByName) {
               std::string::npos)
         << controller.error;
 }
+
+TEST_F(LevelFixture, OverlyDeepTreeIsRefused) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < 80; ++i) text += R"({"children": [)";
+    for (int i = 0; i < 80; ++i) text += "]}";
+    text += "]}";
+    const LevelLoadResult result = Load(text);
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find("expected an object tree at most 64 levels deep"), std::string::npos)
+        << result.error;
+}
