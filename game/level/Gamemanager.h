@@ -67,7 +67,7 @@ public:
 
     // Scene values: the alarm.
     engine::Light* _prisonLight = nullptr;
-    engine::Color _alertColor{1, 0, 0, 1};
+    engine::Color _alertColor;
     float _alertIntensityMax = 0;  // peak of the pulse
     float _damping = 0;            // speed factor of the pulse
     engine::AudioSource* _alarmAudioSource = nullptr;
