@@ -1,16 +1,72 @@
 #pragma once
-// Navigation mesh and path queries (Recast/Detour behind engine types). Placeholder.
+// Navigation mesh and path queries (Recast/Detour behind engine types).
+//
+// The mesh comes from the level's static geometry: every enabled, non-trigger collider
+// without a Rigidbody, on an active object whose layer is in `layers`. Its upward faces no
+// steeper than `agentMaxSlope` are walkable; everything else blocks (see NavMeshObstacle).
+// The walkable area keeps `agentRadius` away from what blocks it.
+//
+// Build() makes the mesh now (the level manager calls it once the level is loaded). Until
+// then, and whenever static colliders have come or gone since the last build, the next query
+// rebuilds it first, so a query always sees the current level.
+
+#include "engine/core/Math.h"
+#include "engine/nav/NavMeshPath.h"
+
+#include <memory>
+#include <vector>
 
 namespace engine {
 
 class Context;
+struct NavigationImpl;
+
+struct NavMeshBuildSettings {
+    float agentRadius = 0.4f;
+    float agentHeight = 1.8f;
+    float agentMaxClimb = 0.4f;    // steps up to this height are walked over
+    float agentMaxSlope = 45.0f;   // degrees
+    float cellSize = 0.2f;         // horizontal resolution
+    float cellHeight = 0.1f;       // vertical resolution
+    float minRegionArea = 1.0f;    // square metres; smaller isolated islands are dropped
+    LayerMask layers = LayerMask::All();
+};
 
 class Navigation {
 public:
-    explicit Navigation(Context& ctx) : ctx_(ctx) {}
+    explicit Navigation(Context& ctx);
+    Navigation(const Navigation&) = delete;
+    Navigation& operator=(const Navigation&) = delete;
+    ~Navigation();
+
+    // Building. Both return whether a mesh with at least one polygon came out; failures are
+    // logged. The settings are kept for later automatic rebuilds.
+    bool Build(const NavMeshBuildSettings& settings = {});
+    // From explicit triangles (world space); `walkable[i]` says whether triangle i may be
+    // walked on. Meshes built this way are not rebuilt automatically.
+    bool BuildFromTriangles(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
+                            const std::vector<bool>& walkable, const NavMeshBuildSettings& settings = {});
+    void Clear();
+    bool HasMesh() const;
+    int PolygonCount() const;
+    const NavMeshBuildSettings& Settings() const;
+    // Whether queries rebuild a mesh from the level when its static geometry changed (on by
+    // default).
+    void SetAutoRebuild(bool enabled);
+
+    // Queries.
+    // Path over all areas from `from` to `to`. False (corners cleared, PathInvalid) when either
+    // point is off the mesh: farther than about the agent radius sideways or the agent height
+    // up or down from it. A destination that cannot be reached gives a partial path.
+    bool CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path);
+    // The mesh point nearest to `point` within `maxDistance`.
+    bool SamplePosition(const Vec3& point, float maxDistance, NavMeshHit& hit);
 
 private:
-    [[maybe_unused]] Context& ctx_;
+    void EnsureCurrent();
+
+    Context& ctx_;
+    std::unique_ptr<NavigationImpl> impl_;
 };
 
 }  // namespace engine

@@ -1,0 +1,292 @@
+#include "engine/nav/Navigation.h"
+
+#include "engine/core/Context.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxPolys = 512;
+constexpr int kMaxCorners = 256;
+constexpr int kMaxSearchNodes = 4096;
+constexpr unsigned short kWalkFlag = 1;
+
+struct HeightfieldDeleter {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactDeleter {
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct ContourDeleter {
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct PolyMeshDeleter {
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct DetailDeleter {
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+struct NavMeshDeleter {
+    void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+};
+struct QueryDeleter {
+    void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+};
+
+}  // namespace
+
+struct NavigationImpl {
+    NavMeshBuildSettings settings;
+    std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh;
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
+    dtQueryFilter filter;
+    int polygons = 0;
+    bool autoRebuild = true;
+    bool builtFromWorld = false;
+    bool everBuilt = false;
+    unsigned builtVersion = 0;
+    // Scratch reused by every query.
+    dtPolyRef polys[kMaxPolys];
+    float corners[kMaxCorners * 3];
+
+    Vec3 SearchExtents() const {
+        const float side = settings.agentRadius + 0.25f;
+        return {side, settings.agentHeight, side};
+    }
+};
+
+Navigation::Navigation(Context& ctx) : ctx_(ctx), impl_(std::make_unique<NavigationImpl>()) {
+    impl_->filter.setIncludeFlags(0xffff);  // every area
+    impl_->filter.setExcludeFlags(0);
+}
+
+Navigation::~Navigation() = default;
+
+bool Navigation::HasMesh() const { return impl_->mesh != nullptr; }
+int Navigation::PolygonCount() const { return impl_->polygons; }
+const NavMeshBuildSettings& Navigation::Settings() const { return impl_->settings; }
+void Navigation::SetAutoRebuild(bool enabled) { impl_->autoRebuild = enabled; }
+
+void Navigation::Clear() {
+    impl_->query.reset();
+    impl_->mesh.reset();
+    impl_->polygons = 0;
+}
+
+bool Navigation::Build(const NavMeshBuildSettings& settings) {
+    std::vector<Vec3> vertices;
+    std::vector<int> triangles;
+    std::vector<bool> walkable;
+    if (ctx_.world) {
+        for (Collider* c : ctx_.world->FindObjectsOfType<Collider>()) {
+            if (c->isTrigger || !c->InWorld() || c->AttachedRigidbody()) continue;
+            if (!settings.layers.Contains(c->GetGameObject().Layer())) continue;
+            const bool obstacle = c->GetComponentInParent<NavMeshObstacle>() != nullptr;
+            const std::size_t before = triangles.size();
+            c->AppendTriangles(vertices, triangles);
+            walkable.resize(triangles.size() / 3, !obstacle);
+            (void)before;
+        }
+    }
+    const bool ok = BuildFromTriangles(vertices, triangles, walkable, settings);
+    impl_->builtFromWorld = true;
+    impl_->builtVersion = ctx_.physics ? ctx_.physics->StaticGeometryVersion() : 0;
+    return ok;
+}
+
+bool Navigation::BuildFromTriangles(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
+                                    const std::vector<bool>& walkable, const NavMeshBuildSettings& s) {
+    NavigationImpl& n = *impl_;
+    Clear();
+    n.settings = s;
+    n.everBuilt = true;
+    n.builtFromWorld = false;
+    auto fail = [&](const char* stage) {
+        if (ctx_.log) ctx_.log->Warning(std::string("Navigation mesh not built: ") + stage);
+        Clear();
+        return false;
+    };
+    const int nv = static_cast<int>(vertices.size());
+    const int nt = static_cast<int>(triangles.size() / 3);
+    if (nv == 0 || nt == 0) return fail("no geometry");
+    for (int t : triangles)
+        if (t < 0 || t >= nv) return fail("triangle index out of range");
+
+    std::vector<float> verts(static_cast<std::size_t>(nv) * 3);
+    for (int i = 0; i < nv; ++i) {
+        verts[static_cast<std::size_t>(i) * 3 + 0] = vertices[static_cast<std::size_t>(i)].x;
+        verts[static_cast<std::size_t>(i) * 3 + 1] = vertices[static_cast<std::size_t>(i)].y;
+        verts[static_cast<std::size_t>(i) * 3 + 2] = vertices[static_cast<std::size_t>(i)].z;
+    }
+
+    rcContext rc(false);
+    rcConfig cfg{};
+    cfg.cs = std::max(s.cellSize, 0.01f);
+    cfg.ch = std::max(s.cellHeight, 0.01f);
+    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(s.agentHeight / cfg.ch)));
+    cfg.walkableClimb = std::max(0, static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch)));
+    cfg.walkableRadius = std::max(0, static_cast<int>(std::ceil(s.agentRadius / cfg.cs)));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = std::max(0, static_cast<int>(s.minRegionArea / (cfg.cs * cfg.cs)));
+    cfg.mergeRegionArea = static_cast<int>(20.0f * 20.0f);
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6.0f;
+    cfg.detailSampleMaxError = cfg.ch;
+    rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
+    // Headroom above the highest surface, so agents standing on it fit in the grid.
+    cfg.bmax[1] += s.agentHeight;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (cfg.width <= 0 || cfg.height <= 0) return fail("empty bounds");
+
+    std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&rc, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return fail("heightfield");
+    // Walkable where flat enough, unless the triangle belongs to an obstacle.
+    std::vector<unsigned char> areas(static_cast<std::size_t>(nt), RC_NULL_AREA);
+    rcMarkWalkableTriangles(&rc, cfg.walkableSlopeAngle, verts.data(), nv, triangles.data(), nt, areas.data());
+    for (int t = 0; t < nt; ++t)
+        if (static_cast<std::size_t>(t) >= walkable.size() || !walkable[static_cast<std::size_t>(t)])
+            areas[static_cast<std::size_t>(t)] = RC_NULL_AREA;
+    if (!rcRasterizeTriangles(&rc, verts.data(), nv, triangles.data(), areas.data(), nt, *solid, cfg.walkableClimb))
+        return fail("rasterize");
+    rcFilterLowHangingWalkableObstacles(&rc, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&rc, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&rc, cfg.walkableHeight, *solid);
+
+    std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&rc, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return fail("compact heightfield");
+    solid.reset();
+    if (!rcErodeWalkableArea(&rc, cfg.walkableRadius, *chf)) return fail("erode");
+    if (!rcBuildDistanceField(&rc, *chf)) return fail("distance field");
+    if (!rcBuildRegions(&rc, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
+
+    std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
+    if (!cset || !rcBuildContours(&rc, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
+        return fail("contours");
+    std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&rc, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail("polygons");
+    std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh || !rcBuildPolyMeshDetail(&rc, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+        return fail("detail mesh");
+    if (pmesh->npolys == 0) return fail("no walkable area");
+    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentMaxClimb;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("mesh data");
+
+    std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return fail("mesh init");
+    }
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
+    if (!query || dtStatusFailed(query->init(mesh.get(), kMaxSearchNodes))) return fail("query init");
+    n.mesh = std::move(mesh);
+    n.query = std::move(query);
+    n.polygons = pmesh->npolys;
+    return true;
+}
+
+void Navigation::EnsureCurrent() {
+    NavigationImpl& n = *impl_;
+    if (!n.autoRebuild) return;
+    if (n.everBuilt && !n.builtFromWorld) return;
+    const unsigned version = ctx_.physics ? ctx_.physics->StaticGeometryVersion() : 0;
+    if (n.everBuilt && version == n.builtVersion) return;
+    Build(n.settings);
+}
+
+bool Navigation::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path) {
+    path.corners.clear();
+    path.status = NavMeshPathStatus::PathInvalid;
+    EnsureCurrent();
+    NavigationImpl& n = *impl_;
+    if (!n.query) return false;
+    const Vec3 extents = n.SearchExtents();
+    dtPolyRef startRef = 0, endRef = 0;
+    float start[3], end[3];
+    n.query->findNearestPoly(&from.x, &extents.x, &n.filter, &startRef, start);
+    n.query->findNearestPoly(&to.x, &extents.x, &n.filter, &endRef, end);
+    if (!startRef || !endRef) return false;
+
+    int polyCount = 0;
+    n.query->findPath(startRef, endRef, start, end, &n.filter, n.polys, &polyCount, kMaxPolys);
+    if (polyCount == 0) return false;
+    bool partial = n.polys[polyCount - 1] != endRef;
+    if (partial) {
+        // Unreachable: end at the nearest point of the last polygon reached.
+        float closest[3];
+        n.query->closestPointOnPoly(n.polys[polyCount - 1], end, closest, nullptr);
+        rcVcopy(end, closest);
+    }
+    int cornerCount = 0;
+    const dtStatus st = n.query->findStraightPath(start, end, n.polys, polyCount, n.corners, nullptr, nullptr,
+                                                  &cornerCount, kMaxCorners);
+    if (dtStatusFailed(st) || cornerCount == 0) return false;
+    if (dtStatusDetail(st, DT_BUFFER_TOO_SMALL)) partial = true;
+    path.corners.reserve(kMaxCorners);
+    for (int i = 0; i < cornerCount; ++i) path.corners.emplace_back(n.corners[i * 3], n.corners[i * 3 + 1], n.corners[i * 3 + 2]);
+    path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+    return true;
+}
+
+bool Navigation::SamplePosition(const Vec3& point, float maxDistance, NavMeshHit& hit) {
+    hit = {};
+    EnsureCurrent();
+    NavigationImpl& n = *impl_;
+    if (!n.query || !(maxDistance >= 0)) return false;
+    const Vec3 extents(maxDistance);
+    dtPolyRef ref = 0;
+    float nearest[3];
+    n.query->findNearestPoly(&point.x, &extents.x, &n.filter, &ref, nearest);
+    if (!ref) return false;
+    const Vec3 p(nearest[0], nearest[1], nearest[2]);
+    const float d = Distance(p, point);
+    if (d > maxDistance) return false;
+    hit.position = p;
+    hit.distance = d;
+    hit.hit = true;
+    return true;
+}
+
+}  // namespace engine

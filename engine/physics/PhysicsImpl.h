@@ -1,0 +1,202 @@
+#pragma once
+// Private to engine/physics: the Bullet side of the physics world. Only .cpp files of this
+// folder include it, so no Bullet header reaches game code.
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Context;
+
+inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+// The size of a shape, without its placement; a change rebuilds the Bullet shape.
+struct ShapeDims {
+    WorldShape::Kind kind = WorldShape::Kind::Box;
+    Vec3 halfExtents{0, 0, 0};
+    float radius = 0;
+    float halfSegment = 0;
+    int axis = 1;
+    bool operator==(const ShapeDims&) const = default;
+    static ShapeDims Of(const WorldShape& s) { return {s.kind, s.halfExtents, s.radius, s.halfSegment, s.axis}; }
+};
+
+// The user pointer of every Bullet collision object.
+struct ObjectRecord {
+    enum class Kind { Collider, Body };
+    explicit ObjectRecord(Kind k) : kind(k) {}
+    Kind kind;
+};
+
+struct BodyRecord;
+
+struct ColliderRecord : ObjectRecord {
+    ColliderRecord() : ObjectRecord(Kind::Collider) {}
+    Collider* collider = nullptr;
+    BodyRecord* body = nullptr;  // the body it belongs to (triggers too), or null when static
+    bool trigger = false;        // as built; a change re-registers the collider
+    int index = 0;               // in PhysicsImpl::colliders
+
+    // A collider of its own in the world (static and trigger colliders).
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+    ShapeDims dims;
+    Vec3 syncedPosition{0, 0, 0};
+    Quat syncedRotation{1, 0, 0, 0};
+
+    // A child of its body's compound shape (non-trigger colliders of a body).
+    int childIndex = -1;
+    Vec3 childPosition{0, 0, 0};  // relative to the body
+    Quat childRotation{1, 0, 0, 0};
+
+    bool Standalone() const { return object != nullptr; }
+};
+
+struct BodyRecord : ObjectRecord {
+    BodyRecord() : ObjectRecord(Kind::Body) {}
+    Rigidbody* rigidbody = nullptr;
+    int index = 0;  // in PhysicsImpl::bodies
+
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderRecord*> children;  // compound children, in child order
+    std::vector<ColliderRecord*> triggers;  // trigger colliders that move with the body
+    bool compoundDirty = true;
+
+    // Values as applied to Bullet, so a change of the scene value is noticed.
+    bool kinematic = false;
+    float mass = 1;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    bool useGravity = true;
+    // The pose this body last wrote to (or read from) its transform; a transform that differs
+    // has been moved by code and teleports the body.
+    Vec3 writtenPosition{0, 0, 0};
+    Quat writtenRotation{1, 0, 0, 0};
+    // Velocity before the last step, for the relative velocity of a new collision.
+    Vec3 velocityBefore{0, 0, 0};
+};
+
+// Two colliders touching after a step.
+struct ContactPair {
+    std::uint64_t key = 0;  // lower id in the high half
+    Collider* a = nullptr;  // the lower id
+    Collider* b = nullptr;
+    std::uint32_t idA = 0, idB = 0;
+    bool trigger = false;
+    bool announced = false;  // its enter has been delivered
+    // Collision details, A's view (normal from B towards A).
+    int contactCount = 0;
+    std::array<ContactPoint, Collision::kMaxContacts> contacts{};
+    Vec3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
+};
+
+struct ContactEvent {
+    enum class Type { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+    Type type = Type::TriggerEnter;
+    bool cancelled = false;
+    ContactPair pair;
+};
+
+// Bullet's world with the step hook that applies the colliders' materials to the contacts.
+class EngineDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    EngineDynamicsWorld(struct PhysicsImpl& owner, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                        btConstraintSolver* solver, btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), impl(owner) {}
+    void solveConstraints(btContactSolverInfo& solverInfo) override;
+
+private:
+    struct PhysicsImpl& impl;
+};
+
+// Which pairs the broadphase keeps (the rules in Collider.h, and the layer matrix).
+struct PairFilter : btOverlapFilterCallback {
+    const struct PhysicsImpl* impl = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+struct PhysicsImpl {
+    explicit PhysicsImpl(Context& context);
+    ~PhysicsImpl();
+
+    Context& ctx;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    EngineDynamicsWorld world{*this, &dispatcher, &broadphase, &solver, &configuration};
+    PairFilter filter;
+
+    Vec3 gravity{0, -9.81f, 0};
+    std::array<unsigned, 32> ignoredLayers{};  // bit j of entry i: layers i and j never touch
+    std::uint32_t nextId = 1;
+    unsigned staticVersion = 0;
+
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    std::vector<std::unique_ptr<BodyRecord>> bodies;
+
+    // Contacts: found by the last step, committed after dispatch, and departed by removal.
+    std::vector<ContactPair> found;
+    std::vector<ContactPair> touching;
+    std::vector<ContactPair> departed;
+    struct PointEntry {
+        std::uint64_t key;
+        int order;
+        Collider* a;
+        Collider* b;
+        bool trigger;
+        ContactPoint point;  // A's view
+        Vec3 velocityA, velocityB;
+    };
+    std::vector<PointEntry> points;  // scratch of CollectContacts
+    std::vector<ContactEvent> events;
+    std::size_t eventCursor = 0;
+    bool dispatching = false;
+
+    // Registration.
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c, bool destroying);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    BodyRecord* ResolveBody(const Collider& c) const;
+    void AttachCollider(ColliderRecord& rec);
+    void DetachCollider(ColliderRecord& rec);
+    void BuildStandalone(ColliderRecord& rec, const WorldShape& shape);
+    void RebuildCompound(BodyRecord& body);
+    void ApplyBodyMode(BodyRecord& body);
+    void ReAddBody(BodyRecord& body);
+
+    // Step.
+    void SyncIn();
+    void ApplyForces(float dt);
+    void SyncOut();
+    void CollectContacts();
+    void TeleportBody(BodyRecord& body, const Vec3& position, const Quat& rotation);
+
+    // Contacts.
+    Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
+    void Dispatch();
+    void Deliver(ContactEvent& event);
+    void Notify(ContactEvent::Type type, Collider& self, Collider& other, const ContactPair* pair, bool sideA);
+    void PurgeDeparted(Collider& c, bool destroying);
+
+    // Rules.
+    bool ShouldPair(const ObjectRecord& a, const ObjectRecord& b) const;
+    bool LayersTouch(int a, int b) const { return ((ignoredLayers[a & 31] >> (b & 31)) & 1u) == 0; }
+};
+
+}  // namespace engine

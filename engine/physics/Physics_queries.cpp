@@ -1,0 +1,145 @@
+// Ray, line and overlap queries against the world as of the last step.
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsImpl.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+// Rays longer than this are cut: Bullet loses precision on huge segments.
+constexpr float kMaxRayLength = 10000.0f;
+
+struct RayQuery : btCollisionWorld::RayResultCallback {
+    RayQuery(const PhysicsImpl& physics, LayerMask layers, QueryTriggers queryTriggers, const Vec3& from,
+             float rayLength, std::vector<RaycastHit>* all)
+        : impl(physics), mask(layers), triggers(queryTriggers == QueryTriggers::Collide), origin(from),
+          length(rayLength), hits(all) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        auto* r = static_cast<const ObjectRecord*>(object->getUserPointer());
+        if (!r) return false;
+        if (r->kind == ObjectRecord::Kind::Body) return !static_cast<const BodyRecord*>(r)->children.empty();
+        const auto* c = static_cast<const ColliderRecord*>(r);
+        if (c->trigger && !triggers) return false;
+        return mask.Contains(c->collider->GetGameObject().Layer());
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = impl.ColliderOf(r.m_collisionObject, child);
+        // Compound children are filtered here, one by one.
+        if (!c || !mask.Contains(c->GetGameObject().Layer())) return m_closestHitFraction;
+        if (c->isTrigger && !triggers) return m_closestHitFraction;
+        // A ray never hits the collider it starts in.
+        if (c->ContainsPoint(origin)) return m_closestHitFraction;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        RaycastHit hit;
+        hit.distance = r.m_hitFraction * length;
+        hit.normal = Normalized(FromBt(n));
+        hit.collider = c;
+        hit.gameObject = &c->GetGameObject();
+        hit.rigidbody = c->AttachedRigidbody();
+        if (hits) {
+            hits->push_back(hit);
+            return m_closestHitFraction;
+        }
+        if (r.m_hitFraction < m_closestHitFraction) {
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+            best = hit;
+        }
+        return m_closestHitFraction;
+    }
+
+    const PhysicsImpl& impl;
+    LayerMask mask;
+    bool triggers;
+    Vec3 origin;
+    float length;
+    std::vector<RaycastHit>* hits;
+    RaycastHit best;
+};
+
+struct OverlapQuery : btBroadphaseAabbCallback {
+    OverlapQuery(const PhysicsImpl& physics, const Vec3& c, float r, LayerMask layers, QueryTriggers t,
+                 std::vector<Collider*>& out)
+        : impl(physics), center(c), radius(r), mask(layers), triggers(t == QueryTriggers::Collide), found(out) {}
+
+    void Consider(Collider* c) {
+        if (!mask.Contains(c->GetGameObject().Layer())) return;
+        if (c->isTrigger && !triggers) return;
+        if (Distance(c->ClosestPoint(center), center) > radius) return;
+        if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        auto* r = static_cast<const ObjectRecord*>(object->getUserPointer());
+        if (!r) return true;
+        if (r->kind == ObjectRecord::Kind::Collider) {
+            Consider(static_cast<const ColliderRecord*>(r)->collider);
+        } else {
+            for (ColliderRecord* child : static_cast<const BodyRecord*>(r)->children) Consider(child->collider);
+        }
+        return true;
+    }
+
+    const PhysicsImpl& impl;
+    Vec3 center;
+    float radius;
+    LayerMask mask;
+    bool triggers;
+    std::vector<Collider*>& found;
+};
+
+}  // namespace
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask, RaycastHit& hit,
+                      QueryTriggers triggers) const {
+    const Vec3 dir = Normalized(direction);
+    if (dir == Vec3(0) || !(maxDistance > 0)) return false;
+    const float length = std::min(maxDistance, kMaxRayLength);
+    const Vec3 end = origin + dir * length;
+    RayQuery query(*impl_, mask, triggers, origin, length, nullptr);
+    impl_->world.rayTest(ToBt(origin), ToBt(end), query);
+    if (!query.best.collider) return false;
+    hit = query.best;
+    hit.point = origin + dir * hit.distance;
+    return true;
+}
+
+bool Physics::Linecast(const Vec3& start, const Vec3& end, LayerMask mask, RaycastHit& hit,
+                       QueryTriggers triggers) const {
+    return Raycast(start, end - start, Distance(start, end), mask, hit, triggers);
+}
+
+int Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+                        std::vector<RaycastHit>& hits, QueryTriggers triggers) const {
+    hits.clear();
+    const Vec3 dir = Normalized(direction);
+    if (dir == Vec3(0) || !(maxDistance > 0)) return 0;
+    const float length = std::min(maxDistance, kMaxRayLength);
+    RayQuery query(*impl_, mask, triggers, origin, length, &hits);
+    impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * length), query);
+    for (RaycastHit& h : hits) h.point = origin + dir * h.distance;
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return static_cast<int>(hits.size());
+}
+
+int Physics::OverlapSphere(const Vec3& center, float radius, LayerMask mask, std::vector<Collider*>& colliders,
+                           QueryTriggers triggers) const {
+    colliders.clear();
+    if (!(radius >= 0)) return 0;
+    OverlapQuery query(*impl_, center, radius, mask, triggers, colliders);
+    const Vec3 r(radius);
+    impl_->broadphase.aabbTest(ToBt(center - r), ToBt(center + r), query);
+    return static_cast<int>(colliders.size());
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+// A sphere collider. Under a non-uniform scale the radius follows the largest axis.
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class SphereCollider : public Collider {
+public:
+    // Scene values.
+    float radius = 0.5f;
+
+    WorldShape GetWorldShape() const override;
+};
+
+}  // namespace engine
