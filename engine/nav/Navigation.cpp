@@ -65,8 +65,11 @@ struct NavigationImpl {
     float corners[kMaxCorners * 3];
 
     Vec3 SearchExtents() const {
+        // A point counts as on the mesh within a little more than the agent radius sideways
+        // (agents stand against walls, where the mesh keeps a radius away), and half the
+        // agent height up or down (never onto a ledge or crate top out of reach).
         const float side = settings.agentRadius + 0.25f;
-        return {side, settings.agentHeight, side};
+        return {side, std::max(settings.agentHeight * 0.5f, settings.agentMaxClimb), side};
     }
 };
 
@@ -92,25 +95,31 @@ bool Navigation::Build(const NavMeshBuildSettings& settings) {
     std::vector<Vec3> vertices;
     std::vector<int> triangles;
     std::vector<bool> walkable;
+    std::vector<const Collider*> solids;
     if (ctx_.world) {
         for (Collider* c : ctx_.world->FindObjectsOfType<Collider>()) {
             if (c->isTrigger || !c->InWorld() || c->AttachedRigidbody()) continue;
             if (!settings.layers.Contains(c->GetGameObject().Layer())) continue;
             const bool obstacle = c->GetComponentInParent<NavMeshObstacle>() != nullptr;
-            const std::size_t before = triangles.size();
             c->AppendTriangles(vertices, triangles);
             walkable.resize(triangles.size() / 3, !obstacle);
-            (void)before;
+            solids.push_back(c);
         }
     }
-    const bool ok = BuildFromTriangles(vertices, triangles, walkable, settings);
+    const bool ok = BuildMesh(vertices, triangles, walkable, solids, settings);
     impl_->builtFromWorld = true;
     impl_->builtVersion = ctx_.physics ? ctx_.physics->StaticGeometryVersion() : 0;
     return ok;
 }
 
 bool Navigation::BuildFromTriangles(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
-                                    const std::vector<bool>& walkable, const NavMeshBuildSettings& s) {
+                                    const std::vector<bool>& walkable, const NavMeshBuildSettings& settings) {
+    return BuildMesh(vertices, triangles, walkable, {}, settings);
+}
+
+bool Navigation::BuildMesh(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
+                           const std::vector<bool>& walkable, const std::vector<const Collider*>& solids,
+                           const NavMeshBuildSettings& s) {
     NavigationImpl& n = *impl_;
     Clear();
     n.settings = s;
@@ -156,16 +165,43 @@ bool Navigation::BuildFromTriangles(const std::vector<Vec3>& vertices, const std
     if (cfg.width <= 0 || cfg.height <= 0) return fail("empty bounds");
 
     std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&rc, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    if (!solid ||
+        !rcCreateHeightfield(&rc, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return fail("heightfield");
     // Walkable where flat enough, unless the triangle belongs to an obstacle.
     std::vector<unsigned char> areas(static_cast<std::size_t>(nt), RC_NULL_AREA);
-    rcMarkWalkableTriangles(&rc, cfg.walkableSlopeAngle, verts.data(), nv, triangles.data(), nt, areas.data());
+    rcMarkWalkableTriangles(&rc, cfg.walkableSlopeAngle, verts.data(), nv, triangles.data(), nt,
+                            areas.data());
     for (int t = 0; t < nt; ++t)
         if (static_cast<std::size_t>(t) >= walkable.size() || !walkable[static_cast<std::size_t>(t)])
             areas[static_cast<std::size_t>(t)] = RC_NULL_AREA;
-    if (!rcRasterizeTriangles(&rc, verts.data(), nv, triangles.data(), areas.data(), nt, *solid, cfg.walkableClimb))
+    if (!rcRasterizeTriangles(&rc, verts.data(), nv, triangles.data(), areas.data(), nt, *solid,
+                              cfg.walkableClimb))
         return fail("rasterize");
+    // Triangles only give surfaces: the floor inside a tall crate would look like a room.
+    // Filling each collider's volume as blocking spans makes it solid; its walkable top
+    // survives the merge.
+    for (const Collider* c : solids) {
+        const Bounds b = c->GetBounds();
+        const int x0 = std::max(0, static_cast<int>((b.Min().x - cfg.bmin[0]) / cfg.cs));
+        const int x1 = std::min(cfg.width - 1, static_cast<int>((b.Max().x - cfg.bmin[0]) / cfg.cs));
+        const int z0 = std::max(0, static_cast<int>((b.Min().z - cfg.bmin[2]) / cfg.cs));
+        const int z1 = std::min(cfg.height - 1, static_cast<int>((b.Max().z - cfg.bmin[2]) / cfg.cs));
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) {
+                float lo = 0, hi = 0;
+                const float wx = cfg.bmin[0] + (static_cast<float>(x) + 0.5f) * cfg.cs;
+                const float wz = cfg.bmin[2] + (static_cast<float>(z) + 0.5f) * cfg.cs;
+                if (!c->VerticalExtent(wx, wz, lo, hi)) continue;
+                const int smin = std::clamp(static_cast<int>(std::floor((lo - cfg.bmin[1]) / cfg.ch)), 0,
+                                            RC_SPAN_MAX_HEIGHT);
+                const int smax = std::clamp(static_cast<int>(std::ceil((hi - cfg.bmin[1]) / cfg.ch)),
+                                            smin + 1, RC_SPAN_MAX_HEIGHT);
+                rcAddSpan(&rc, *solid, x, z, static_cast<unsigned short>(smin),
+                          static_cast<unsigned short>(smax), RC_NULL_AREA, cfg.walkableClimb);
+            }
+        }
+    }
     rcFilterLowHangingWalkableObstacles(&rc, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&rc, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&rc, cfg.walkableHeight, *solid);
@@ -184,10 +220,12 @@ bool Navigation::BuildFromTriangles(const std::vector<Vec3>& vertices, const std
     std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
     if (!pmesh || !rcBuildPolyMesh(&rc, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail("polygons");
     std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh || !rcBuildPolyMeshDetail(&rc, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+    if (!dmesh ||
+        !rcBuildPolyMeshDetail(&rc, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
         return fail("detail mesh");
     if (pmesh->npolys == 0) return fail("no walkable area");
-    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    for (int i = 0; i < pmesh->npolys; ++i)
+        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
     dtNavMeshCreateParams params{};
     params.verts = pmesh->verts;
@@ -265,7 +303,8 @@ bool Navigation::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& pa
     if (dtStatusFailed(st) || cornerCount == 0) return false;
     if (dtStatusDetail(st, DT_BUFFER_TOO_SMALL)) partial = true;
     path.corners.reserve(kMaxCorners);
-    for (int i = 0; i < cornerCount; ++i) path.corners.emplace_back(n.corners[i * 3], n.corners[i * 3 + 1], n.corners[i * 3 + 2]);
+    for (int i = 0; i < cornerCount; ++i)
+        path.corners.emplace_back(n.corners[i * 3], n.corners[i * 3 + 1], n.corners[i * 3 + 2]);
     path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     return true;
 }

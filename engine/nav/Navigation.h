@@ -18,17 +18,18 @@
 
 namespace engine {
 
+class Collider;
 class Context;
 struct NavigationImpl;
 
 struct NavMeshBuildSettings {
     float agentRadius = 0.4f;
     float agentHeight = 1.8f;
-    float agentMaxClimb = 0.4f;    // steps up to this height are walked over
-    float agentMaxSlope = 45.0f;   // degrees
-    float cellSize = 0.2f;         // horizontal resolution
-    float cellHeight = 0.1f;       // vertical resolution
-    float minRegionArea = 1.0f;    // square metres; smaller isolated islands are dropped
+    float agentMaxClimb = 0.4f;   // steps up to this height are walked over
+    float agentMaxSlope = 45.0f;  // degrees
+    float cellSize = 0.2f;        // horizontal resolution
+    float cellHeight = 0.1f;      // vertical resolution
+    float minRegionArea = 1.0f;   // square metres; smaller isolated islands are dropped
     LayerMask layers = LayerMask::All();
 };
 
@@ -56,14 +57,17 @@ public:
 
     // Queries.
     // Path over all areas from `from` to `to`. False (corners cleared, PathInvalid) when either
-    // point is off the mesh: farther than about the agent radius sideways or the agent height
-    // up or down from it. A destination that cannot be reached gives a partial path.
+    // point is off the mesh: farther than the agent radius + 0.25 m sideways, or half the agent
+    // height up or down, from it. A destination that cannot be reached gives a partial path.
     bool CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path);
     // The mesh point nearest to `point` within `maxDistance`.
     bool SamplePosition(const Vec3& point, float maxDistance, NavMeshHit& hit);
 
 private:
     void EnsureCurrent();
+    bool BuildMesh(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
+                   const std::vector<bool>& walkable, const std::vector<const Collider*>& solids,
+                   const NavMeshBuildSettings& settings);
 
     Context& ctx_;
     std::unique_ptr<NavigationImpl> impl_;

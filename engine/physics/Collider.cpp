@@ -52,8 +52,12 @@ Bounds Collider::GetBounds() const {
                                std::abs(r[2][i]) * s.halfExtents.z;
             break;
         }
-        case WorldShape::Kind::Sphere: b.extents = Vec3(s.radius); break;
-        case WorldShape::Kind::Capsule: b.extents = glm::abs(s.Axis()) * s.halfSegment + Vec3(s.radius); break;
+        case WorldShape::Kind::Sphere:
+            b.extents = Vec3(s.radius);
+            break;
+        case WorldShape::Kind::Capsule:
+            b.extents = glm::abs(s.Axis()) * s.halfSegment + Vec3(s.radius);
+            break;
     }
     return b;
 }
@@ -86,7 +90,8 @@ bool Collider::ContainsPoint(const Vec3& point) const {
             const Vec3 local = glm::abs(glm::inverse(s.rotation) * (point - s.position));
             return local.x < s.halfExtents.x && local.y < s.halfExtents.y && local.z < s.halfExtents.z;
         }
-        case WorldShape::Kind::Sphere: return SqrMagnitude(point - s.position) < s.radius * s.radius;
+        case WorldShape::Kind::Sphere:
+            return SqrMagnitude(point - s.position) < s.radius * s.radius;
         case WorldShape::Kind::Capsule: {
             const Vec3 axis = s.Axis() * s.halfSegment;
             return SqrMagnitude(point - ClosestOnSegment(s.position - axis, s.position + axis, point)) <
@@ -106,7 +111,8 @@ void Collider::AppendTriangles(std::vector<Vec3>& vertices, std::vector<int>& tr
         for (int i = 0; i < 8; ++i)
             local.push_back({(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
         // Two triangles per face, as corner index quads.
-        const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+        const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                                 {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
         for (const auto& f : faces) tris.insert(tris.end(), {f[0], f[1], f[2], f[0], f[2], f[3]});
     } else {
         // A low-poly sphere, split at the equator and stretched into a capsule.
@@ -116,7 +122,8 @@ void Collider::AppendTriangles(std::vector<Vec3>& vertices, std::vector<int>& tr
         int rings = 0;
         for (int half = 0; half < 2; ++half) {
             for (int k = 0; k <= kHalfRings; ++k) {
-                const float lat = (half == 0 ? -90.0f + 90.0f * k / kHalfRings : 90.0f * k / kHalfRings) * kDeg2Rad;
+                const float lat =
+                    (half == 0 ? -90.0f + 90.0f * k / kHalfRings : 90.0f * k / kHalfRings) * kDeg2Rad;
                 const float y = s.radius * std::sin(lat) + (half == 0 ? -hs : hs);
                 const float r = s.radius * std::cos(lat);
                 for (int j = 0; j < kSegments; ++j) {
@@ -141,10 +148,52 @@ void Collider::AppendTriangles(std::vector<Vec3>& vertices, std::vector<int>& tr
         const Vec3 n = Cross(local[static_cast<std::size_t>(i1)] - local[static_cast<std::size_t>(i0)],
                              local[static_cast<std::size_t>(i2)] - local[static_cast<std::size_t>(i0)]);
         const Vec3 centroid = (local[static_cast<std::size_t>(i0)] + local[static_cast<std::size_t>(i1)] +
-                               local[static_cast<std::size_t>(i2)]) / 3.0f;
+                               local[static_cast<std::size_t>(i2)]) /
+                              3.0f;
         if (Dot(n, centroid) < 0) std::swap(i1, i2);
         triangles.insert(triangles.end(), {base + i0, base + i1, base + i2});
     }
+}
+
+bool Collider::VerticalExtent(float x, float z, float& yMin, float& yMax) const {
+    const WorldShape s = GetWorldShape();
+    if (s.kind == WorldShape::Kind::Box) {
+        // Slab test of the line in the box's own frame.
+        const Quat inv = glm::inverse(s.rotation);
+        const Vec3 o = inv * (Vec3(x, s.position.y, z) - s.position);
+        const Vec3 d = inv * Vec3(0, 1, 0);
+        float t0 = -1e30f, t1 = 1e30f;
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(d[i]) < 1e-7f) {
+                if (std::abs(o[i]) > s.halfExtents[i]) return false;
+                continue;
+            }
+            float ta = (-s.halfExtents[i] - o[i]) / d[i], tb = (s.halfExtents[i] - o[i]) / d[i];
+            if (ta > tb) std::swap(ta, tb);
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+            if (t0 > t1) return false;
+        }
+        yMin = s.position.y + t0;
+        yMax = s.position.y + t1;
+        return true;
+    }
+    // Spheres swept along the capsule's segment; the union of their spans is the capsule's.
+    const Vec3 axis = s.kind == WorldShape::Kind::Capsule ? s.Axis() * s.halfSegment : Vec3(0);
+    const int samples = s.kind == WorldShape::Kind::Capsule ? 9 : 1;
+    bool any = false;
+    for (int i = 0; i < samples; ++i) {
+        const float t = samples == 1 ? 0.0f : -1.0f + 2.0f * static_cast<float>(i) / (samples - 1);
+        const Vec3 c = s.position + axis * t;
+        const float dx = x - c.x, dz = z - c.z;
+        const float h2 = s.radius * s.radius - dx * dx - dz * dz;
+        if (h2 < 0) continue;
+        const float h = std::sqrt(h2);
+        yMin = any ? std::min(yMin, c.y - h) : c.y - h;
+        yMax = any ? std::max(yMax, c.y + h) : c.y + h;
+        any = true;
+    }
+    return any;
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {

@@ -34,12 +34,12 @@ struct Bounds {
 struct WorldShape {
     enum class Kind { Box, Sphere, Capsule };
     Kind kind = Kind::Box;
-    Vec3 position{0, 0, 0};      // world centre
-    Quat rotation{1, 0, 0, 0};   // world rotation
-    Vec3 halfExtents{0, 0, 0};   // box
-    float radius = 0;            // sphere, capsule
-    float halfSegment = 0;       // capsule: half the distance between the two cap centres
-    int axis = 1;                // capsule: local axis, 0 = X, 1 = Y, 2 = Z
+    Vec3 position{0, 0, 0};     // world centre
+    Quat rotation{1, 0, 0, 0};  // world rotation
+    Vec3 halfExtents{0, 0, 0};  // box
+    float radius = 0;           // sphere, capsule
+    float halfSegment = 0;      // capsule: half the distance between the two cap centres
+    int axis = 1;               // capsule: local axis, 0 = X, 1 = Y, 2 = Z
 
     Vec3 Axis() const;
 };
@@ -59,6 +59,8 @@ public:
     bool ContainsPoint(const Vec3& point) const;
     // Appends a triangle mesh of the surface (world space) to `vertices` / `triangles`.
     void AppendTriangles(std::vector<Vec3>& vertices, std::vector<int>& triangles) const;
+    // The heights between which the vertical line through (x, z) is inside the collider.
+    bool VerticalExtent(float x, float z, float& yMin, float& yMax) const;
 
     // The body this collider belongs to while it takes part in the world, or null.
     Rigidbody* AttachedRigidbody() const;

@@ -30,13 +30,18 @@ struct PhysicMaterial {
     static float Combine(float a, PhysicMaterialCombine modeA, float b, PhysicMaterialCombine modeB);
 };
 
-inline float PhysicMaterial::Combine(float a, PhysicMaterialCombine modeA, float b, PhysicMaterialCombine modeB) {
+inline float PhysicMaterial::Combine(float a, PhysicMaterialCombine modeA, float b,
+                                     PhysicMaterialCombine modeB) {
     const PhysicMaterialCombine mode = static_cast<int>(modeA) > static_cast<int>(modeB) ? modeA : modeB;
     switch (mode) {
-        case PhysicMaterialCombine::Minimum: return a < b ? a : b;
-        case PhysicMaterialCombine::Multiply: return a * b;
-        case PhysicMaterialCombine::Maximum: return a > b ? a : b;
-        case PhysicMaterialCombine::Average: break;
+        case PhysicMaterialCombine::Minimum:
+            return a < b ? a : b;
+        case PhysicMaterialCombine::Multiply:
+            return a * b;
+        case PhysicMaterialCombine::Maximum:
+            return a > b ? a : b;
+        case PhysicMaterialCombine::Average:
+            break;
     }
     return 0.5f * (a + b);
 }

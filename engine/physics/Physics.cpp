@@ -32,7 +32,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const WorldShape& s) {
             box->setMargin(std::min(0.04f, 0.25f * std::min(h.x, std::min(h.y, h.z))));
             return box;
         }
-        case WorldShape::Kind::Sphere: return std::make_unique<btSphereShape>(std::max(s.radius, kMin));
+        case WorldShape::Kind::Sphere:
+            return std::make_unique<btSphereShape>(std::max(s.radius, kMin));
         case WorldShape::Kind::Capsule: {
             const float r = std::max(s.radius, kMin);
             const float h = 2.0f * std::max(s.halfSegment, 0.0f);
@@ -44,7 +45,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const WorldShape& s) {
     return std::make_unique<btSphereShape>(kMin);
 }
 
-template <class T> void SwapRemove(std::vector<std::unique_ptr<T>>& list, T* item) {
+template <class T>
+void SwapRemove(std::vector<std::unique_ptr<T>>& list, T* item) {
     const int i = item->index;
     const int last = static_cast<int>(list.size()) - 1;
     if (i != last) {
@@ -142,7 +144,8 @@ void PhysicsImpl::BuildStandalone(ColliderRecord& rec, const WorldShape& shape) 
     }
     rec.syncedPosition = shape.position;
     rec.syncedRotation = shape.rotation;
-    world.addCollisionObject(rec.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    world.addCollisionObject(rec.object.get(), btBroadphaseProxy::DefaultFilter,
+                             btBroadphaseProxy::AllFilter);
 }
 
 void PhysicsImpl::DetachCollider(ColliderRecord& rec) {
@@ -320,7 +323,8 @@ void PhysicsImpl::RebuildCompound(BodyRecord& b) {
     b.compound = std::move(compound);
     b.childShapes = std::move(shapes);
     ApplyBodyMode(b);
-    if (inWorld) world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (inWorld)
+        world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }
 
 // ---- Step ----
@@ -425,8 +429,8 @@ void PhysicsImpl::ApplyForces(float dt) {
             if (rb.torque_ != Vec3(0)) body.applyTorque(ToBt(rb.torque_));
             if (rb.angularAcceleration_ != Vec3(0)) {
                 // Angular acceleration regardless of inertia.
-                body.setAngularVelocity(body.getAngularVelocity() + ToBt(rb.angularAcceleration_ * dt) *
-                                                                        body.getAngularFactor());
+                body.setAngularVelocity(body.getAngularVelocity() +
+                                        ToBt(rb.angularAcceleration_ * dt) * body.getAngularFactor());
             }
         }
         rb.force_ = rb.acceleration_ = rb.torque_ = rb.angularAcceleration_ = Vec3(0);
@@ -439,7 +443,8 @@ void PhysicsImpl::SyncOut() {
         Rigidbody& rb = *b.rigidbody;
         Transform& t = rb.GetTransform();
         if (b.kinematic) {
-            if (rb.hasMovePosition_ || rb.hasMoveRotation_) t.SetPositionAndRotation(b.writtenPosition, b.writtenRotation);
+            if (rb.hasMovePosition_ || rb.hasMoveRotation_)
+                t.SetPositionAndRotation(b.writtenPosition, b.writtenRotation);
         } else {
             const btTransform& w = b.body->getWorldTransform();
             t.SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
@@ -503,7 +508,9 @@ int Physics::TouchingPairCount() const { return static_cast<int>(impl_->touching
 unsigned Physics::StaticGeometryVersion() const { return impl_->staticVersion; }
 
 void Physics::AddCollider(Collider& collider) { impl_->AddCollider(collider); }
-void Physics::RemoveCollider(Collider& collider, bool destroying) { impl_->RemoveCollider(collider, destroying); }
+void Physics::RemoveCollider(Collider& collider, bool destroying) {
+    impl_->RemoveCollider(collider, destroying);
+}
 void Physics::AddBody(Rigidbody& body) { impl_->AddBody(body); }
 void Physics::RemoveBody(Rigidbody& body) { impl_->RemoveBody(body); }
 

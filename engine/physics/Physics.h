@@ -64,8 +64,8 @@ public:
     void SyncTransforms();
 
     // Queries. Rays ignore colliders they start inside. Returns whether anything was hit.
-    bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask, RaycastHit& hit,
-                 QueryTriggers triggers = QueryTriggers::Ignore) const;
+    bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+                 RaycastHit& hit, QueryTriggers triggers = QueryTriggers::Ignore) const;
     bool Linecast(const Vec3& start, const Vec3& end, LayerMask mask, RaycastHit& hit,
                   QueryTriggers triggers = QueryTriggers::Ignore) const;
     // Every hit along the ray, nearest first, into `hits` (cleared first); returns the count.

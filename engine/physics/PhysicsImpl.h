@@ -31,7 +31,9 @@ struct ShapeDims {
     float halfSegment = 0;
     int axis = 1;
     bool operator==(const ShapeDims&) const = default;
-    static ShapeDims Of(const WorldShape& s) { return {s.kind, s.halfExtents, s.radius, s.halfSegment, s.axis}; }
+    static ShapeDims Of(const WorldShape& s) {
+        return {s.kind, s.halfExtents, s.radius, s.halfSegment, s.axis};
+    }
 };
 
 // The user pointer of every Bullet collision object.
@@ -114,8 +116,9 @@ struct ContactEvent {
 // Bullet's world with the step hook that applies the colliders' materials to the contacts.
 class EngineDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    EngineDynamicsWorld(struct PhysicsImpl& owner, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
-                        btConstraintSolver* solver, btCollisionConfiguration* configuration)
+    EngineDynamicsWorld(struct PhysicsImpl& owner, btDispatcher* dispatcher,
+                        btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                        btCollisionConfiguration* configuration)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), impl(owner) {}
     void solveConstraints(btContactSolverInfo& solverInfo) override;
 
@@ -191,7 +194,8 @@ struct PhysicsImpl {
     Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
     void Dispatch();
     void Deliver(ContactEvent& event);
-    void Notify(ContactEvent::Type type, Collider& self, Collider& other, const ContactPair* pair, bool sideA);
+    void Notify(ContactEvent::Type type, Collider& self, Collider& other, const ContactPair* pair,
+                bool sideA);
     void PurgeDeparted(Collider& c, bool destroying);
 
     // Rules.

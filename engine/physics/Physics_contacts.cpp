@@ -55,10 +55,18 @@ void CallHook(ContactEvent::Type type, GameObject& object, Collider& other, cons
         Component* c = components[i].get();
         if (!c->IsActiveAndEnabled()) continue;
         switch (type) {
-            case ContactEvent::Type::TriggerEnter: c->OnTriggerEnter(other); break;
-            case ContactEvent::Type::TriggerStay: c->OnTriggerStay(other); break;
-            case ContactEvent::Type::TriggerExit: c->OnTriggerExit(other); break;
-            case ContactEvent::Type::CollisionEnter: c->OnCollisionEnter(*collision); break;
+            case ContactEvent::Type::TriggerEnter:
+                c->OnTriggerEnter(other);
+                break;
+            case ContactEvent::Type::TriggerStay:
+                c->OnTriggerStay(other);
+                break;
+            case ContactEvent::Type::TriggerExit:
+                c->OnTriggerExit(other);
+                break;
+            case ContactEvent::Type::CollisionEnter:
+                c->OnCollisionEnter(*collision);
+                break;
         }
     }
 }
@@ -118,7 +126,8 @@ void EngineDynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
             if (!c0 || !c1) continue;
             const PhysicMaterial& m0 = c0->material;
             const PhysicMaterial& m1 = c1->material;
-            const btVector3 rel = VelocityAt(o0, pt.getPositionWorldOnA()) - VelocityAt(o1, pt.getPositionWorldOnB());
+            const btVector3 rel =
+                VelocityAt(o0, pt.getPositionWorldOnA()) - VelocityAt(o1, pt.getPositionWorldOnB());
             const btVector3& n = pt.m_normalWorldOnB;
             const btVector3 tangential = rel - n * rel.dot(n);
             const bool resting = tangential.length2() < kRestingSpeed * kRestingSpeed;
@@ -191,7 +200,8 @@ void PhysicsImpl::CollectContacts() {
             p.velocityB = e.velocityB;
         }
         ContactPair& p = found.back();
-        if (p.contactCount < Collision::kMaxContacts) p.contacts[static_cast<std::size_t>(p.contactCount++)] = e.point;
+        if (p.contactCount < Collision::kMaxContacts)
+            p.contacts[static_cast<std::size_t>(p.contactCount++)] = e.point;
     }
 }
 
@@ -206,7 +216,8 @@ void PhysicsImpl::Dispatch() {
     std::size_t i = 0, j = 0;
     auto enter = [&](ContactPair& p) {
         p.announced = false;
-        events.push_back({p.trigger ? ContactEvent::Type::TriggerEnter : ContactEvent::Type::CollisionEnter, false, p});
+        events.push_back(
+            {p.trigger ? ContactEvent::Type::TriggerEnter : ContactEvent::Type::CollisionEnter, false, p});
     };
     auto exit = [&](const ContactPair& p) {
         if (p.trigger && p.announced) events.push_back({ContactEvent::Type::TriggerExit, false, p});
@@ -266,7 +277,8 @@ void PhysicsImpl::Notify(ContactEvent::Type type, Collider& self, Collider& othe
         collision.collider = &other;
         collision.gameObject = &other.GetGameObject();
         collision.rigidbody = BodyOf(other);
-        collision.relativeVelocity = sideA ? pair->velocityA - pair->velocityB : pair->velocityB - pair->velocityA;
+        collision.relativeVelocity =
+            sideA ? pair->velocityA - pair->velocityB : pair->velocityB - pair->velocityA;
         collision.contactCount = pair->contactCount;
         for (int k = 0; k < pair->contactCount; ++k) {
             ContactPoint cp = pair->contacts[static_cast<std::size_t>(k)];

@@ -15,8 +15,12 @@ constexpr float kMaxRayLength = 10000.0f;
 struct RayQuery : btCollisionWorld::RayResultCallback {
     RayQuery(const PhysicsImpl& physics, LayerMask layers, QueryTriggers queryTriggers, const Vec3& from,
              float rayLength, std::vector<RaycastHit>* all)
-        : impl(physics), mask(layers), triggers(queryTriggers == QueryTriggers::Collide), origin(from),
-          length(rayLength), hits(all) {}
+        : impl(physics),
+          mask(layers),
+          triggers(queryTriggers == QueryTriggers::Collide),
+          origin(from),
+          length(rayLength),
+          hits(all) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -69,7 +73,12 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
 struct OverlapQuery : btBroadphaseAabbCallback {
     OverlapQuery(const PhysicsImpl& physics, const Vec3& c, float r, LayerMask layers, QueryTriggers t,
                  std::vector<Collider*>& out)
-        : impl(physics), center(c), radius(r), mask(layers), triggers(t == QueryTriggers::Collide), found(out) {}
+        : impl(physics),
+          center(c),
+          radius(r),
+          mask(layers),
+          triggers(t == QueryTriggers::Collide),
+          found(out) {}
 
     void Consider(Collider* c) {
         if (!mask.Contains(c->GetGameObject().Layer())) return;
@@ -85,7 +94,8 @@ struct OverlapQuery : btBroadphaseAabbCallback {
         if (r->kind == ObjectRecord::Kind::Collider) {
             Consider(static_cast<const ColliderRecord*>(r)->collider);
         } else {
-            for (ColliderRecord* child : static_cast<const BodyRecord*>(r)->children) Consider(child->collider);
+            for (ColliderRecord* child : static_cast<const BodyRecord*>(r)->children)
+                Consider(child->collider);
         }
         return true;
     }
@@ -100,8 +110,8 @@ struct OverlapQuery : btBroadphaseAabbCallback {
 
 }  // namespace
 
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask, RaycastHit& hit,
-                      QueryTriggers triggers) const {
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+                      RaycastHit& hit, QueryTriggers triggers) const {
     const Vec3 dir = Normalized(direction);
     if (dir == Vec3(0) || !(maxDistance > 0)) return false;
     const float length = std::min(maxDistance, kMaxRayLength);
@@ -128,12 +138,13 @@ int Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDist
     RayQuery query(*impl_, mask, triggers, origin, length, &hits);
     impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * length), query);
     for (RaycastHit& h : hits) h.point = origin + dir * h.distance;
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return static_cast<int>(hits.size());
 }
 
-int Physics::OverlapSphere(const Vec3& center, float radius, LayerMask mask, std::vector<Collider*>& colliders,
-                           QueryTriggers triggers) const {
+int Physics::OverlapSphere(const Vec3& center, float radius, LayerMask mask,
+                           std::vector<Collider*>& colliders, QueryTriggers triggers) const {
     colliders.clear();
     if (!(radius >= 0)) return 0;
     OverlapQuery query(*impl_, center, radius, mask, triggers, colliders);

@@ -12,7 +12,8 @@ namespace {
 
 Vec3 LinearFactor(RigidbodyConstraints k) {
     using RC = RigidbodyConstraints;
-    return {HasConstraint(k, RC::FreezePositionX) ? 0.0f : 1.0f, HasConstraint(k, RC::FreezePositionY) ? 0.0f : 1.0f,
+    return {HasConstraint(k, RC::FreezePositionX) ? 0.0f : 1.0f,
+            HasConstraint(k, RC::FreezePositionY) ? 0.0f : 1.0f,
             HasConstraint(k, RC::FreezePositionZ) ? 0.0f : 1.0f};
 }
 
@@ -43,11 +44,16 @@ void Rigidbody::SetAngularVelocity(const Vec3& velocity) {
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
     if (isKinematic) return;
     switch (mode) {
-        case ForceMode::Force: force_ += force; return;
-        case ForceMode::Acceleration: acceleration_ += force; return;
+        case ForceMode::Force:
+            force_ += force;
+            return;
+        case ForceMode::Acceleration:
+            acceleration_ += force;
+            return;
         case ForceMode::Impulse:
         case ForceMode::VelocityChange: {
-            const Vec3 dv = (mode == ForceMode::Impulse ? force / std::max(mass, 1e-4f) : force) * LinearFactor(constraints);
+            const Vec3 dv = (mode == ForceMode::Impulse ? force / std::max(mass, 1e-4f) : force) *
+                            LinearFactor(constraints);
             SetVelocity(Velocity() + dv);
             return;
         }
@@ -61,12 +67,18 @@ void Rigidbody::AddRelativeForce(const Vec3& localForce, ForceMode mode) {
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
     if (isKinematic) return;
     switch (mode) {
-        case ForceMode::Force: torque_ += torque; return;
-        case ForceMode::Acceleration: angularAcceleration_ += torque; return;
+        case ForceMode::Force:
+            torque_ += torque;
+            return;
+        case ForceMode::Acceleration:
+            angularAcceleration_ += torque;
+            return;
         case ForceMode::Impulse:
             if (record_) record_->body->applyTorqueImpulse(ToBt(torque));
             return;
-        case ForceMode::VelocityChange: SetAngularVelocity(AngularVelocity() + torque); return;
+        case ForceMode::VelocityChange:
+            SetAngularVelocity(AngularVelocity() + torque);
+            return;
     }
 }
 
