@@ -4,6 +4,10 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UITweener.h"
@@ -108,6 +112,60 @@ std::string Ui::ClickButton(World& world, std::string_view path) {
         return "toggle at '" + std::string(path) + "' is not interactable";
     }
     return "no button at '" + std::string(path) + "'";
+}
+
+namespace {
+
+bool IsRaycastTarget(const GameObject& g) {
+    if (g.GetComponent<Button>() || g.GetComponent<UIButton>() || g.GetComponent<Toggle>()) return true;
+    if (const auto* image = g.GetComponent<Image>(); image && image->raycastTarget && image->Enabled())
+        return true;
+    if (const auto* text = g.GetComponent<Text>(); text && text->raycastTarget && text->Enabled())
+        return true;
+    return false;
+}
+
+// Depth first in drawing order; the last hit wins, as it is drawn on top.
+void FindTopHit(GameObject& g, const Vec2& point, const Vec2& size, GameObject*& top) {
+    if (!g.ActiveInHierarchy() || g.DestroyPending()) return;
+    if (const auto* rect = g.GetComponent<RectTransform>();
+        rect && IsRaycastTarget(g) && rect->Contains(point, size))
+        top = &g;
+    for (Transform* child : g.GetTransform().Children()) FindTopHit(child->GetGameObject(), point, size, top);
+}
+
+bool Clickable(const GameObject& g) {
+    if (const auto* b = g.GetComponent<Button>()) return b->CanClick();
+    if (const auto* b = g.GetComponent<UIButton>()) return b->CanClick();
+    if (const auto* t = g.GetComponent<Toggle>()) return t->CanClick();
+    return false;
+}
+
+bool HasControl(const GameObject& g) {
+    return g.GetComponent<Button>() || g.GetComponent<UIButton>() || g.GetComponent<Toggle>();
+}
+
+}  // namespace
+
+GameObject* Ui::ButtonAt(const Canvas& canvas, const Vec2& canvasPoint) {
+    const Vec2 size{canvas.referenceWidth, canvas.referenceHeight};
+    GameObject* top = nullptr;
+    FindTopHit(canvas.GetGameObject(), canvasPoint, size, top);
+    for (Transform* t = top ? &top->GetTransform() : nullptr; t; t = t->Parent()) {
+        GameObject& g = t->GetGameObject();
+        if (HasControl(g)) return Clickable(g) ? &g : nullptr;
+        if (&g == &canvas.GetGameObject()) break;
+    }
+    return nullptr;
+}
+
+bool Ui::ClickAt(const Canvas& canvas, const Vec2& canvasPoint) {
+    GameObject* g = ButtonAt(canvas, canvasPoint);
+    if (!g) return false;
+    if (auto* b = g->GetComponent<Button>()) return b->Click();
+    if (auto* b = g->GetComponent<UIButton>()) return b->Click();
+    if (auto* t = g->GetComponent<Toggle>()) return t->Click();
+    return false;
 }
 
 }  // namespace engine

@@ -12,7 +12,9 @@
 
 namespace engine {
 
+class Canvas;
 class Context;
+class GameObject;
 class Input;
 class UITweener;
 class World;
@@ -61,6 +63,14 @@ public:
     // (names joined by '/' from a root object). Returns an empty string when it was pressed,
     // else why not.
     static std::string ClickButton(World& world, std::string_view path);
+    // The object whose Button, UIButton or Toggle a press at `canvasPoint` (canvas units, from
+    // the lower-left corner of the canvas's reference size) reaches: the top-most raycast
+    // target under the point (later in the hierarchy is on top; images and texts with
+    // raycastTarget, and controls) passes the press up to the nearest control of its own or
+    // a parent's. nullptr when nothing clickable is hit, or a graphic above blocks it.
+    static GameObject* ButtonAt(const Canvas& canvas, const Vec2& canvasPoint);
+    // Clicks what ButtonAt finds; returns whether a control was pressed.
+    static bool ClickAt(const Canvas& canvas, const Vec2& canvasPoint);
 
 private:
     [[maybe_unused]] Context& ctx_;

@@ -2,6 +2,10 @@
 // scenario runner presses them by object path with a reason when it cannot.
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/Ui.h"
@@ -104,4 +108,35 @@ TEST_F(UiFixture, ButtonTintFollowsState) {
     EXPECT_EQ(crouch.CurrentColor(), (Color{1, 0, 0, 1}));
     crouch.isEnabled = false;
     EXPECT_EQ(crouch.CurrentColor(), crouch.disabledColor);
+}
+
+TEST_F(UiFixture, PressAtAPointReachesTheTopMostControlUnderIt) {
+    auto& canvas = Make<Canvas>("Menu");
+    canvas.referenceWidth = 800;
+    canvas.referenceHeight = 600;
+    GameObject& root = canvas.GetGameObject();
+    // A 200 x 100 button centred on the canvas, with a label inside it that passes presses up.
+    auto& play = Make<Button>("Play", &root);
+    auto& playRect = play.GetGameObject().AddComponent<RectTransform>();
+    playRect.sizeDelta = {200, 100};
+    auto& label = Make<Text>("Label", &play.GetGameObject());
+    label.GetGameObject().AddComponent<RectTransform>().sizeDelta = {200, 100};
+    // A dialog drawn over the right half of the button blocks it there.
+    auto& dialog = Make<Image>("Dialog", &root);
+    auto& dialogRect = dialog.GetGameObject().AddComponent<RectTransform>();
+    dialogRect.anchoredPosition = {100, 0};
+    dialogRect.sizeDelta = {100, 100};
+    int clicks = 0;
+    play.onClick.AddListener([&] { ++clicks; });
+
+    EXPECT_EQ(Ui::ButtonAt(canvas, {340, 300}), &play.GetGameObject());  // on the label
+    EXPECT_TRUE(Ui::ClickAt(canvas, {340, 300}));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Ui::ButtonAt(canvas, {460, 300}), nullptr);  // under the dialog
+    EXPECT_EQ(Ui::ButtonAt(canvas, {100, 100}), nullptr);  // empty canvas
+    dialog.raycastTarget = false;
+    EXPECT_EQ(Ui::ButtonAt(canvas, {460, 300}), &play.GetGameObject());
+    play.interactable = false;
+    EXPECT_FALSE(Ui::ClickAt(canvas, {340, 300}));
+    EXPECT_EQ(clicks, 1);
 }
