@@ -66,8 +66,8 @@ public:
 
     // Scene values: senses.
     engine::LayerMask _enemySightMask = engine::LayerMask::All();  // layers that block or carry its sight
-    float _enemySightAngle = 110;                 // full width of the view cone, degrees
-    float _repathingIntensityOffset = 0.5f;       // seconds between chase paths
+    float _enemySightAngle = 110;                                  // full width of the view cone, degrees
+    float _repathingIntensityOffset = 0.5f;                        // seconds between chase paths
     engine::SphereCollider* _enemyFOVTrigger = nullptr;
     engine::GameObject* _fovZone = nullptr;
 
