@@ -213,7 +213,7 @@ void MaxSimulation::ShowFullScreen(Format format, const std::string& id) {
 
     unit.showing = true;
     const std::uint64_t showId = nextShowId_++;
-    screen_ = OnScreen{index, showId};
+    screen_ = OnScreen{index, showId, false, false, Now()};
     Schedule(0, [this, index, showId] {
         const Unit& u = units_[index];
         const FormatProfile& p = profile_.For(u.format);
@@ -242,6 +242,8 @@ std::optional<UnitState> MaxSimulation::AdOnScreen() const {
     const Unit& u = units_[screen_->unit];
     return UnitState{u.format, u.id, "showing", true};
 }
+
+double MaxSimulation::AdOnScreenSeconds() const { return screen_ ? Now() - screen_->shownAt : 0.0; }
 
 bool MaxSimulation::HoldOpen() {
     if (!screen_) return false;

@@ -132,6 +132,9 @@ public:
     // The full-screen ad now on screen, if any: its format and unit.
     bool HasAdOnScreen() const { return screen_.has_value(); }
     std::optional<UnitState> AdOnScreen() const;
+    // Seconds of real time the ad on screen has been up (0 without one), for the desktop
+    // overlay's countdown; with auto_close_s, the time left is that minus this.
+    double AdOnScreenSeconds() const;
     // Each acts on the ad now on screen and returns false when there is none (or, for a
     // reward, when the ad grants none or has granted it already).
     bool HoldOpen();    // it stays up until closed, whatever auto_close_s says
@@ -162,6 +165,7 @@ private:
         std::uint64_t showId = 0;
         bool held = false;
         bool rewardEarned = false;
+        double shownAt = 0;
     };
     struct Pending {
         double due;

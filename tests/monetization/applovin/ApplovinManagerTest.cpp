@@ -241,3 +241,22 @@ TEST_F(ManagerTest, MediationDebuggerOpensThroughTheManager) {
 
 }  // namespace
 }  // namespace maxtest
+
+#include "tests/monetization/applovin/AllocationCounter.h"
+
+namespace maxtest {
+namespace {
+
+TEST_F(ManagerTest, IdleAdapterAndSimulationAllocateNothingPerFrame) {
+    BuildInitialized();
+    watch->_networkCheckDelay = 1.0e6f;  // no probe inside the measured frames
+    manager->LoadBannerAd(0, nullptr, nullptr);
+    manager->LoadInterstitialAd(-1, nullptr, nullptr);
+    engine.RunFor(12.0);  // loads done, the store's autosave passed
+    const auto before = max_test::AllocationCount();
+    engine.RunFrames(120);
+    EXPECT_EQ(max_test::AllocationCount(), before);
+}
+
+}  // namespace
+}  // namespace maxtest

@@ -209,6 +209,7 @@ TEST_F(MaxSimulationTest, AutoCloseEndsTheAdWithItsRewardUnlessHeld) {
     ShowLoadedRewarded();
     engine.RunFor(4.0);
     EXPECT_TRUE(events.empty());
+    EXPECT_NEAR(sim->AdOnScreenSeconds(), 4.05, 0.05);
     engine.RunFor(2.0);
     EXPECT_EQ(events, (std::vector<std::string>{"rewarded reward r", "rewarded hidden r"}));
 
