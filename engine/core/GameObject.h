@@ -83,6 +83,8 @@ private:
     std::shared_ptr<Life> life_ = std::make_shared<Life>();
 };
 
+inline const std::shared_ptr<Life>& Transform::LifeToken() const { return owner_.LifeToken(); }
+
 template <class T, class... Args> T& GameObject::AddComponent(Args&&... args) {
     return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
 }

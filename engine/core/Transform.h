@@ -3,12 +3,14 @@
 
 #include "engine/core/Math.h"
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
 class GameObject;
+struct Life;
 
 class Transform {
 public:
@@ -17,6 +19,8 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     GameObject& GetGameObject() const { return owner_; }
+    // A transform lives and dies with its object, so Ref<Transform> works.
+    const std::shared_ptr<Life>& LifeToken() const;
 
     // Local space (relative to the parent).
     Vec3 LocalPosition() const { return localPosition_; }
@@ -69,7 +73,7 @@ public:
     int ChildCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& Children() const { return children_; }
-    // Descendant by name, or by a path of names joined with '/'; nullptr when absent.
+    // Direct child by name, or a descendant by a path of names joined with '/'; nullptr when absent.
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& other) const;
     int SiblingIndex() const;

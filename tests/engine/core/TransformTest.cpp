@@ -77,3 +77,12 @@ TEST_F(TransformTest, FindWalksAPathOfNamesFromARootObject) {
     panel.SetActive(false);
     EXPECT_EQ(world.Find("Canvas/Panel/Button"), nullptr) << "inactive objects are not found";
 }
+
+TEST_F(TransformTest, AReferenceToATransformReadsNullOnceItsObjectIsDestroyed) {
+    auto& a = world.CreateGameObject("a");
+    Ref<Transform> ref(&a.GetTransform());
+    EXPECT_TRUE(ref);
+    world.Destroy(&a);
+    world.FlushDestroyed();
+    EXPECT_FALSE(ref);
+}
