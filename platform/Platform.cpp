@@ -45,6 +45,7 @@ Platform::Platform(engine::Context& ctx, const nlohmann::json& profile, Platform
     device_ = std::make_unique<device::DeviceSimulation>(ctx_, deviceProfile);
     firebase_ = std::make_unique<firebase::FirebaseSimulation>(ctx_, remoteProfile, eventsTee_.get());
     appsFlyer_ = std::make_unique<appsflyer::AppsFlyerSimulation>(ctx_, attributionTee_.get());
+    if (!options_.remoteConfigUrl.empty()) firebase_->SetRemoteConfigUrl(options_.remoteConfigUrl);
     if (options_.probeUrl.empty()) {
         simulatedHttp_ = std::make_unique<net::SimulatedHttp>(*device_);
     } else {
@@ -58,6 +59,7 @@ Platform::Platform(engine::Context& ctx, const nlohmann::json& profile, Platform
     ctx_.Provide<firebase::RemoteConfig>(firebase_.get());
     ctx_.Provide<appsflyer::AppsFlyerClient>(appsFlyer_.get());
     ctx_.Provide<net::HttpClient>(&Http());
+    ctx_.Provide<PlatformOptions>(&options_);
 
     if (ctx_.routines) pump_ = ctx_.routines->Start(nullptr, PumpLoop());
 }
@@ -71,6 +73,7 @@ Platform::~Platform() {
     ctx_.Provide<firebase::RemoteConfig>(nullptr);
     ctx_.Provide<appsflyer::AppsFlyerClient>(nullptr);
     ctx_.Provide<net::HttpClient>(nullptr);
+    ctx_.Provide<PlatformOptions>(nullptr);
 }
 
 net::HttpClient& Platform::Http() {

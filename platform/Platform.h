@@ -5,6 +5,9 @@
 // (unknown knobs in them are errors with their JSON path) and leaves every other key to its
 // owner. The ad-network simulations are added by their owners with Add().
 //
+// The options are provided too (Ctx().Get<platform::PlatformOptions>()), so the connectivity
+// watch probes the address given on the command line.
+//
 // Create the Platform after the Engine and destroy it first: it pumps its clients from an
 // engine routine, once a frame in the routine phase, and withdraws them from the context
 // when it goes.
@@ -48,6 +51,9 @@ struct PlatformOptions {
     // When set, the connectivity probe GETs this address for real (the HTTP client is libcurl)
     // and reachability comes from this machine's interfaces.
     std::string probeUrl;
+    // When set, remote-config fetches GET this address (a JSON object of key to text)
+    // instead of answering with the profile's values.
+    std::string remoteConfigUrl;
 };
 
 class Platform {

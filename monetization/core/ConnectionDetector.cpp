@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "platform/Platform.h"
 #include "platform/device/Device.h"
 #include "platform/net/Http.h"
 
@@ -55,7 +56,9 @@ engine::Routine ConnectionDetector::ProbeLoop() {
             if (auto* log = Ctx().log) log->Warning("Web Request Failed : no HTTP client");
             co_return;
         }
-        request_ = http->Get(_probeUrl);
+        // An address given to the run (--probe-url) takes the place of the scene's.
+        const auto* options = Ctx().Get<platform::PlatformOptions>();
+        request_ = http->Get(options && !options->probeUrl.empty() ? options->probeUrl : _probeUrl);
         ++probeCount_;
         while (!request_->IsDone()) co_await engine::NextFrame{};
 

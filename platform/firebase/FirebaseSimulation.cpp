@@ -3,6 +3,7 @@
 #include "engine/core/Context.h"
 #include "engine/core/Trace.h"
 #include "platform/RecordSink.h"
+#include "platform/net/Http.h"
 
 #include <algorithm>
 #include <charconv>
@@ -50,7 +51,15 @@ nlohmann::json ParametersJson(const std::vector<Parameter>& parameters) {
 FirebaseSimulation::FirebaseSimulation(engine::Context& ctx, FirebaseProfile profile, RecordSink* sink)
     : ctx_(ctx), sink_(sink), mainThread_(std::this_thread::get_id()), profile_(std::move(profile)) {}
 
-FirebaseSimulation::~FirebaseSimulation() { JoinWorker(); }
+FirebaseSimulation::~FirebaseSimulation() {
+    JoinWorker();
+    std::vector<std::thread> fetches;
+    {
+        std::lock_guard lock(mutex_);
+        fetches.swap(fetchThreads_);
+    }
+    for (auto& t : fetches) t.join();
+}
 
 void FirebaseSimulation::Schedule(double latency, std::function<void()> work) {
     std::lock_guard lock(mutex_);
@@ -173,27 +182,64 @@ void FirebaseSimulation::SetDefaultsAsync(std::map<std::string, BoxedValue> defa
 void FirebaseSimulation::FetchAsync(double /*cacheExpirationSeconds*/, std::function<void(TaskStatus)> done) {
     FirebaseProfile::Fetch outcome;
     double latency;
+    std::string url;
+    double timeout;
     {
         std::lock_guard lock(mutex_);
         ++fetches_;
         outcome = profile_.fetch;
         latency = profile_.fetchLatency;
+        url = remoteUrl_;
+        timeout = remoteTimeout_;
+    }
+    if (!url.empty()) {
+        FetchFromUrl(std::move(url), timeout, std::move(done));
+        return;
     }
     if (outcome == FirebaseProfile::Fetch::Never) return;
-    Schedule(latency, [this, outcome, done = std::move(done)] {
-        const double now = now_.load();
+    Schedule(latency, [this, outcome, done = std::move(done)]() mutable {
+        std::map<std::string, std::string> values;
         {
             std::lock_guard lock(mutex_);
-            if (outcome == FirebaseProfile::Fetch::Success) {
-                fetched_ = profile_.values;
-                info_.lastFetchStatus = LastFetchStatus::Success;
-                info_.fetchTimeMs = kEpochMs + static_cast<std::int64_t>(std::llround(now * 1000.0));
-            } else {
-                info_.lastFetchStatus = LastFetchStatus::Failure;
+            values = profile_.values;
+        }
+        CompleteFetch(outcome == FirebaseProfile::Fetch::Success, std::move(values), std::move(done));
+    });
+}
+
+void FirebaseSimulation::CompleteFetch(bool success, std::map<std::string, std::string> values,
+                                       std::function<void(TaskStatus)> done) {
+    const double now = now_.load();
+    {
+        std::lock_guard lock(mutex_);
+        if (success) {
+            fetched_ = std::move(values);
+            info_.lastFetchStatus = LastFetchStatus::Success;
+            info_.fetchTimeMs = kEpochMs + static_cast<std::int64_t>(std::llround(now * 1000.0));
+        } else {
+            info_.lastFetchStatus = LastFetchStatus::Failure;
+        }
+    }
+    if (done) done(success ? TaskStatus::RanToCompletion : TaskStatus::Faulted);
+}
+
+void FirebaseSimulation::FetchFromUrl(std::string url, double timeoutSeconds, std::function<void(TaskStatus)> done) {
+    std::lock_guard lock(mutex_);
+    fetchThreads_.emplace_back([this, url = std::move(url), timeoutSeconds, done = std::move(done)]() mutable {
+        const auto response = net::HttpGet(url, timeoutSeconds);
+        bool success = false;
+        std::map<std::string, std::string> values;
+        if (response.ok) {
+            const auto json = nlohmann::json::parse(response.body, nullptr, false);
+            if (json.is_object()) {
+                success = true;
+                for (auto it = json.begin(); it != json.end(); ++it)
+                    values[it.key()] = it.value().is_string() ? it.value().get<std::string>() : it.value().dump();
             }
         }
-        if (done)
-            done(outcome == FirebaseProfile::Fetch::Success ? TaskStatus::RanToCompletion : TaskStatus::Faulted);
+        Schedule(0.0, [this, success, values = std::move(values), done = std::move(done)]() mutable {
+            CompleteFetch(success, std::move(values), std::move(done));
+        });
     });
 }
 
@@ -242,6 +288,12 @@ void FirebaseSimulation::SetRemoteValues(std::map<std::string, std::string> valu
 }
 
 void FirebaseSimulation::SetCompletionMode(CompletionMode mode) { mode_ = mode; }
+
+void FirebaseSimulation::SetRemoteConfigUrl(std::string url, double timeoutSeconds) {
+    std::lock_guard lock(mutex_);
+    remoteUrl_ = std::move(url);
+    remoteTimeout_ = timeoutSeconds;
+}
 
 std::vector<FirebaseSimulation::LoggedEvent> FirebaseSimulation::Events() const {
     std::lock_guard lock(mutex_);

@@ -88,6 +88,10 @@ public:
     void SetFetchLatency(double seconds);
     void SetRemoteValues(std::map<std::string, std::string> values);
     void SetCompletionMode(CompletionMode mode);
+    // Fetches from `url` instead of the profile: a GET of a JSON object of key to text, on a
+    // thread of its own; the fetch completes at the first pump after the answer, and fails
+    // when the GET or the JSON does. An empty address returns to the profile's outcome.
+    void SetRemoteConfigUrl(std::string url, double timeoutSeconds = 10.0);
     // Waits for a running concurrent worker.
     void JoinWorker();
 
@@ -106,6 +110,8 @@ public:
 
 private:
     void Schedule(double latency, std::function<void()> work);
+    void FetchFromUrl(std::string url, double timeoutSeconds, std::function<void(TaskStatus)> done);
+    void CompleteFetch(bool success, std::map<std::string, std::string> values, std::function<void(TaskStatus)> done);
     void FlushTrace();
 
     struct Pending {
@@ -125,6 +131,9 @@ private:
     std::atomic<double> now_{0.0};
     CompletionMode mode_ = CompletionMode::Joined;
     std::thread worker_;
+    std::string remoteUrl_;
+    double remoteTimeout_ = 10.0;
+    std::vector<std::thread> fetchThreads_;
 
     bool appCreated_ = false;
     bool collectionEnabled_ = false;

@@ -119,3 +119,62 @@ TEST(UserDataFolderTest, FollowsXdgDataHome) {
 }
 
 }  // namespace
+
+#include "tests/platform/net/LoopbackServer.h"
+
+#include <chrono>
+
+namespace {
+
+// Pumps until the fetch has answered; the GET runs on a real socket.
+bool PumpUntil(platform::firebase::FirebaseSimulation& sim, const bool& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    double now = 0;
+    while (!done && std::chrono::steady_clock::now() < deadline) sim.Pump(now += 0.01);
+    return done;
+}
+
+TEST_F(PlatformTest, RemoteConfigAddressAnswersTheFetch) {
+    platform_test::LoopbackServer server(
+        platform_test::Response("200 OK", R"({"allads": "false", "AdTimer": 45, "SplashAd": true})"));
+    Platform p(ctx, nlohmann::json::object(), {{}, {}, server.Url("/remote_config.json")});
+    auto& sim = p.Firebase();
+    bool fetched = false;
+    platform::firebase::TaskStatus status{};
+    sim.FetchAsync(0, [&](platform::firebase::TaskStatus s) {
+        status = s;
+        fetched = true;
+    });
+    ASSERT_TRUE(PumpUntil(sim, fetched));
+    EXPECT_EQ(status, platform::firebase::TaskStatus::RanToCompletion);
+    bool activated = false;
+    sim.ActivateAsync([&](platform::firebase::TaskStatus) { activated = true; });
+    ASSERT_TRUE(PumpUntil(sim, activated));
+    EXPECT_FALSE(sim.GetValue("allads").BooleanValue());
+    EXPECT_EQ(sim.GetValue("AdTimer").LongValue(), 45);
+    EXPECT_TRUE(sim.GetValue("SplashAd").BooleanValue());
+}
+
+TEST_F(PlatformTest, RemoteConfigAddressThatFailsFailsTheFetch) {
+    for (const std::string body : {"not json", "[1, 2]"}) {
+        platform_test::LoopbackServer server(platform_test::Response("200 OK", body));
+        Platform p(ctx, nlohmann::json::object(), {{}, {}, server.Url()});
+        bool fetched = false;
+        platform::firebase::TaskStatus status{};
+        p.Firebase().FetchAsync(0, [&](platform::firebase::TaskStatus s) {
+            status = s;
+            fetched = true;
+        });
+        ASSERT_TRUE(PumpUntil(p.Firebase(), fetched)) << body;
+        EXPECT_EQ(status, platform::firebase::TaskStatus::Faulted) << body;
+        EXPECT_EQ(p.Firebase().Info().lastFetchStatus, platform::firebase::LastFetchStatus::Failure);
+    }
+    Platform closed(ctx, nlohmann::json::object(),
+                    {{}, {}, "http://127.0.0.1:" + std::to_string(platform_test::ClosedPort()) + "/"});
+    bool fetched = false;
+    closed.Firebase().FetchAsync(0, [&](platform::firebase::TaskStatus) { fetched = true; });
+    ASSERT_TRUE(PumpUntil(closed.Firebase(), fetched));
+    EXPECT_EQ(closed.Firebase().Info().lastFetchStatus, platform::firebase::LastFetchStatus::Failure);
+}
+
+}  // namespace

@@ -116,6 +116,18 @@ TEST_F(ConnectionDetectorTest, WaitConditionsFollowAvailable) {
     EXPECT_TRUE(watch.WaitForDisconnection.condition()) << "holds while connected";
 }
 
+TEST_F(ConnectionDetectorTest, RunsProbeAddressTakesThePlaceOfTheScenes) {
+    UsePlatform();
+    platform::PlatformOptions options;
+    options.probeUrl = "http://127.0.0.1:8080/health";
+    ctx.Provide<platform::PlatformOptions>(&options);
+    MakeWatch();
+    engine.RunFor(0.5);
+    ctx.Provide<platform::PlatformOptions>(nullptr);
+    ASSERT_EQ(Http().RequestCount(), 1);
+    EXPECT_EQ(Http().RequestedUrls()[0], "http://127.0.0.1:8080/health");
+}
+
 TEST_F(ConnectionDetectorTest, SecondWatchDestroysItsOwnObject) {
     UsePlatform();
     auto& first = MakeWatch();
