@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Context.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/data/PhysicsComponents.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -250,6 +251,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterUi(registry);
     RegisterRender(registry);
     RegisterAudioAndAnimation(registry);
+    RegisterPhysicsComponents(registry);
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // Registers the engine's own component types (UI, toolkit widgets and tweens, render data,
-// audio sources, animators)
+// audio sources, animators, colliders and rigid bodies)
 // with a registry, under their class names ("Button", "TweenPosition", "Camera", ...).
 // Field names are the members' names; the few that would clash with the component's own
 // "type" key are prefixed ("imageType", "lightType"). It also registers the name kind "clip"

@@ -6,6 +6,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -335,4 +338,42 @@ TEST_F(LevelFixture, OverlyDeepTreeIsRefused) {
     EXPECT_FALSE(result);
     EXPECT_NE(result.error.find("expected an object tree at most 64 levels deep"), std::string::npos)
         << result.error;
+}
+
+TEST_F(LevelFixture, CollidersAndBodiesTakeTheirSceneValues) {
+    const LevelLoadResult result = Load(R"({"objects": [
+        {"name": "Door", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 3, 1],
+                                         "material": {"dynamicFriction": 0, "staticFriction": 0, "frictionCombine": "Minimum"}}]},
+        {"name": "Guard", "components": [{"type": "CapsuleCollider", "radius": 0.3, "height": 1.8},
+                                          {"type": "Rigidbody", "mass": 70, "isKinematic": true,
+                                           "constraints": ["FreezeRotation", "FreezePositionY"]}]}]})");
+    ASSERT_TRUE(result) << result.error;
+    ctx.resources->Instantiate("Level/03");
+    engine.Tick();
+    auto* box = world.Find("03/Door")->GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isTrigger);
+    EXPECT_EQ(box->size, Vec3(2, 3, 1));
+    EXPECT_FLOAT_EQ(box->material.dynamicFriction, 0);
+    EXPECT_EQ(box->material.frictionCombine, PhysicMaterialCombine::Minimum);
+    EXPECT_TRUE(box->InWorld());
+    auto* body = world.Find("03/Guard")->GetComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->isKinematic);
+    EXPECT_TRUE(HasConstraint(body->constraints, RigidbodyConstraints::FreezeRotation));
+    EXPECT_TRUE(HasConstraint(body->constraints, RigidbodyConstraints::FreezePositionY));
+    EXPECT_FALSE(HasConstraint(body->constraints, RigidbodyConstraints::FreezePositionX));
+
+    const LevelLoadResult bad = Load(R"({"objects": [{"components": [
+        {"type": "CapsuleCollider", "direction": 3},
+        {"type": "Rigidbody", "constraints": ["FreezeTime"]},
+        {"type": "SphereCollider", "material": {"friction": 1}}]}]})",
+                                     "levels/06.json");
+    ASSERT_EQ(bad.errors.size(), 3u) << bad.error;
+    EXPECT_NE(bad.errors[0].find("levels/06.json: /objects/0/components/0/direction: expected an axis"),
+              std::string::npos);
+    EXPECT_NE(bad.errors[1].find("/objects/0/components/1/constraints/0: expected a constraint name"),
+              std::string::npos);
+    EXPECT_NE(bad.errors[2].find("/objects/0/components/2/material/friction: expected no such field"),
+              std::string::npos);
 }
