@@ -22,6 +22,7 @@ void UITweener::OnDisable() {
 }
 
 void UITweener::Play(bool forward) {
+    playForward_ = forward;
     direction_ = forward ? 1 : -1;
     if (!Enabled()) {
         started_ = false;
@@ -31,7 +32,8 @@ void UITweener::Play(bool forward) {
 
 void UITweener::ResetToBeginning() {
     started_ = false;
-    factor_ = direction_ < 0 ? 1.0 : 0.0;
+    direction_ = playForward_ ? 1 : -1;
+    factor_ = playForward_ ? 0.0 : 1.0;
     Sample(static_cast<float>(factor_), false);
 }
 

@@ -32,9 +32,11 @@ public:
     void Play(bool forward);
     // Reverses the direction and plays.
     void Toggle() { Play(direction_ < 0); }
-    // Back to the start of the current direction (0 forward, 1 reverse), sampled at once.
+    // Back to the start of the direction last played (0 forward, 1 reverse), sampled at once.
+    // A ping-pong tween caught on its way back still rewinds to `from` when played forward.
     void ResetToBeginning();
-    bool PlayingForward() const { return direction_ > 0; }
+    // The direction the factor moves in now (a ping-pong tween turns at each end).
+    bool MovingForward() const { return direction_ > 0; }
 
     // Linear progress 0 to 1; setting it samples at once.
     float TweenFactor() const { return static_cast<float>(factor_); }
@@ -58,6 +60,7 @@ protected:
 private:
     double factor_ = 0;
     int direction_ = 1;
+    bool playForward_ = true;  // the direction asked for by Play
     bool started_ = false;
     float delayLeft_ = 0;
 };

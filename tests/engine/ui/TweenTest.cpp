@@ -65,6 +65,19 @@ TEST_F(TweenTest, PingPongBouncesBetweenTheEnds) {
     EXPECT_TRUE(t.Enabled());
 }
 
+TEST_F(TweenTest, PingPongCaughtOnItsWayBackRewindsToItsStart) {
+    auto& t = Slide(UITweener::Style::PingPong);
+    Seconds(1.5);
+    ASSERT_FALSE(t.MovingForward());
+    t.SetEnabled(false);
+    t.ResetToBeginning();
+    EXPECT_FLOAT_EQ(X(t), 0);
+    t.PlayForward();
+    Seconds(0.5);
+    EXPECT_NEAR(X(t), 5, 0.02);
+    EXPECT_TRUE(t.MovingForward());
+}
+
 TEST_F(TweenTest, LoopWrapsToTheStart) {
     auto& t = Slide(UITweener::Style::Loop, 2);
     Seconds(2.5);
