@@ -260,3 +260,53 @@ TEST_F(ManagerTest, IdleAdapterAndSimulationAllocateNothingPerFrame) {
 
 }  // namespace
 }  // namespace maxtest
+
+namespace maxtest {
+namespace {
+
+// One scripted session on its own engine: automatic loads at half fill, a show every few
+// seconds; returns its "ad" and "log" records.
+std::vector<nlohmann::json> ScriptedSession(std::uint64_t seed) {
+    engine::Engine e;
+    platform::Platform plat(e.Ctx(), nlohmann::json::object());
+    std::vector<std::string> errors;
+    platform::max::MaxSimulation sim(
+        e.Ctx(),
+        platform::max::MaxProfile::FromJson({{"fill", 0.5}, {"show_fail", 0.2}}, "networks.max", errors),
+        seed);
+    e.Ctx().Provide<platform::max::MaxClient>(&sim);
+    auto& w = *e.Ctx().world;
+    w.BeginBuild();
+    w.CreateGameObject("Connection").AddComponent<KalvorSdk::Networking::ConnectionDetector>();
+    auto& ads = w.CreateGameObject("AdMob").AddComponent<KalvorSdk::AdMob::AdManager>();
+    auto& root = w.CreateGameObject("Max");
+    auto& m = root.AddComponent<ApplovinManager>();
+    w.CreateGameObject("Init", &root).AddComponent<AppLovinInitialization>();
+    auto& in = w.CreateGameObject("Interstitial", &root).AddComponent<InterstitialAd>();
+    in._interstitialAdUnits.resize(3);
+    for (int i = 0; i < 3; ++i) in._interstitialAdUnits[i].AdUnitID = "i" + std::to_string(i);
+    w.EndBuild();
+    ads._gdprConcluded = true;
+    m.LoadInterstitialAd(-1, nullptr, nullptr);
+    for (int i = 0; i < 10; ++i) {
+        e.RunFor(2.0);
+        m.DisplayInterstitialAd(-1, true, nullptr, nullptr, nullptr, nullptr);
+        e.RunFor(1.0);
+        sim.CloseAd();
+    }
+    std::vector<nlohmann::json> records;
+    for (const auto& r : e.Ctx().trace->Records())
+        if (r["kind"] == "ad" || r["kind"] == "log") records.push_back(r);
+    e.Ctx().Provide<platform::max::MaxClient>(nullptr);
+    return records;
+}
+
+TEST(ManagerDeterminism, SameSeedGivesTheSameTrace) {
+    const auto first = ScriptedSession(3);
+    EXPECT_GT(first.size(), 30u);
+    EXPECT_EQ(ScriptedSession(3), first);
+    EXPECT_NE(ScriptedSession(4), first);
+}
+
+}  // namespace
+}  // namespace maxtest
