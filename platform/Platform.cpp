@@ -17,7 +17,8 @@ namespace platform {
 
 std::string UserDataFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/cellbreak";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/cellbreak";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/cellbreak";
     return ".cellbreak";
 }
 

@@ -13,7 +13,9 @@ ProfileReader::ProfileReader(const nlohmann::json* object, std::string path, Pro
     }
 }
 
-std::string ProfileReader::PathOf(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
+std::string ProfileReader::PathOf(const std::string& key) const {
+    return path_.empty() ? key : path_ + "." + key;
+}
 
 void ProfileReader::Error(const std::string& key, const std::string& expected) {
     errors_->push_back(PathOf(key) + ": expected " + expected);
@@ -47,7 +49,8 @@ double ProfileReader::Number(const std::string& key, double fallback, double min
     }
     const double d = v->get<double>();
     if (!std::isfinite(d) || d < minimum || d > maximum) {
-        Error(key, "a number from " + nlohmann::json(minimum).dump() + " to " + nlohmann::json(maximum).dump());
+        Error(key,
+              "a number from " + nlohmann::json(minimum).dump() + " to " + nlohmann::json(maximum).dump());
         return fallback;
     }
     return d;

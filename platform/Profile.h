@@ -31,10 +31,11 @@ public:
     int Int(const std::string& key, int fallback, int minimum, int maximum);
     std::string String(const std::string& key, const std::string& fallback);
     // A text that must be one of `choices`.
-    std::string Choice(const std::string& key, const std::string& fallback, const std::vector<std::string>& choices);
+    std::string Choice(const std::string& key, const std::string& fallback,
+                       const std::vector<std::string>& choices);
     // A number, or null meaning "none" (returned as nullopt). Omitted yields `fallback`.
-    std::optional<double> NullableNumber(const std::string& key, std::optional<double> fallback, double minimum,
-                                         double maximum);
+    std::optional<double> NullableNumber(const std::string& key, std::optional<double> fallback,
+                                         double minimum, double maximum);
     // An object whose every value is a text (remote values, adapter maps).
     std::map<std::string, std::string> TextMap(const std::string& key);
     bool Has(const std::string& key) const;

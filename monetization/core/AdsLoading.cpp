@@ -73,7 +73,8 @@ void AdsLoading::ShowToast() {
     if (!notice) return;
     engine::World& world = *Ctx().world;
     auto* parent = notice->GetTransform().Parent();
-    auto& copy = world.CreateGameObject(notice->Name() + "(Clone)", parent ? &parent->GetGameObject() : nullptr);
+    auto& copy =
+        world.CreateGameObject(notice->Name() + "(Clone)", parent ? &parent->GetGameObject() : nullptr);
     copy.GetTransform().SetLocalPosition(notice->GetTransform().LocalPosition());
     copy.GetTransform().SetLocalRotation(notice->GetTransform().LocalRotation());
     copy.GetTransform().SetLocalScale(notice->GetTransform().LocalScale());
@@ -122,9 +123,10 @@ void AdsLoading::OpenWifiSettingsScreen(bool isWifi) {
     const auto intent = bridge.NewObject("android.content.Intent");
     std::string error = intent.error;
     if (error.empty()) {
-        const auto set = bridge.Call(intent.value, "setAction",
-                                     {JavaArg(std::string(isWifi ? "android.settings.WIFI_SETTINGS"
-                                                                 : "android.settings.DATA_ROAMING_SETTINGS"))});
+        const auto set =
+            bridge.Call(intent.value, "setAction",
+                        {JavaArg(std::string(isWifi ? "android.settings.WIFI_SETTINGS"
+                                                    : "android.settings.DATA_ROAMING_SETTINGS"))});
         error = set.error;
     }
     if (error.empty()) {

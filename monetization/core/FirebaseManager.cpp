@@ -147,7 +147,8 @@ void FirebaseManager::CheckDependencies() {
 
 void FirebaseManager::OnDependencies(DependencyStatus status) {
     if (status != DependencyStatus::Available) {
-        Warn("Could not resolve all Firebase dependencies: " + platform::firebase::DependencyStatusName(status));
+        Warn("Could not resolve all Firebase dependencies: " +
+             platform::firebase::DependencyStatusName(status));
         return;
     }
     Info("Firebase Initialized");
@@ -212,7 +213,8 @@ void FirebaseManager::Fetch() {
 
 void FirebaseManager::OnFetched(TaskStatus status) {
     if (!platform::firebase::IsCompleted(status)) {
-        Warn(std::string("FetchAsync incomplete: Status '") + platform::firebase::TaskStatusName(status) + "'");
+        Warn(std::string("FetchAsync incomplete: Status '") + platform::firebase::TaskStatusName(status) +
+             "'");
         return;
     }
     auto* config = Config();
@@ -226,8 +228,8 @@ void FirebaseManager::OnFetched(TaskStatus status) {
 void FirebaseManager::OnActivated() {
     auto* config = Config();
     const auto info = config ? config->Info() : platform::firebase::ConfigInfo{};
-    Info("Remote data loaded and ready (last fetch time " + platform::firebase::FormatFetchTime(info.fetchTimeMs) +
-         ").");
+    Info("Remote data loaded and ready (last fetch time " +
+         platform::firebase::FormatFetchTime(info.fetchTimeMs) + ").");
     dataLoaded_.store(true);
 }
 

@@ -74,7 +74,8 @@ public:
     // Logs the AdMob revenue event "ad_impression" straight to analytics (never queued).
     // `adValue` is in micro-units; `placement` does not enter the event.
     static void AdmobRevenue(engine::Context& ctx, const std::string& adUnit, const std::string& adType,
-                             const std::string& placement, std::int64_t adValue, const std::string& mediation);
+                             const std::string& placement, std::int64_t adValue,
+                             const std::string& mediation);
     // The "value" parameter of that event: micro-units / 1,000,000 in 32-bit floating point,
     // widened to double.
     static double AdmobRevenueValue(std::int64_t adValue);

@@ -14,7 +14,9 @@ struct ConsentData {
     bool isUserSubjectToGDPR = false;
     bool hasConsentForDataUsage = false;
     bool hasConsentForAdsPersonalization = false;
-    static ConsentData ForGDPRUser(bool dataUsage, bool adsPersonalization) { return {true, dataUsage, adsPersonalization}; }
+    static ConsentData ForGDPRUser(bool dataUsage, bool adsPersonalization) {
+        return {true, dataUsage, adsPersonalization};
+    }
     static ConsentData ForNonGDPRUser() { return {false, false, false}; }
     bool operator==(const ConsentData&) const = default;
 };
@@ -57,7 +59,8 @@ public:
     // Initialises with the developer key and no conversion-data receiver.
     virtual void InitSDK(const std::string& devKey) = 0;
     virtual void StartSDK() = 0;
-    virtual void LogAdRevenue(const AdRevenueData& revenue, const std::map<std::string, std::string>& extra) = 0;
+    virtual void LogAdRevenue(const AdRevenueData& revenue,
+                              const std::map<std::string, std::string>& extra) = 0;
 };
 
 }  // namespace platform::appsflyer

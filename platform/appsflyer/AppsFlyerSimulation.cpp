@@ -65,7 +65,8 @@ void AppsFlyerSimulation::StartSDK() {
     responses_.push_back({now_ + responseLatency_, false});
 }
 
-void AppsFlyerSimulation::LogAdRevenue(const AdRevenueData& revenue, const std::map<std::string, std::string>& extra) {
+void AppsFlyerSimulation::LogAdRevenue(const AdRevenueData& revenue,
+                                       const std::map<std::string, std::string>& extra) {
     revenues_.push_back({revenue, extra});
     if (started_) responses_.push_back({now_ + responseLatency_, true});
     Record({{"action", "revenue"},

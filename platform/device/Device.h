@@ -10,7 +10,11 @@
 namespace platform::device {
 
 // The device's own report; it says only that some network is up, not that the internet answers.
-enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+enum class NetworkReachability {
+    NotReachable = 0,
+    ReachableViaCarrierDataNetwork = 1,
+    ReachableViaLocalAreaNetwork = 2
+};
 
 // A Java object held by the bridge; 0 is none.
 struct JavaObject {
@@ -20,7 +24,8 @@ struct JavaObject {
 using JavaArg = std::variant<std::string, JavaObject>;
 
 // The result of a bridge call: a value, or the message of the Java exception it raised.
-template <class T> struct JavaResult {
+template <class T>
+struct JavaResult {
     T value{};
     std::string error;
     bool Ok() const { return error.empty(); }
@@ -39,7 +44,8 @@ public:
     virtual JavaResult<JavaObject> NewObject(const std::string& className) = 0;
     // target.method(args...), for methods without a result.
     virtual JavaCall Call(JavaObject target, const std::string& method, const std::vector<JavaArg>& args) = 0;
-    virtual JavaResult<JavaObject> GetStaticObject(const std::string& className, const std::string& field) = 0;
+    virtual JavaResult<JavaObject> GetStaticObject(const std::string& className,
+                                                   const std::string& field) = 0;
     virtual JavaResult<int> GetStaticInt(const std::string& className, const std::string& field) = 0;
     // Lets go of an object made or returned by the bridge.
     virtual void Release(JavaObject object) = 0;

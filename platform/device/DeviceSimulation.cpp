@@ -44,7 +44,8 @@ bool HostHasNetwork() {
     return up;
 }
 
-DeviceSimulation::DeviceSimulation(engine::Context& ctx, DeviceProfile profile) : ctx_(ctx), profile_(profile) {
+DeviceSimulation::DeviceSimulation(engine::Context& ctx, DeviceProfile profile)
+    : ctx_(ctx), profile_(profile) {
     ApplyToApp();
 }
 
@@ -76,9 +77,11 @@ NetworkReachability DeviceSimulation::InternetReachability() const {
             hostReachable_ = HostHasNetwork();
             hostCheckedAt_ = now;
         }
-        return hostReachable_ ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+        return hostReachable_ ? NetworkReachability::ReachableViaLocalAreaNetwork
+                              : NetworkReachability::NotReachable;
     }
-    return profile_.reachable ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+    return profile_.reachable ? NetworkReachability::ReachableViaLocalAreaNetwork
+                              : NetworkReachability::NotReachable;
 }
 
 std::vector<std::string> DeviceSimulation::QualityLevelNames() const {
@@ -107,10 +110,12 @@ JavaResult<JavaObject> DeviceSimulation::NewObject(const std::string& className)
     return {{id}, {}};
 }
 
-JavaCall DeviceSimulation::Call(JavaObject target, const std::string& method, const std::vector<JavaArg>& args) {
+JavaCall DeviceSimulation::Call(JavaObject target, const std::string& method,
+                                const std::vector<JavaArg>& args) {
     if (auto error = Unavailable(); !error.empty()) return {false, error};
     auto it = objects_.find(target.id);
-    if (it == objects_.end()) return {false, "java.lang.NullPointerException: " + method + " on a null object"};
+    if (it == objects_.end())
+        return {false, "java.lang.NullPointerException: " + method + " on a null object"};
     Object& object = it->second;
     if (object.className == kIntentClass && method == "setAction") {
         if (args.size() != 1 || !std::holds_alternative<std::string>(args[0]))
@@ -132,7 +137,8 @@ JavaCall DeviceSimulation::Call(JavaObject target, const std::string& method, co
     return {false, "java.lang.NoSuchMethodError: " + method};
 }
 
-JavaResult<JavaObject> DeviceSimulation::GetStaticObject(const std::string& className, const std::string& field) {
+JavaResult<JavaObject> DeviceSimulation::GetStaticObject(const std::string& className,
+                                                         const std::string& field) {
     if (auto error = Unavailable(); !error.empty()) return {{}, error};
     if (className != kActivityClass) return {{}, "java.lang.ClassNotFoundException: " + className};
     if (field != "currentActivity") return {{}, "java.lang.NoSuchFieldError: " + field};

@@ -61,7 +61,9 @@ public:
     void SetReachable(bool reachable) { profile_.reachable = reachable; }
     void SetInternet(bool internet) { profile_.internet = internet; }
     // The connectivity probe's answer: reachable, with internet behind it.
-    bool HasInternet() const { return InternetReachability() != NetworkReachability::NotReachable && profile_.internet; }
+    bool HasInternet() const {
+        return InternetReachability() != NetworkReachability::NotReachable && profile_.internet;
+    }
     // Reachability from this machine's own interfaces (a non-loopback interface up) instead
     // of the profile; the desktop with a real probe address.
     void UseHostInterfaces(bool use) { hostInterfaces_ = use; }

@@ -10,27 +10,42 @@ namespace platform::firebase {
 
 std::string DependencyStatusName(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-        case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
-        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdaterequired:
+            return "UnavailableUpdaterequired";
+        case DependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return std::to_string(static_cast<int>(status));
 }
 
 const char* TaskStatusName(TaskStatus status) {
     switch (status) {
-        case TaskStatus::Created: return "Created";
-        case TaskStatus::WaitingForActivation: return "WaitingForActivation";
-        case TaskStatus::WaitingToRun: return "WaitingToRun";
-        case TaskStatus::Running: return "Running";
-        case TaskStatus::RanToCompletion: return "RanToCompletion";
-        case TaskStatus::Canceled: return "Canceled";
-        case TaskStatus::Faulted: return "Faulted";
+        case TaskStatus::Created:
+            return "Created";
+        case TaskStatus::WaitingForActivation:
+            return "WaitingForActivation";
+        case TaskStatus::WaitingToRun:
+            return "WaitingToRun";
+        case TaskStatus::Running:
+            return "Running";
+        case TaskStatus::RanToCompletion:
+            return "RanToCompletion";
+        case TaskStatus::Canceled:
+            return "Canceled";
+        case TaskStatus::Faulted:
+            return "Faulted";
     }
     return "Unknown";
 }

@@ -30,7 +30,15 @@ enum class DependencyStatus : int {
 std::string DependencyStatusName(DependencyStatus status);
 
 // State of an asynchronous operation when its completion runs.
-enum class TaskStatus { Created, WaitingForActivation, WaitingToRun, Running, RanToCompletion, Canceled, Faulted };
+enum class TaskStatus {
+    Created,
+    WaitingForActivation,
+    WaitingToRun,
+    Running,
+    RanToCompletion,
+    Canceled,
+    Faulted
+};
 const char* TaskStatusName(TaskStatus status);
 // Finished, successfully or not.
 inline bool IsCompleted(TaskStatus s) {
@@ -97,7 +105,8 @@ class RemoteConfig {
 public:
     virtual ~RemoteConfig() = default;
     // Each completion runs on the worker thread.
-    virtual void SetDefaultsAsync(std::map<std::string, BoxedValue> defaults, std::function<void(TaskStatus)> done) = 0;
+    virtual void SetDefaultsAsync(std::map<std::string, BoxedValue> defaults,
+                                  std::function<void(TaskStatus)> done) = 0;
     // A cache expiration of zero makes every fetch ask the server.
     virtual void FetchAsync(double cacheExpirationSeconds, std::function<void(TaskStatus)> done) = 0;
     virtual ConfigInfo Info() const = 0;

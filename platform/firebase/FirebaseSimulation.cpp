@@ -223,24 +223,27 @@ void FirebaseSimulation::CompleteFetch(bool success, std::map<std::string, std::
     if (done) done(success ? TaskStatus::RanToCompletion : TaskStatus::Faulted);
 }
 
-void FirebaseSimulation::FetchFromUrl(std::string url, double timeoutSeconds, std::function<void(TaskStatus)> done) {
+void FirebaseSimulation::FetchFromUrl(std::string url, double timeoutSeconds,
+                                      std::function<void(TaskStatus)> done) {
     std::lock_guard lock(mutex_);
-    fetchThreads_.emplace_back([this, url = std::move(url), timeoutSeconds, done = std::move(done)]() mutable {
-        const auto response = net::HttpGet(url, timeoutSeconds);
-        bool success = false;
-        std::map<std::string, std::string> values;
-        if (response.ok) {
-            const auto json = nlohmann::json::parse(response.body, nullptr, false);
-            if (json.is_object()) {
-                success = true;
-                for (auto it = json.begin(); it != json.end(); ++it)
-                    values[it.key()] = it.value().is_string() ? it.value().get<std::string>() : it.value().dump();
+    fetchThreads_.emplace_back(
+        [this, url = std::move(url), timeoutSeconds, done = std::move(done)]() mutable {
+            const auto response = net::HttpGet(url, timeoutSeconds);
+            bool success = false;
+            std::map<std::string, std::string> values;
+            if (response.ok) {
+                const auto json = nlohmann::json::parse(response.body, nullptr, false);
+                if (json.is_object()) {
+                    success = true;
+                    for (auto it = json.begin(); it != json.end(); ++it)
+                        values[it.key()] =
+                            it.value().is_string() ? it.value().get<std::string>() : it.value().dump();
+                }
             }
-        }
-        Schedule(0.0, [this, success, values = std::move(values), done = std::move(done)]() mutable {
-            CompleteFetch(success, std::move(values), std::move(done));
+            Schedule(0.0, [this, success, values = std::move(values), done = std::move(done)]() mutable {
+                CompleteFetch(success, std::move(values), std::move(done));
+            });
         });
-    });
 }
 
 ConfigInfo FirebaseSimulation::Info() const {

@@ -36,10 +36,10 @@ namespace platform::firebase {
 struct FirebaseProfile {
     enum class Fetch { Success, Failure, Never };
 
-    int dependencyStatus = 0;         // "dependency_status": 0 is available
-    double dependencyLatency = 0.0;   // "dependency_latency_s"
-    Fetch fetch = Fetch::Success;     // "fetch": "success", "failure" or "never"
-    double fetchLatency = 0.5;        // "latency_s"
+    int dependencyStatus = 0;                   // "dependency_status": 0 is available
+    double dependencyLatency = 0.0;             // "dependency_latency_s"
+    Fetch fetch = Fetch::Success;               // "fetch": "success", "failure" or "never"
+    double fetchLatency = 0.5;                  // "latency_s"
     std::map<std::string, std::string> values;  // "values": the fetched values as texts
 
     // Reads the scenario's "remote" object; unknown knobs are errors.
@@ -73,7 +73,8 @@ public:
     void LogEvent(const std::string& name, const std::vector<Parameter>& parameters) override;
 
     // RemoteConfig.
-    void SetDefaultsAsync(std::map<std::string, BoxedValue> defaults, std::function<void(TaskStatus)> done) override;
+    void SetDefaultsAsync(std::map<std::string, BoxedValue> defaults,
+                          std::function<void(TaskStatus)> done) override;
     void FetchAsync(double cacheExpirationSeconds, std::function<void(TaskStatus)> done) override;
     ConfigInfo Info() const override;
     void ActivateAsync(std::function<void(TaskStatus)> done) override;
@@ -111,7 +112,8 @@ public:
 private:
     void Schedule(double latency, std::function<void()> work);
     void FetchFromUrl(std::string url, double timeoutSeconds, std::function<void(TaskStatus)> done);
-    void CompleteFetch(bool success, std::map<std::string, std::string> values, std::function<void(TaskStatus)> done);
+    void CompleteFetch(bool success, std::map<std::string, std::string> values,
+                       std::function<void(TaskStatus)> done);
     void FlushTrace();
 
     struct Pending {

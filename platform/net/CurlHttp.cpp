@@ -23,7 +23,8 @@ std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* bo
 }
 
 // Sets the options every GET shares; `errorText` must hold CURL_ERROR_SIZE bytes.
-void Configure(CURL* easy, const std::string& url, double timeoutSeconds, std::string* body, char* errorText) {
+void Configure(CURL* easy, const std::string& url, double timeoutSeconds, std::string* body,
+               char* errorText) {
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -91,7 +92,11 @@ std::shared_ptr<HttpRequest> CurlHttpClient::Get(const std::string& url, double 
     auto request = std::make_shared<HttpRequest>(url);
     CURL* easy = (multi_ && IsWebAddress(url)) ? curl_easy_init() : nullptr;
     if (!easy) {
-        request->Complete({false, 0, {}, IsWebAddress(url) ? "Could not start an HTTP request" : "Not an http or https address"});
+        request->Complete(
+            {false,
+             0,
+             {},
+             IsWebAddress(url) ? "Could not start an HTTP request" : "Not an http or https address"});
         return request;
     }
     auto transfer = std::make_unique<Transfer>();

@@ -9,10 +9,10 @@
 namespace platform::net {
 
 struct HttpResult {
-    bool ok = false;       // a response with a 2xx status
-    long status = 0;       // HTTP status, 0 when no response arrived
+    bool ok = false;  // a response with a 2xx status
+    long status = 0;  // HTTP status, 0 when no response arrived
     std::string body;
-    std::string error;     // why it failed; empty on success
+    std::string error;  // why it failed; empty on success
 };
 
 // GET `url` with libcurl. A time-out of 0 or less waits as long as the transfer takes.

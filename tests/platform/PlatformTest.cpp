@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -28,7 +28,8 @@ protected:
 
 TEST_F(PlatformTest, ProvidesEveryClientAndWithdrawsThemWhenDestroyed) {
     {
-        Platform p(ctx, {{"device", {{"memory_mb", 1024}, {"reachable", false}}}, {"remote", {{"fetch", "never"}}}});
+        Platform p(
+            ctx, {{"device", {{"memory_mb", 1024}, {"reachable", false}}}, {"remote", {{"fetch", "never"}}}});
         ASSERT_TRUE(p.Ok()) << platform::JoinErrors(p.Errors());
         EXPECT_EQ(ctx.Get<platform::device::Device>(), &p.Device());
         EXPECT_EQ(ctx.Get<platform::firebase::FirebaseApp>(), &p.Firebase());
@@ -50,9 +51,9 @@ TEST_F(PlatformTest, UnknownOrMalformedKnobsAreErrorsWithTheirPath) {
                      {"remote", {{"latency_s", -1}}},
                      {"networks", {{"admob", {{"fill", 1.0}}}}},
                      {"steps", nlohmann::json::array()}});
-    EXPECT_EQ(p.Errors(), (platform::ProfileErrors{"device.internet: expected true or false",
-                                                   "device.memory: unknown knob",
-                                                   "remote.latency_s: expected a number from 0.0 to 3600.0"}));
+    EXPECT_EQ(p.Errors(), (platform::ProfileErrors{
+                              "device.internet: expected true or false", "device.memory: unknown knob",
+                              "remote.latency_s: expected a number from 0.0 to 3600.0"}));
 }
 
 TEST_F(PlatformTest, TheEnginesFramesPumpTheClients) {
@@ -81,12 +82,14 @@ TEST_F(PlatformTest, ExtraSimulationsArePumpedUntilRemoved) {
 }
 
 TEST_F(PlatformTest, DataFolderGetsEventAndAttributionFiles) {
-    const auto folder = std::filesystem::temp_directory_path() / ("cellbreak-platform-" + std::to_string(getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("cellbreak-platform-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     {
         Platform p(ctx, nlohmann::json::object(), {folder.string() + "/data", {}});
         p.Firebase().LogEvent("Main_Menu");
-        p.AppsFlyer().LogAdRevenue({"OTHER ADMOB", platform::appsflyer::MediationNetwork::GoogleAdMob, "USD", 0.5}, {});
+        p.AppsFlyer().LogAdRevenue(
+            {"OTHER ADMOB", platform::appsflyer::MediationNetwork::GoogleAdMob, "USD", 0.5}, {});
         EXPECT_EQ(p.Events().Records().size(), 1u) << "memory is kept as well";
     }
     std::ifstream events(folder / "data" / "events.jsonl");

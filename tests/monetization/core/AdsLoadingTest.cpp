@@ -115,7 +115,8 @@ TEST_F(AdsLoadingTest, SettingsOpenOnAndroid) {
     overlay.OpenWifiSettingsScreen(true);
     overlay.OpenWifiSettingsScreen(false);
     EXPECT_EQ(platform->Device().StartedActivities(),
-              (std::vector<std::string>{"android.settings.WIFI_SETTINGS", "android.settings.DATA_ROAMING_SETTINGS"}));
+              (std::vector<std::string>{"android.settings.WIFI_SETTINGS",
+                                        "android.settings.DATA_ROAMING_SETTINGS"}));
     EXPECT_EQ(CountEvent("wifi_click"), 1);
     EXPECT_EQ(CountEvent("data_click"), 1);
 }

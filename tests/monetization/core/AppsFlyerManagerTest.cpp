@@ -74,7 +74,8 @@ struct ConsentCase {
     std::optional<ConsentData> expected;
 };
 
-class AppsFlyerConsentTest : public AppsFlyerManagerTest, public ::testing::WithParamInterface<ConsentCase> {};
+class AppsFlyerConsentTest : public AppsFlyerManagerTest,
+                             public ::testing::WithParamInterface<ConsentCase> {};
 
 TEST_P(AppsFlyerConsentTest, ConsentDataFollowsTheConsentStatus) {
     consent.status = GetParam().status;

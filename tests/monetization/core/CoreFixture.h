@@ -37,7 +37,8 @@ protected:
     }
 
     // A component on a new object, awoken once the build ends (after `setup` ran).
-    template <class T, class Setup> T& Make(const std::string& name, Setup setup) {
+    template <class T, class Setup>
+    T& Make(const std::string& name, Setup setup) {
         auto& go = world.CreateGameObject(name);
         world.BeginBuild();
         auto& c = go.template AddComponent<T>();
@@ -45,7 +46,8 @@ protected:
         world.EndBuild();
         return c;
     }
-    template <class T> T& Make(const std::string& name) {
+    template <class T>
+    T& Make(const std::string& name) {
         return Make<T>(name, [](T&) {});
     }
 

@@ -23,8 +23,9 @@ protected:
 TEST_F(SceneLoggerTest, HandlerNeedsAConnectionForEachCall) {
     auto& handler = Make<FirebaseHandler>("Handler");
     handler.LogEvent("Double_Reward");
-    EXPECT_TRUE(log.Contains(
-        "Logging Firebase Event through FirebaseHandler on Handler requires a Connection to be Established first"));
+    EXPECT_TRUE(
+        log.Contains("Logging Firebase Event through FirebaseHandler on Handler requires a Connection to be "
+                     "Established first"));
     EXPECT_TRUE(EventNames().empty());
 
     auto& button = world.CreateGameObject("RewardButton");
@@ -34,8 +35,9 @@ TEST_F(SceneLoggerTest, HandlerNeedsAConnectionForEachCall) {
     EXPECT_TRUE(log.Contains("Logging Firebase event Double_Reward by RewardButton"));
 
     handler.SetScreen("Shop");
-    EXPECT_TRUE(log.Contains(
-        "Setting Firebase Screen through FirebaseHandler on Handler requires a Connection to be Established first"));
+    EXPECT_TRUE(
+        log.Contains("Setting Firebase Screen through FirebaseHandler on Handler requires a Connection to be "
+                     "Established first"));
     handler.Connect(&button);
     handler.SetScreen("Shop");
     EXPECT_EQ(EventNames().back(), "screen_view");

@@ -18,7 +18,8 @@ namespace {
 class FirebaseManagerTest : public CoreFixture {
 protected:
     FirebaseManager& MakeManager(std::vector<DefaultValue> defaults = {}) {
-        return Make<FirebaseManager>("Firebase", [&](FirebaseManager& m) { m._defaultValues = std::move(defaults); });
+        return Make<FirebaseManager>("Firebase",
+                                     [&](FirebaseManager& m) { m._defaultValues = std::move(defaults); });
     }
     FirebaseSimulation& Sim() { return platform->Firebase(); }
 };
@@ -119,8 +120,8 @@ TEST_F(FirebaseManagerTest, ScreenSetBeforeInitialisationIsNeverDelivered) {
     const auto events = Sim().Events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].name, "screen_view");
-    EXPECT_EQ(events[0].parameters,
-              std::vector<platform::firebase::Parameter>{platform::firebase::Parameter::Text("screen_name", "Levels")});
+    EXPECT_EQ(events[0].parameters, std::vector<platform::firebase::Parameter>{
+                                        platform::firebase::Parameter::Text("screen_name", "Levels")});
 }
 
 TEST_F(FirebaseManagerTest, SenderIsNamedAndAnAbsentSenderReadsEmpty) {
@@ -193,7 +194,11 @@ TEST_F(FirebaseManagerTest, KeyWithNeitherValueNorDefaultReadsEmpty) {
 TEST_F(FirebaseManagerTest, ListsSplitAtEverySeparator) {
     UsePlatform({{"remote",
                   {{"values",
-                    {{"three", "3;-4;5"}, {"gap", "3;;5"}, {"empty", ""}, {"flags", "true;False"}, {"ratios", "0.5;2"}}}}}});
+                    {{"three", "3;-4;5"},
+                     {"gap", "3;;5"},
+                     {"empty", ""},
+                     {"flags", "true;False"},
+                     {"ratios", "0.5;2"}}}}}});
     auto& manager = MakeManager();
     ASSERT_TRUE(engine.RunUntil([&] { return manager.dataLoaded(); }, 3.0));
 
@@ -257,8 +262,8 @@ class AdmobRevenueTest : public FirebaseManagerTest, public ::testing::WithParam
 TEST_P(AdmobRevenueTest, ValueIsTheSinglePrecisionQuotientWidened) {
     UsePlatform();
     const auto& c = GetParam();
-    FirebaseManager::AdmobRevenue(ctx, "ca-app-pub-3940256099942544/1033173712", "Interstitial", "Interstitial",
-                                  c.micros, "com.google.ads.mediation.admob.AdMobAdapter");
+    FirebaseManager::AdmobRevenue(ctx, "ca-app-pub-3940256099942544/1033173712", "Interstitial",
+                                  "Interstitial", c.micros, "com.google.ads.mediation.admob.AdMobAdapter");
     const auto events = platform->Firebase().Events();
     ASSERT_EQ(events.size(), 1u) << "revenue never waits for initialisation";
     EXPECT_EQ(events[0].name, "ad_impression");
@@ -273,9 +278,10 @@ TEST_P(AdmobRevenueTest, ValueIsTheSinglePrecisionQuotientWidened) {
     };
     EXPECT_EQ(events[0].parameters, expected);
     EXPECT_EQ(KalvorSdk::Firebase::DoubleText(FirebaseManager::AdmobRevenueValue(c.micros)), c.valueText);
-    EXPECT_TRUE(log.Contains(std::string("%%revenue") + c.valueText +
-                             "com.google.ads.mediation.admob.AdMobAdapterca-app-pub-3940256099942544/1033173712"
-                             "Interstitial"));
+    EXPECT_TRUE(
+        log.Contains(std::string("%%revenue") + c.valueText +
+                     "com.google.ads.mediation.admob.AdMobAdapterca-app-pub-3940256099942544/1033173712"
+                     "Interstitial"));
     // The trace and the sink keep the same text.
     const auto traced = ctx.trace->Records("event");
     ASSERT_EQ(traced.size(), 1u);

@@ -10,8 +10,9 @@ namespace {
 
 std::vector<nlohmann::json> RunOnce() {
     engine::Engine engine;
-    platform::Platform platform(engine.Ctx(), {{"remote", {{"latency_s", 0.7}, {"values", {{"allads", "true"}}}}},
-                                               {"device", {{"internet", false}}}});
+    platform::Platform platform(engine.Ctx(),
+                                {{"remote", {{"latency_s", 0.7}, {"values", {{"allads", "true"}}}}},
+                                 {"device", {{"internet", false}}}});
     auto& world = *engine.Ctx().world;
     auto& go = world.CreateGameObject("Monetization");
     world.BeginBuild();
@@ -22,7 +23,8 @@ std::vector<nlohmann::json> RunOnce() {
     for (int i = 0; i < 20; ++i) {
         firebase.LogEvent("tick_" + std::to_string(i));
         engine.RunFor(0.25);
-        KalvorSdk::Firebase::FirebaseManager::AdmobRevenue(engine.Ctx(), "unit", "Banner", "Banner", 1000 + i, "a");
+        KalvorSdk::Firebase::FirebaseManager::AdmobRevenue(engine.Ctx(), "unit", "Banner", "Banner", 1000 + i,
+                                                           "a");
     }
     return engine.Ctx().trace->Records();
 }

@@ -25,7 +25,8 @@ protected:
 };
 
 TEST_F(DeviceSimulationTest, ProfileReachesTheDeviceAndTheEngine) {
-    auto device = Make({{"memory_mb", 1500}, {"reachable", false}, {"debug_build", true}, {"android_sdk", 26}});
+    auto device =
+        Make({{"memory_mb", 1500}, {"reachable", false}, {"debug_build", true}, {"android_sdk", 26}});
     EXPECT_EQ(device.SystemMemoryMB(), 1500);
     EXPECT_EQ(engine.Ctx().app->SystemMemoryMB(), 1500);
     EXPECT_TRUE(engine.Ctx().app->IsDebugBuild());

@@ -111,8 +111,9 @@ TEST_F(FirebaseSimulationTest, EventsGoToMemoryTheSinkAndTheTraceWithParametersI
     ASSERT_EQ(sim.Events().size(), 2u);
     const auto records = sink.Records();
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[1].dump(),
-              R"({"name":"ad_impression","params":[["ad_platform","AdMob"],["value",0.25],["currency","USD"]]})");
+    EXPECT_EQ(
+        records[1].dump(),
+        R"({"name":"ad_impression","params":[["ad_platform","AdMob"],["value",0.25],["currency","USD"]]})");
     const auto traced = engine.Ctx().trace->Records("event");
     ASSERT_EQ(traced.size(), 2u);
     EXPECT_EQ(traced[0]["name"], "Main_Menu");
@@ -137,9 +138,9 @@ struct ConversionCase {
 
 TEST(ConfigValueTest, ClientConversions) {
     const ConversionCase cases[] = {
-        {"true", true, 0, 0.0},   {"TRUE", true, 0, 0.0},  {"1", true, 1, 1.0},      {"yes", true, 0, 0.0},
-        {"false", false, 0, 0.0}, {"0", false, 0, 0.0},    {"", false, 0, 0.0},      {" 42 ", false, 42, 42.0},
-        {"-7", false, -7, -7.0},  {"2.5", false, 0, 2.5},  {"abc", false, 0, 0.0},   {"12abc", false, 0, 0.0},
+        {"true", true, 0, 0.0},   {"TRUE", true, 0, 0.0}, {"1", true, 1, 1.0},    {"yes", true, 0, 0.0},
+        {"false", false, 0, 0.0}, {"0", false, 0, 0.0},   {"", false, 0, 0.0},    {" 42 ", false, 42, 42.0},
+        {"-7", false, -7, -7.0},  {"2.5", false, 0, 2.5}, {"abc", false, 0, 0.0}, {"12abc", false, 0, 0.0},
     };
     for (const auto& c : cases) {
         const ConfigValue v{c.text, ValueSource::Remote};
@@ -151,10 +152,8 @@ TEST(ConfigValueTest, ClientConversions) {
 
 TEST(FirebaseProfileTest, KnobsAndErrorsWithTheirPath) {
     platform::ProfileErrors errors;
-    const auto json = nlohmann::json{{"fetch", "failure"},
-                                     {"latency_s", 2},
-                                     {"dependency_status", 2},
-                                     {"values", {{"AdTimer", "30"}}}};
+    const auto json = nlohmann::json{
+        {"fetch", "failure"}, {"latency_s", 2}, {"dependency_status", 2}, {"values", {{"AdTimer", "30"}}}};
     platform::ProfileReader reader(&json, "remote", errors);
     const auto p = FirebaseProfile::Read(reader);
     EXPECT_TRUE(errors.empty()) << platform::JoinErrors(errors);
@@ -166,9 +165,9 @@ TEST(FirebaseProfileTest, KnobsAndErrorsWithTheirPath) {
     const auto bad = nlohmann::json{{"fetch", "sometimes"}, {"latency", 1}, {"values", {{"allads", true}}}};
     platform::ProfileReader badReader(&bad, "remote", errors);
     FirebaseProfile::Read(badReader);
-    EXPECT_EQ(errors, (platform::ProfileErrors{R"(remote.fetch: expected one of "success", "failure", "never")",
-                                               "remote.values.allads: expected a text",
-                                               "remote.latency: unknown knob"}));
+    EXPECT_EQ(errors, (platform::ProfileErrors{
+                          R"(remote.fetch: expected one of "success", "failure", "never")",
+                          "remote.values.allads: expected a text", "remote.latency: unknown knob"}));
 }
 
 }  // namespace
