@@ -380,6 +380,8 @@ void GmaSimulation::After(double seconds, std::function<void()> run) {
 void GmaSimulation::RunDue(double realNow) {
     if (timers_.empty()) return;
     const double now = realNow + 1e-9;
+    // Most frames nothing is due: look before moving anything, so an idle frame allocates nothing.
+    if (std::none_of(timers_.begin(), timers_.end(), [now](const Timer& t) { return t.due <= now; })) return;
     // Take the due timers out first: running one may add more.
     due_.clear();
     auto split = std::stable_partition(timers_.begin(), timers_.end(), [now](const Timer& t) { return t.due > now; });
