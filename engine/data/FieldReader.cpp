@@ -242,6 +242,10 @@ void FieldReader::ReadPrefab(std::string_view key, std::string& out) {
 }
 
 void FieldReader::ReadName(std::string_view key, std::string_view kind, std::string& out) {
+    if (kind == "prefab") {
+        ReadPrefab(key, out);
+        return;
+    }
     const Json* v = Raw(key);
     if (!v) return;
     const std::string what = "the name of a registered " + std::string(kind);
@@ -251,10 +255,6 @@ void FieldReader::ReadName(std::string_view key, std::string_view kind, std::str
     }
     const std::string name = v->get<std::string>();
     const auto* check = session_.Registry().FindNameKind(kind);
-    if (kind == "prefab") {
-        ReadPrefab(key, out);
-        return;
-    }
     if (!check) {
         Fail(PathOf(key), what + " (no '" + std::string(kind) + "' names are registered)");
         return;
