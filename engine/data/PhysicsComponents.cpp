@@ -1,6 +1,7 @@
 #include "engine/data/PhysicsComponents.h"
 
 #include "engine/data/ComponentRegistry.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
@@ -100,6 +101,8 @@ void RegisterPhysicsComponents(ComponentRegistry& reg) {
         r.Read("isKinematic", b.isKinematic);
         ReadConstraints(b, r);
     });
+    // A marker without fields: its colliders block paths and are never walked on.
+    reg.Register<NavMeshObstacle>("NavMeshObstacle");
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Registers the physics component types ("BoxCollider", "SphereCollider", "CapsuleCollider",
-// "Rigidbody") with their scene values; colliders take an inline "material" record.
+// "Rigidbody") with their scene values, and the navigation obstacle marker
+// ("NavMeshObstacle"); colliders take an inline "material" record.
 
 namespace engine {
 

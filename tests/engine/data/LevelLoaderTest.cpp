@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -342,6 +343,7 @@ TEST_F(LevelFixture, OverlyDeepTreeIsRefused) {
 
 TEST_F(LevelFixture, CollidersAndBodiesTakeTheirSceneValues) {
     const LevelLoadResult result = Load(R"({"objects": [
+        {"name": "Wall", "components": [{"type": "BoxCollider"}, {"type": "NavMeshObstacle"}]},
         {"name": "Door", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 3, 1],
                                          "material": {"dynamicFriction": 0, "staticFriction": 0, "frictionCombine": "Minimum"}}]},
         {"name": "Guard", "components": [{"type": "CapsuleCollider", "radius": 0.3, "height": 1.8},
@@ -357,6 +359,7 @@ TEST_F(LevelFixture, CollidersAndBodiesTakeTheirSceneValues) {
     EXPECT_FLOAT_EQ(box->material.dynamicFriction, 0);
     EXPECT_EQ(box->material.frictionCombine, PhysicMaterialCombine::Minimum);
     EXPECT_TRUE(box->InWorld());
+    EXPECT_NE(world.Find("03/Wall")->GetComponent<NavMeshObstacle>(), nullptr);
     auto* body = world.Find("03/Guard")->GetComponent<Rigidbody>();
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(body->isKinematic);
