@@ -322,8 +322,16 @@ public:
         Info(T().showing);
         manager->*(T().activeFlag) = true;
         if (T().rewarded) {
-            ad->Show([self, onRewardGranted](const platform::gma::Reward& reward) {
-                if (self) self->OnReward(reward, onRewardGranted);
+            // One reward per show: a network that reports the same reward twice must not pay twice.
+            auto granted = std::make_shared<bool>(false);
+            ad->Show([self, onRewardGranted, granted](const platform::gma::Reward& reward) {
+                if (!self) return;
+                if (*granted) {
+                    self->Ctx().log->Warning("Reward " + reward.Type + " already granted for this ad");
+                    return;
+                }
+                *granted = true;
+                self->OnReward(reward, onRewardGranted);
             });
         } else {
             ad->Show();

@@ -328,6 +328,48 @@ TEST_F(FullScreenTest, RewardIsGrantedOnlyWhenEarnedAndReportedAsTheClientGivesI
     EXPECT_EQ(calls.order, (std::vector<std::string>{"close"}));
 }
 
+struct RewardFaultCase {
+    const char* name;
+    bool twice, afterClose;
+    std::vector<std::string> order;
+};
+
+class RewardFaultTest : public AdMobTest, public ::testing::WithParamInterface<RewardFaultCase> {};
+
+TEST_P(RewardFaultTest, EachShowPaysItsRewardOnce) {
+    const RewardFaultCase c = GetParam();
+    BuildReady();
+    for (auto format : {platform::gma::ProfileFormat::Rewarded, platform::gma::ProfileFormat::RewardedInterstitial}) {
+        sim->MutableProfile().For(format).reward_twice = c.twice;
+        sim->MutableProfile().For(format).reward_after_close = c.afterClose;
+    }
+    manager->LoadRewardedAd(0, nullptr, nullptr, nullptr);
+    manager->LoadRewardedInterstitialAd(0, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return rewarded->IsAdAvailable(0) && rewardedInterstitial->IsAdAvailable(0); }));
+    for (int format = 0; format < 2; ++format) {
+        Calls calls;
+        if (format == 0) {
+            manager->DisplayRewardedAd(0, false, nullptr, calls.Note("close"), nullptr, nullptr, calls.Note("reward"));
+        } else {
+            manager->DisplayRewardedInterstitialAd(0, false, nullptr, calls.Note("close"), nullptr, nullptr,
+                                                   calls.Note("reward"));
+        }
+        ASSERT_TRUE(RunUntil([&] { return sim->HasShownAd(); }));
+        sim->EarnShownAdReward();
+        RunFrames(3);
+        sim->CloseShownAd();
+        RunFrames(4);
+        EXPECT_EQ(calls.order, c.order) << "format " << format;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NetworkFaults, RewardFaultTest,
+    ::testing::Values(RewardFaultCase{"RewardReportedTwice", true, false, {"reward", "close"}},
+                      RewardFaultCase{"RewardAfterTheClose", false, true, {"close", "reward"}},
+                      RewardFaultCase{"TwiceAfterTheClose", true, true, {"close", "reward"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FullScreenTest, InstantInterstitialLoadsThenShowsAFrameAfterTheSuccess) {
     BuildReady();
     Calls calls;
