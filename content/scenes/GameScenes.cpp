@@ -1,7 +1,10 @@
 #include "content/scenes/GameScenes.h"
 
+#include "engine/core/Commands.h"
 #include "engine/core/Context.h"
 #include "engine/core/Scenes.h"
+#include "monetization/admob/AdMobCommands.h"
+#include "monetization/applovin/ApplovinCommands.h"
 
 namespace cellbreak {
 
@@ -11,6 +14,9 @@ void RegisterGameScenes(engine::Context& ctx) {
     ctx.scenes->Register("01", {});
 }
 
-void RegisterGameCommands(engine::Context&) {}
+void RegisterGameCommands(engine::Context& ctx) {
+    KalvorSdk::AdMob::RegisterAdMobCommands(*ctx.commands, ctx);
+    KalvorSdk::AppLovin::RegisterApplovinCommands(*ctx.commands, ctx);
+}
 
 }  // namespace cellbreak
