@@ -210,8 +210,10 @@ void FirebaseSimulation::FetchAsync(double /*cacheExpirationSeconds*/, std::func
 void FirebaseSimulation::CompleteFetch(bool success, std::map<std::string, std::string> values,
                                        std::function<void(TaskStatus)> done) {
     const double now = now_.load();
+    std::optional<TaskStatus> reported;
     {
         std::lock_guard lock(mutex_);
+        reported = fetchStatusOverride_;
         if (success) {
             fetched_ = std::move(values);
             info_.lastFetchStatus = LastFetchStatus::Success;
@@ -220,7 +222,7 @@ void FirebaseSimulation::CompleteFetch(bool success, std::map<std::string, std::
             info_.lastFetchStatus = LastFetchStatus::Failure;
         }
     }
-    if (done) done(success ? TaskStatus::RanToCompletion : TaskStatus::Faulted);
+    if (done) done(reported ? *reported : success ? TaskStatus::RanToCompletion : TaskStatus::Faulted);
 }
 
 void FirebaseSimulation::FetchFromUrl(std::string url, double timeoutSeconds,
@@ -291,6 +293,11 @@ void FirebaseSimulation::SetRemoteValues(std::map<std::string, std::string> valu
 }
 
 void FirebaseSimulation::SetCompletionMode(CompletionMode mode) { mode_ = mode; }
+
+void FirebaseSimulation::SetFetchCompletionStatus(std::optional<TaskStatus> status) {
+    std::lock_guard lock(mutex_);
+    fetchStatusOverride_ = status;
+}
 
 void FirebaseSimulation::SetRemoteConfigUrl(std::string url, double timeoutSeconds) {
     std::lock_guard lock(mutex_);

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,6 +90,9 @@ public:
     void SetFetchLatency(double seconds);
     void SetRemoteValues(std::map<std::string, std::string> values);
     void SetCompletionMode(CompletionMode mode);
+    // Fault: fetch completions arrive with this status (a task not yet finished, say) instead
+    // of the outcome's; nullopt restores the outcome's status.
+    void SetFetchCompletionStatus(std::optional<TaskStatus> status);
     // Fetches from `url` instead of the profile: a GET of a JSON object of key to text, on a
     // thread of its own; the fetch completes at the first pump after the answer, and fails
     // when the GET or the JSON does. An empty address returns to the profile's outcome.
@@ -133,6 +137,7 @@ private:
     std::atomic<double> now_{0.0};
     CompletionMode mode_ = CompletionMode::Joined;
     std::thread worker_;
+    std::optional<TaskStatus> fetchStatusOverride_;
     std::string remoteUrl_;
     double remoteTimeout_ = 10.0;
     std::vector<std::thread> fetchThreads_;

@@ -234,6 +234,15 @@ TEST_F(FirebaseManagerTest, FetchThatNeverCompletesLeavesDataUnloaded) {
     EXPECT_FALSE(manager.dataLoaded());
 }
 
+TEST_F(FirebaseManagerTest, FetchCompletionBeforeTheTaskFinishedIsReportedAndGoesNoFurther) {
+    UsePlatform();
+    Sim().SetFetchCompletionStatus(platform::firebase::TaskStatus::Running);
+    auto& manager = MakeManager();
+    engine.RunFor(3.0);
+    EXPECT_TRUE(log.Contains("FetchAsync incomplete: Status 'Running'"));
+    EXPECT_FALSE(manager.dataLoaded());
+}
+
 TEST_F(FirebaseManagerTest, SuccessfulFetchLoadsDataEvenWhenNothingChanged) {
     UsePlatform({{"remote", {{"values", nlohmann::json::object()}}}});
     auto& manager = MakeManager({{"allads", "true", ValueType::Bool}});
