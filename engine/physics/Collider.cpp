@@ -101,6 +101,94 @@ bool Collider::ContainsPoint(const Vec3& point) const {
     return false;
 }
 
+namespace {
+
+// Entry of a ray into a sphere, for an origin outside it.
+bool RaySphere(const Vec3& o, const Vec3& d, const Vec3& center, float r, float& t) {
+    const Vec3 m = o - center;
+    const float b = Dot(m, d);
+    const float c = Dot(m, m) - r * r;
+    if (c > 0 && b > 0) return false;
+    const float disc = b * b - c;
+    if (disc < 0) return false;
+    t = std::max(0.0f, -b - std::sqrt(disc));
+    return true;
+}
+
+}  // namespace
+
+bool Collider::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, float& distance,
+                       Vec3& normal) const {
+    if (ContainsPoint(origin)) return false;
+    const WorldShape s = GetWorldShape();
+    float best = maxDistance;
+    bool hit = false;
+    Vec3 n(0);
+    if (s.kind == WorldShape::Kind::Box) {
+        const Quat inv = glm::inverse(s.rotation);
+        const Vec3 o = inv * (origin - s.position);
+        const Vec3 d = inv * direction;
+        float t0 = 0, t1 = maxDistance;
+        int axis = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(d[i]) < 1e-12f) {
+                if (std::abs(o[i]) > s.halfExtents[i]) return false;
+                continue;
+            }
+            float ta = (-s.halfExtents[i] - o[i]) / d[i], tb = (s.halfExtents[i] - o[i]) / d[i];
+            if (ta > tb) std::swap(ta, tb);
+            if (ta > t0) {
+                t0 = ta;
+                axis = i;
+            }
+            t1 = std::min(t1, tb);
+            if (t0 > t1) return false;
+        }
+        if (axis < 0) return false;
+        Vec3 local(0);
+        local[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+        best = t0;
+        n = s.rotation * local;
+        hit = true;
+    } else {
+        const Vec3 a = s.kind == WorldShape::Kind::Capsule ? s.Axis() : Vec3(0, 1, 0);
+        const float hs = s.kind == WorldShape::Kind::Capsule ? s.halfSegment : 0.0f;
+        const Vec3 p = s.position - a * hs;
+        const Vec3 q = s.position + a * hs;
+        // The capsule is the union of its end spheres and its cylinder; from outside, the
+        // first entry into the union is the first entry into any of them.
+        for (const Vec3& c : {p, q}) {
+            float t = 0;
+            if (RaySphere(origin, direction, c, s.radius, t) && t <= best) {
+                best = t;
+                n = (origin + direction * t - c) / s.radius;
+                hit = true;
+            }
+            if (hs <= 0) break;
+        }
+        if (hs > 0) {
+            const Vec3 w = origin - p;
+            const Vec3 dp = direction - a * Dot(direction, a);
+            const Vec3 wp = w - a * Dot(w, a);
+            const float A = Dot(dp, dp), B = 2 * Dot(dp, wp), C = Dot(wp, wp) - s.radius * s.radius;
+            const float disc = B * B - 4 * A * C;
+            if (A > 1e-12f && disc >= 0) {
+                const float t = (-B - std::sqrt(disc)) / (2 * A);
+                const float along = Dot(w + direction * t, a);
+                if (t >= 0 && t <= best && along >= 0 && along <= 2 * hs) {
+                    best = t;
+                    n = Normalized(wp + dp * t);
+                    hit = true;
+                }
+            }
+        }
+    }
+    if (!hit || best > maxDistance) return false;
+    distance = best;
+    normal = Normalized(n);
+    return true;
+}
+
 void Collider::AppendTriangles(std::vector<Vec3>& vertices, std::vector<int>& triangles) const {
     const WorldShape s = GetWorldShape();
     const int base = static_cast<int>(vertices.size());

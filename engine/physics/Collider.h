@@ -57,6 +57,10 @@ public:
     // The point of this collider nearest to `point` (the point itself when it lies inside).
     Vec3 ClosestPoint(const Vec3& point) const;
     bool ContainsPoint(const Vec3& point) const;
+    // Where the ray from `origin` along the unit `direction` first enters this collider,
+    // within `maxDistance`. A ray starting inside does not hit it.
+    bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, float& distance,
+                 Vec3& normal) const;
     // Appends a triangle mesh of the surface (world space) to `vertices` / `triangles`.
     void AppendTriangles(std::vector<Vec3>& vertices, std::vector<int>& triangles) const;
     // The heights between which the vertical line through (x, z) is inside the collider.

@@ -267,7 +267,7 @@ void PhysicsImpl::ApplyBodyMode(BodyRecord& b) {
     } else {
         const float mass = std::max(rb.mass, 1e-4f);
         btVector3 inertia(0, 0, 0);
-        if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(mass, inertia);
+        if (!b.children.empty()) b.body->getCollisionShape()->calculateLocalInertia(mass, inertia);
         body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
         body.setMassProps(mass, inertia);
         body.updateInertiaTensor();
@@ -308,6 +308,7 @@ void PhysicsImpl::RebuildCompound(BodyRecord& b) {
         rec.childIndex = static_cast<int>(i);
         rec.childPosition = invRot * (s.position - bodyPos);
         rec.childRotation = glm::normalize(invRot * s.rotation);
+        if (NearlyEqual(rec.childRotation, Quat(1, 0, 0, 0), 1e-6f)) rec.childRotation = Quat(1, 0, 0, 0);
         shapes.push_back(MakeShape(s));
         compound->addChildShape(MakeTransform(rec.childPosition, rec.childRotation), shapes.back().get());
     }
@@ -319,7 +320,11 @@ void PhysicsImpl::RebuildCompound(BodyRecord& b) {
     }
     const bool inWorld = b.body->getBroadphaseHandle() != nullptr;
     if (inWorld) world.removeRigidBody(b.body.get());
-    b.body->setCollisionShape(compound.get());
+    // One collider centred on the body needs no compound (the common character or crate),
+    // which spares Bullet a level of indirection in every pair.
+    const bool single = b.children.size() == 1 && b.children[0]->childPosition == Vec3(0) &&
+                        b.children[0]->childRotation == Quat(1, 0, 0, 0);
+    b.body->setCollisionShape(single ? shapes.front().get() : static_cast<btCollisionShape*>(compound.get()));
     b.compound = std::move(compound);
     b.childShapes = std::move(shapes);
     ApplyBodyMode(b);

@@ -12,62 +12,62 @@ namespace {
 // Rays longer than this are cut: Bullet loses precision on huge segments.
 constexpr float kMaxRayLength = 10000.0f;
 
+// The broadphase finds the candidates; each collider is then tested exactly (boxes keep
+// their corners, normals are the faces'), so Bullet's own narrowphase never runs for rays.
 struct RayQuery : btCollisionWorld::RayResultCallback {
-    RayQuery(const PhysicsImpl& physics, LayerMask layers, QueryTriggers queryTriggers, const Vec3& from,
+    RayQuery(LayerMask layers, QueryTriggers queryTriggers, const Vec3& from, const Vec3& dir,
              float rayLength, std::vector<RaycastHit>* all)
-        : impl(physics),
-          mask(layers),
+        : mask(layers),
           triggers(queryTriggers == QueryTriggers::Collide),
           origin(from),
+          direction(dir),
           length(rayLength),
           hits(all) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        auto* r = static_cast<const ObjectRecord*>(object->getUserPointer());
-        if (!r) return false;
-        if (r->kind == ObjectRecord::Kind::Body) return !static_cast<const BodyRecord*>(r)->children.empty();
-        const auto* c = static_cast<const ColliderRecord*>(r);
-        if (c->trigger && !triggers) return false;
-        return mask.Contains(c->collider->GetGameObject().Layer());
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = impl.ColliderOf(r.m_collisionObject, child);
-        // Compound children are filtered here, one by one.
-        if (!c || !mask.Contains(c->GetGameObject().Layer())) return m_closestHitFraction;
-        if (c->isTrigger && !triggers) return m_closestHitFraction;
-        // A ray never hits the collider it starts in.
-        if (c->ContainsPoint(origin)) return m_closestHitFraction;
-        const btVector3 n = normalInWorldSpace
-                                ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    void Consider(Collider* c) const {
+        if (!mask.Contains(c->GetGameObject().Layer())) return;
+        if (c->isTrigger && !triggers) return;
+        float distance = 0;
+        Vec3 normal(0);
+        if (!c->Raycast(origin, direction, length, distance, normal)) return;
         RaycastHit hit;
-        hit.distance = r.m_hitFraction * length;
-        hit.normal = Normalized(FromBt(n));
+        hit.distance = distance;
+        hit.point = origin + direction * distance;
+        hit.normal = normal;
         hit.collider = c;
         hit.gameObject = &c->GetGameObject();
         hit.rigidbody = c->AttachedRigidbody();
         if (hits) {
             hits->push_back(hit);
-            return m_closestHitFraction;
-        }
-        if (r.m_hitFraction < m_closestHitFraction) {
-            m_closestHitFraction = r.m_hitFraction;
-            m_collisionObject = r.m_collisionObject;
+        } else if (!best.collider || distance < best.distance) {
             best = hit;
         }
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        auto* r = static_cast<const ObjectRecord*>(object->getUserPointer());
+        if (!r) return false;
+        if (r->kind == ObjectRecord::Kind::Collider) {
+            Consider(static_cast<const ColliderRecord*>(r)->collider);
+        } else {
+            for (ColliderRecord* child : static_cast<const BodyRecord*>(r)->children)
+                Consider(child->collider);
+        }
+        return false;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override {
         return m_closestHitFraction;
     }
 
-    const PhysicsImpl& impl;
     LayerMask mask;
     bool triggers;
     Vec3 origin;
+    Vec3 direction;
     float length;
     std::vector<RaycastHit>* hits;
-    RaycastHit best;
+    mutable RaycastHit best;
 };
 
 struct OverlapQuery : btBroadphaseAabbCallback {
@@ -116,11 +116,10 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistan
     if (dir == Vec3(0) || !(maxDistance > 0)) return false;
     const float length = std::min(maxDistance, kMaxRayLength);
     const Vec3 end = origin + dir * length;
-    RayQuery query(*impl_, mask, triggers, origin, length, nullptr);
+    RayQuery query(mask, triggers, origin, dir, length, nullptr);
     impl_->world.rayTest(ToBt(origin), ToBt(end), query);
     if (!query.best.collider) return false;
     hit = query.best;
-    hit.point = origin + dir * hit.distance;
     return true;
 }
 
@@ -135,9 +134,8 @@ int Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDist
     const Vec3 dir = Normalized(direction);
     if (dir == Vec3(0) || !(maxDistance > 0)) return 0;
     const float length = std::min(maxDistance, kMaxRayLength);
-    RayQuery query(*impl_, mask, triggers, origin, length, &hits);
+    RayQuery query(mask, triggers, origin, dir, length, &hits);
     impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * length), query);
-    for (RaycastHit& h : hits) h.point = origin + dir * h.distance;
     std::sort(hits.begin(), hits.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return static_cast<int>(hits.size());

@@ -164,3 +164,43 @@ TEST_F(QueriesTest, SteadyStateFixedStepsAndQueriesAllocateNothing) {
     EXPECT_EQ(engine_test::AllocationCount(), before);
     EXPECT_GT(physics.TouchingPairCount(), 20);
 }
+
+TEST_F(QueriesTest, RaysMeetEachShapeOnItsSurface) {
+    // A sphere (r 1) at z = 5, a capsule lying along X (r 0.5, 4 long) at z = 10, and a box
+    // turned 45 degrees about Y at z = 15.
+    GameObject& ball = Object("Ball", {0, 1, 5});
+    Sphere(ball, 1.0f);
+    GameObject& pipe = Object("Pipe", {0, 1, 10});
+    Add<CapsuleCollider>(pipe, [](CapsuleCollider& c) {
+        c.radius = 0.5f;
+        c.height = 4;
+        c.direction = 0;
+    });
+    GameObject& crate = Object("Crate", {0, 1, 15});
+    crate.GetTransform().SetRotation(Euler(0, 45, 0));
+    Box(crate, {2, 2, 2});
+    struct Case {
+        const char* name;
+        Vec3 origin, direction;
+        const char* object;
+        float distance;
+        Vec3 normal;
+    };
+    const float s = std::sqrt(0.5f);
+    const Case cases[] = {
+        {"sphere head-on", {0, 1, 0}, {0, 0, 1}, "Ball", 4.0f, {0, 0, -1}},
+        {"sphere from above", {0, 5, 5}, {0, -1, 0}, "Ball", 3.0f, {0, 1, 0}},
+        {"capsule side", {1.5f, 1, 12}, {0, 0, -1}, "Pipe", 1.5f, {0, 0, 1}},
+        {"capsule end cap (4 m long, caps included)", {5, 1, 10}, {-1, 0, 0}, "Pipe", 3.0f, {1, 0, 0}},
+        {"turned box edge", {0, 1, 18}, {0, 0, -1}, "Crate", 3.0f - std::sqrt(2.0f), {s, 0, s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        ASSERT_TRUE(physics.Raycast(c.origin, c.direction, 20, LayerMask::All(), hit));
+        EXPECT_EQ(hit.gameObject->Name(), c.object);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        if (std::string(c.name) != "turned box edge") ExpectNear(hit.normal, c.normal, 1e-3f);
+        ExpectNear(hit.point, c.origin + c.direction * c.distance, 1e-3f);
+    }
+}

@@ -219,3 +219,28 @@ TEST_F(RigidbodyTest, SwitchingToKinematicFreezesABodyWhereItIs) {
     engine.RunFor(0.3);
     EXPECT_LT(go.GetTransform().Position().y, y);
 }
+
+TEST_F(RigidbodyTest, SameSceneGivesTheSameMotionToTheBit) {
+    auto run = []() {
+        PhysicsScene s;
+        s.Floor();
+        std::vector<GameObject*> objects;
+        for (int i = 0; i < 12; ++i) {
+            GameObject& go = s.Object("Body", {(i % 4) * 0.7f, 1.0f + i * 0.6f, (i / 4) * 0.5f});
+            if (i % 2)
+                s.Sphere(go, 0.3f);
+            else
+                s.Box(go, {0.5f, 0.5f, 0.5f});
+            s.Body(go);
+            objects.push_back(&go);
+        }
+        s.engine.RunFor(2.0);
+        std::vector<Vec3> poses;
+        for (GameObject* go : objects) poses.push_back(go->GetTransform().Position());
+        return poses;
+    };
+    const auto a = run();
+    const auto b = run();
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << "body " << i;
+}
