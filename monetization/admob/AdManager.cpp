@@ -1,12 +1,12 @@
 #include "monetization/admob/AdManager.h"
 
+#include "engine/core/App.h"
 #include "engine/core/Context.h"
 #include "engine/core/Dispatcher.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/World.h"
-#include "engine/core/App.h"
-#include "engine/core/Log.h"
 #include "monetization/admob/AdMobInitialization.h"
 #include "monetization/admob/AppOpenedAd.h"
 #include "monetization/admob/BannerAd.h"
@@ -78,15 +78,21 @@ void AdManager::SetRestrictBackgroundAppOpen(bool restrict) {
     if (_appOpenedAd) _appOpenedAd->RestrictBackgroundAppOpen = restrict;
 }
 
-bool AdManager::IsBannerAvailable(int adIndex) const { return _bannerAd && _bannerAd->CanShowBannerAd(adIndex); }
+bool AdManager::IsBannerAvailable(int adIndex) const {
+    return _bannerAd && _bannerAd->CanShowBannerAd(adIndex);
+}
 bool AdManager::IsInterstitialAvailable(int adIndex) const {
     return _interstitiallAd && _interstitiallAd->IsAdAvailable(adIndex);
 }
-bool AdManager::IsRewardedAvailable(int adIndex) const { return _rewardeddAd && _rewardeddAd->IsAdAvailable(adIndex); }
+bool AdManager::IsRewardedAvailable(int adIndex) const {
+    return _rewardeddAd && _rewardeddAd->IsAdAvailable(adIndex);
+}
 bool AdManager::IsRewardedInterstitialAvailable(int adIndex) const {
     return _interstitialRewardedAd && _interstitialRewardedAd->IsAdAvailable(adIndex);
 }
-bool AdManager::IsAppOpenAvailable(int adIndex) const { return _appOpenedAd && _appOpenedAd->IsAdAvailable(adIndex); }
+bool AdManager::IsAppOpenAvailable(int adIndex) const {
+    return _appOpenedAd && _appOpenedAd->IsAdAvailable(adIndex);
+}
 
 void AdManager::DisplayInterstitialAd(int adIndex, bool reload, Callback onAdOpen, Callback onAdClose,
                                       Callback onViewSuccess, Callback onViewFail) {
@@ -105,13 +111,14 @@ void AdManager::DisplayRewardedAd(int adIndex, bool reload, Callback onAdOpen, C
         _onAdNotAvailable.Invoke();
         return;
     }
-    _rewardeddAd->ShowRewardedAd(adIndex, reload, std::move(onAdOpen), std::move(onAdClose), std::move(onViewSuccess),
-                                 Chain(std::move(onViewFail), Fire(&AdManager::_onAdNotAvailable)),
-                                 std::move(onRewardGranted));
+    _rewardeddAd->ShowRewardedAd(
+        adIndex, reload, std::move(onAdOpen), std::move(onAdClose), std::move(onViewSuccess),
+        Chain(std::move(onViewFail), Fire(&AdManager::_onAdNotAvailable)), std::move(onRewardGranted));
 }
 
 void AdManager::DisplayRewardedInterstitialAd(int adIndex, bool reload, Callback onAdOpen, Callback onAdClose,
-                                              Callback onViewSuccess, Callback onViewFail, Callback onRewardGranted) {
+                                              Callback onViewSuccess, Callback onViewFail,
+                                              Callback onRewardGranted) {
     if (!_interstitialRewardedAd) return;
     RewardedInterstitialAdEvents.OnAdCalled.Invoke();
     if (!CanShowAd() || !_interstitialRewardedAd->IsAdAvailable(adIndex)) {
@@ -126,13 +133,13 @@ void AdManager::DisplayRewardedInterstitialAd(int adIndex, bool reload, Callback
 void AdManager::ShowAppopenAd(int adIndex, Callback onShow, Callback onAdNotAvailable, Callback onViewFail,
                               Callback onAdOpen, Callback onAdClose) {
     if (!_appOpenedAd || !CanShowAd()) return;
-    _appOpenedAd->ShowAppOpenAd(adIndex, std::move(onShow), std::move(onAdNotAvailable), std::move(onViewFail),
-                                std::move(onAdOpen), std::move(onAdClose));
+    _appOpenedAd->ShowAppOpenAd(adIndex, std::move(onShow), std::move(onAdNotAvailable),
+                                std::move(onViewFail), std::move(onAdOpen), std::move(onAdClose));
 }
 
-void AdManager::InstantInterstitialAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail,
-                                      Callback onAdOpen, Callback onAdClose, Callback onViewSuccess,
-                                      Callback onViewFail) {
+void AdManager::InstantInterstitialAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess,
+                                      Callback onLoadFail, Callback onAdOpen, Callback onAdClose,
+                                      Callback onViewSuccess, Callback onViewFail) {
     if (!_interstitiallAd) return;
     InterstitialAdEvents.OnAdCalled.Invoke();
     if (!CanShowAd()) return;
@@ -144,9 +151,9 @@ void AdManager::InstantInterstitialAd(int adIndex, Callback onAdRequested, Callb
                                           Chain(std::move(onViewFail), finished));
 }
 
-void AdManager::InstantRewardedAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail,
-                                  Callback onAdOpen, Callback onAdClose, Callback onViewSuccess, Callback onViewFail,
-                                  Callback onRewardGranted) {
+void AdManager::InstantRewardedAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess,
+                                  Callback onLoadFail, Callback onAdOpen, Callback onAdClose,
+                                  Callback onViewSuccess, Callback onViewFail, Callback onRewardGranted) {
     if (!_rewardeddAd) return;
     RewardedAdEvents.OnAdCalled.Invoke();
     if (!CanShowAd()) {
@@ -156,16 +163,17 @@ void AdManager::InstantRewardedAd(int adIndex, Callback onAdRequested, Callback 
     _onInstantAdLoading.Invoke();
     const Callback finished = Fire(&AdManager::_onInstantAdFinished);
     const Callback notAvailable = Fire(&AdManager::_onAdNotAvailable);
-    _rewardeddAd->InstantRewarded(adIndex, std::move(onAdRequested), std::move(onLoadSuccess),
-                                  Chain(Chain(std::move(onLoadFail), finished), notAvailable), std::move(onAdOpen),
-                                  Chain(std::move(onAdClose), finished), std::move(onViewSuccess),
-                                  Chain(Chain(std::move(onViewFail), finished), notAvailable),
-                                  std::move(onRewardGranted));
+    _rewardeddAd->InstantRewarded(
+        adIndex, std::move(onAdRequested), std::move(onLoadSuccess),
+        Chain(Chain(std::move(onLoadFail), finished), notAvailable), std::move(onAdOpen),
+        Chain(std::move(onAdClose), finished), std::move(onViewSuccess),
+        Chain(Chain(std::move(onViewFail), finished), notAvailable), std::move(onRewardGranted));
 }
 
 void AdManager::InstantRewardedInterstitialAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess,
                                               Callback onLoadFail, Callback onAdOpen, Callback onAdClose,
-                                              Callback onViewSuccess, Callback onViewFail, Callback onRewardGranted) {
+                                              Callback onViewSuccess, Callback onViewFail,
+                                              Callback onRewardGranted) {
     if (!_interstitialRewardedAd) return;
     RewardedInterstitialAdEvents.OnAdCalled.Invoke();
     if (!CanShowAd()) return;
@@ -181,45 +189,51 @@ void AdManager::InstantRewardedInterstitialAd(int adIndex, Callback onAdRequeste
 
 // Loads run at once while AdMob can serve; otherwise the same call waits in the queue, and the
 // pump, running it later, checks again and may queue it once more.
-void AdManager::LoadInterstitialAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail) {
+void AdManager::LoadInterstitialAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess,
+                                   Callback onLoadFail) {
     if (!_interstitiallAd) return;
     if (CanShowAd()) {
         _interstitiallAd->LoadInterstititalAd(adIndex, std::move(onAdRequested), std::move(onLoadSuccess),
                                               std::move(onLoadFail));
         return;
     }
-    _adLoadRequests.push_back([self = engine::Ref<AdManager>(this), adIndex, onAdRequested, onLoadSuccess, onLoadFail] {
-        if (self) self->LoadInterstitialAd(adIndex, onAdRequested, onLoadSuccess, onLoadFail);
-    });
+    _adLoadRequests.push_back(
+        [self = engine::Ref<AdManager>(this), adIndex, onAdRequested, onLoadSuccess, onLoadFail] {
+            if (self) self->LoadInterstitialAd(adIndex, onAdRequested, onLoadSuccess, onLoadFail);
+        });
 }
 
-void AdManager::LoadRewardedAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail) {
+void AdManager::LoadRewardedAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess,
+                               Callback onLoadFail) {
     if (!_rewardeddAd) return;
     if (CanShowAd()) {
-        _rewardeddAd->LoadRewardedAd(adIndex, std::move(onAdRequested), std::move(onLoadSuccess), std::move(onLoadFail));
+        _rewardeddAd->LoadRewardedAd(adIndex, std::move(onAdRequested), std::move(onLoadSuccess),
+                                     std::move(onLoadFail));
         return;
     }
-    _adLoadRequests.push_back([self = engine::Ref<AdManager>(this), adIndex, onAdRequested, onLoadSuccess, onLoadFail] {
-        if (self) self->LoadRewardedAd(adIndex, onAdRequested, onLoadSuccess, onLoadFail);
-    });
+    _adLoadRequests.push_back(
+        [self = engine::Ref<AdManager>(this), adIndex, onAdRequested, onLoadSuccess, onLoadFail] {
+            if (self) self->LoadRewardedAd(adIndex, onAdRequested, onLoadSuccess, onLoadFail);
+        });
 }
 
 void AdManager::LoadRewardedInterstitialAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess,
                                            Callback onLoadFail) {
     if (!_interstitialRewardedAd) return;
     if (CanShowAd()) {
-        _interstitialRewardedAd->LoadRewardedInterstitialAd(adIndex, std::move(onAdRequested), std::move(onLoadSuccess),
-                                                            std::move(onLoadFail));
+        _interstitialRewardedAd->LoadRewardedInterstitialAd(adIndex, std::move(onAdRequested),
+                                                            std::move(onLoadSuccess), std::move(onLoadFail));
         return;
     }
-    _adLoadRequests.push_back([self = engine::Ref<AdManager>(this), adIndex, onAdRequested, onLoadSuccess, onLoadFail] {
-        if (self) self->LoadRewardedInterstitialAd(adIndex, onAdRequested, onLoadSuccess, onLoadFail);
-    });
+    _adLoadRequests.push_back(
+        [self = engine::Ref<AdManager>(this), adIndex, onAdRequested, onLoadSuccess, onLoadFail] {
+            if (self) self->LoadRewardedInterstitialAd(adIndex, onAdRequested, onLoadSuccess, onLoadFail);
+        });
 }
 
 void AdManager::LoadAppOpenAd(int adIndex, bool reload, Callback onAdRequested, Callback onLoadSuccess,
-                              Callback onLoadFail, Callback onAdOpen, Callback onAdClose, Callback onViewSuccess,
-                              Callback onViewFail) {
+                              Callback onLoadFail, Callback onAdOpen, Callback onAdClose,
+                              Callback onViewSuccess, Callback onViewFail) {
     if (!_appOpenedAd) return;
     if (CanShowAd()) {
         _appOpenedAd->LoadAppOpenAd(adIndex, reload, std::move(onAdRequested), std::move(onLoadSuccess),
@@ -227,26 +241,26 @@ void AdManager::LoadAppOpenAd(int adIndex, bool reload, Callback onAdRequested, 
                                     std::move(onViewSuccess), std::move(onViewFail));
         return;
     }
-    _adLoadRequests.push_back([self = engine::Ref<AdManager>(this), adIndex, reload, onAdRequested, onLoadSuccess,
-                               onLoadFail, onAdOpen, onAdClose, onViewSuccess, onViewFail] {
+    _adLoadRequests.push_back([self = engine::Ref<AdManager>(this), adIndex, reload, onAdRequested,
+                               onLoadSuccess, onLoadFail, onAdOpen, onAdClose, onViewSuccess, onViewFail] {
         if (self)
-            self->LoadAppOpenAd(adIndex, reload, onAdRequested, onLoadSuccess, onLoadFail, onAdOpen, onAdClose,
-                                onViewSuccess, onViewFail);
+            self->LoadAppOpenAd(adIndex, reload, onAdRequested, onLoadSuccess, onLoadFail, onAdOpen,
+                                onAdClose, onViewSuccess, onViewFail);
     });
 }
 
-void AdManager::DisplayBannerAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail,
-                                Callback onViewSuccess) {
+void AdManager::DisplayBannerAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess,
+                                Callback onLoadFail, Callback onViewSuccess) {
     if (!_bannerAd) return;
     if (CanShowAd()) {
-        _bannerAd->LoadBannerAd(adIndex, std::move(onAdRequested), std::move(onLoadSuccess), std::move(onLoadFail),
-                                std::move(onViewSuccess));
+        _bannerAd->LoadBannerAd(adIndex, std::move(onAdRequested), std::move(onLoadSuccess),
+                                std::move(onLoadFail), std::move(onViewSuccess));
         return;
     }
-    _adLoadRequests.push_back(
-        [self = engine::Ref<AdManager>(this), adIndex, onAdRequested, onLoadSuccess, onLoadFail, onViewSuccess] {
-            if (self) self->DisplayBannerAd(adIndex, onAdRequested, onLoadSuccess, onLoadFail, onViewSuccess);
-        });
+    _adLoadRequests.push_back([self = engine::Ref<AdManager>(this), adIndex, onAdRequested, onLoadSuccess,
+                               onLoadFail, onViewSuccess] {
+        if (self) self->DisplayBannerAd(adIndex, onAdRequested, onLoadSuccess, onLoadFail, onViewSuccess);
+    });
 }
 
 void AdManager::DestroyBannerAd(int adIndex, bool stopReloading) {
@@ -260,11 +274,11 @@ void AdManager::DestroyBannerAd(int adIndex, bool stopReloading) {
     });
 }
 
-void AdManager::CollapsibleBannerAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail,
-                                    Callback onViewSuccess) {
+void AdManager::CollapsibleBannerAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess,
+                                    Callback onLoadFail, Callback onViewSuccess) {
     if (!_bannerAd || !CanShowAd()) return;
-    _bannerAd->CollapsibleBannerAd(adIndex, std::move(onAdRequested), std::move(onLoadSuccess), std::move(onLoadFail),
-                                   std::move(onViewSuccess));
+    _bannerAd->CollapsibleBannerAd(adIndex, std::move(onAdRequested), std::move(onLoadSuccess),
+                                   std::move(onLoadFail), std::move(onViewSuccess));
 }
 
 void AdManager::ToggleBannerAd(int adIndex, bool show) {
@@ -286,7 +300,8 @@ void AdManager::BroadcastAdResult(Callback adEvent) {
     if (adEvent) Dispatch(std::move(adEvent));
 }
 
-engine::RoutineHandle AdManager::ReloadAd(float reloadDelay, Callback reloadMethod, Callback noConnectionCallback) {
+engine::RoutineHandle AdManager::ReloadAd(float reloadDelay, Callback reloadMethod,
+                                          Callback noConnectionCallback) {
     return StartCoroutine(Reload(reloadDelay, std::move(reloadMethod), std::move(noConnectionCallback)));
 }
 
@@ -310,7 +325,9 @@ float AdManager::RetryDelay(int requestsSent) {
 }
 
 platform::gma::AdsClient* AdManager::Client() const { return Ctx().Get<platform::gma::AdsClient>(); }
-platform::gma::ConsentPlatform* AdManager::Consent() const { return Ctx().Get<platform::gma::ConsentPlatform>(); }
+platform::gma::ConsentPlatform* AdManager::Consent() const {
+    return Ctx().Get<platform::gma::ConsentPlatform>();
+}
 
 void AdManager::Dispatch(Callback work) const {
     if (!work) return;
@@ -373,7 +390,8 @@ engine::Routine AdManager::StartUp() {
             if (request) request();
             co_await _adRequestWait;
         }
-        if (Networking::ConnectionDetector::Main) co_await Networking::ConnectionDetector::Main->WaitForDisconnection;
+        if (Networking::ConnectionDetector::Main)
+            co_await Networking::ConnectionDetector::Main->WaitForDisconnection;
     }
 }
 

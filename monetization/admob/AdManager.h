@@ -111,16 +111,17 @@ public:
     // Shows.
     void DisplayInterstitialAd(int adIndex, bool reload, Callback onAdOpen, Callback onAdClose,
                                Callback onViewSuccess, Callback onViewFail);
-    void DisplayRewardedAd(int adIndex, bool reload, Callback onAdOpen, Callback onAdClose, Callback onViewSuccess,
-                           Callback onViewFail, Callback onRewardGranted);
+    void DisplayRewardedAd(int adIndex, bool reload, Callback onAdOpen, Callback onAdClose,
+                           Callback onViewSuccess, Callback onViewFail, Callback onRewardGranted);
     void DisplayRewardedInterstitialAd(int adIndex, bool reload, Callback onAdOpen, Callback onAdClose,
                                        Callback onViewSuccess, Callback onViewFail, Callback onRewardGranted);
     void ShowAppopenAd(int adIndex, Callback onShow, Callback onAdNotAvailable, Callback onViewFail,
                        Callback onAdOpen, Callback onAdClose);
 
     // Instant requests: load unit `adIndex` (0 or more) and show it as soon as it has loaded.
-    void InstantInterstitialAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail,
-                               Callback onAdOpen, Callback onAdClose, Callback onViewSuccess, Callback onViewFail);
+    void InstantInterstitialAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess,
+                               Callback onLoadFail, Callback onAdOpen, Callback onAdClose,
+                               Callback onViewSuccess, Callback onViewFail);
     void InstantRewardedAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail,
                            Callback onAdOpen, Callback onAdClose, Callback onViewSuccess, Callback onViewFail,
                            Callback onRewardGranted);
@@ -133,8 +134,9 @@ public:
     void LoadRewardedAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail);
     void LoadRewardedInterstitialAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess,
                                     Callback onLoadFail);
-    void LoadAppOpenAd(int adIndex, bool reload, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail,
-                       Callback onAdOpen, Callback onAdClose, Callback onViewSuccess, Callback onViewFail);
+    void LoadAppOpenAd(int adIndex, bool reload, Callback onAdRequested, Callback onLoadSuccess,
+                       Callback onLoadFail, Callback onAdOpen, Callback onAdClose, Callback onViewSuccess,
+                       Callback onViewFail);
     // Loads the banner hidden; ToggleBannerAd shows it.
     void DisplayBannerAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail,
                          Callback onViewSuccess);

@@ -18,7 +18,8 @@ int Int(const Args& args, std::size_t i) { return args.at(i).get<int>(); }
 bool Bool(const Args& args, std::size_t i) { return args.at(i).get<bool>(); }
 
 // Registers "AdManager.<operation>" with a handler that runs only while a manager lives.
-template <class F> void Add(engine::Commands& commands, const std::string& operation, int arity, F body) {
+template <class F>
+void Add(engine::Commands& commands, const std::string& operation, int arity, F body) {
     commands.Register("AdManager." + operation, arity, [operation, body](const Args& args) -> Result {
         AdManager* manager = AdManager::Main.Get();
         if (!manager) return Result::Fail("AdManager." + operation + ": no live AdManager");
@@ -27,14 +28,16 @@ template <class F> void Add(engine::Commands& commands, const std::string& opera
 }
 
 // Full-screen commands share (adIndex, reload).
-template <class Show> void AddShow(engine::Commands& commands, const std::string& operation, Show show) {
+template <class Show>
+void AddShow(engine::Commands& commands, const std::string& operation, Show show) {
     Add(commands, operation, 2, [show](AdManager& m, const Args& a) {
         show(m, Int(a, 0), Bool(a, 1));
         return Result::Ok();
     });
 }
 
-template <class Load> void AddLoad(engine::Commands& commands, const std::string& operation, Load load) {
+template <class Load>
+void AddLoad(engine::Commands& commands, const std::string& operation, Load load) {
     Add(commands, operation, 1, [load](AdManager& m, const Args& a) {
         load(m, Int(a, 0));
         return Result::Ok();
@@ -47,7 +50,8 @@ void RegisterAdMobCommands(engine::Commands& commands, engine::Context& ctx) {
     engine::Context* context = &ctx;
     auto reward = [context](const std::string& command) -> Callback {
         return [context, command] {
-            if (context->trace) context->trace->Record("reward", {{"network", "admob"}, {"command", command}});
+            if (context->trace)
+                context->trace->Record("reward", {{"network", "admob"}, {"command", command}});
         };
     };
 
@@ -56,7 +60,8 @@ void RegisterAdMobCommands(engine::Commands& commands, engine::Context& ctx) {
         m.DisplayInterstitialAd(i, reload, nullptr, nullptr, nullptr, nullptr);
     });
     AddShow(commands, "DisplayRewardedAd", [reward](AdManager& m, int i, bool reload) {
-        m.DisplayRewardedAd(i, reload, nullptr, nullptr, nullptr, nullptr, reward("AdManager.DisplayRewardedAd"));
+        m.DisplayRewardedAd(i, reload, nullptr, nullptr, nullptr, nullptr,
+                            reward("AdManager.DisplayRewardedAd"));
     });
     AddShow(commands, "DisplayRewardedInterstitialAd", [reward](AdManager& m, int i, bool reload) {
         m.DisplayRewardedInterstitialAd(i, reload, nullptr, nullptr, nullptr, nullptr,
@@ -81,7 +86,8 @@ void RegisterAdMobCommands(engine::Commands& commands, engine::Context& ctx) {
     // Loads (queued while AdMob can't serve).
     AddLoad(commands, "LoadInterstitialAd",
             [](AdManager& m, int i) { m.LoadInterstitialAd(i, nullptr, nullptr, nullptr); });
-    AddLoad(commands, "LoadRewardedAd", [](AdManager& m, int i) { m.LoadRewardedAd(i, nullptr, nullptr, nullptr); });
+    AddLoad(commands, "LoadRewardedAd",
+            [](AdManager& m, int i) { m.LoadRewardedAd(i, nullptr, nullptr, nullptr); });
     AddLoad(commands, "LoadRewardedInterstitialAd",
             [](AdManager& m, int i) { m.LoadRewardedInterstitialAd(i, nullptr, nullptr, nullptr); });
     Add(commands, "LoadAppOpenAd", 2, [](AdManager& m, const Args& a) {
@@ -105,7 +111,8 @@ void RegisterAdMobCommands(engine::Commands& commands, engine::Context& ctx) {
     Add(commands, "SetBannerAdPosition", 2, [](AdManager& m, const Args& a) {
         const int position = Int(a, 1);
         if (position < 0 || position > static_cast<int>(platform::gma::AdPosition::Center))
-            return Result::Fail("AdManager.SetBannerAdPosition: no banner position " + std::to_string(position));
+            return Result::Fail("AdManager.SetBannerAdPosition: no banner position " +
+                                std::to_string(position));
         m.SetBannerAdPosition(Int(a, 0), static_cast<platform::gma::AdPosition>(position));
         return Result::Ok();
     });
@@ -116,7 +123,8 @@ void RegisterAdMobCommands(engine::Commands& commands, engine::Context& ctx) {
 
     // Queries.
     Add(commands, "CanShowAd", 0, [](AdManager& m, const Args&) { return Result::Ok(m.CanShowAd()); });
-    Add(commands, "CanShowAppOpenAd", 0, [](AdManager& m, const Args&) { return Result::Ok(m.CanShowAppOpenAd()); });
+    Add(commands, "CanShowAppOpenAd", 0,
+        [](AdManager& m, const Args&) { return Result::Ok(m.CanShowAppOpenAd()); });
     Add(commands, "LastRewardedAdIndex", 0,
         [](AdManager& m, const Args&) { return Result::Ok(m.LastRewardedAdIndex()); });
     Add(commands, "RestrictBackgroundAppOpen", 0,
@@ -131,8 +139,10 @@ void RegisterAdMobCommands(engine::Commands& commands, engine::Context& ctx) {
         [](AdManager& m, const Args& a) { return Result::Ok(m.IsRewardedInterstitialAvailable(Int(a, 0))); });
     Add(commands, "IsAppOpenAvailable", 1,
         [](AdManager& m, const Args& a) { return Result::Ok(m.IsAppOpenAvailable(Int(a, 0))); });
-    Add(commands, "InterstitialAdActive", 0, [](AdManager& m, const Args&) { return Result::Ok(m.InterstitialAdActive); });
-    Add(commands, "RewardedAdActive", 0, [](AdManager& m, const Args&) { return Result::Ok(m.RewardedAdActive); });
+    Add(commands, "InterstitialAdActive", 0,
+        [](AdManager& m, const Args&) { return Result::Ok(m.InterstitialAdActive); });
+    Add(commands, "RewardedAdActive", 0,
+        [](AdManager& m, const Args&) { return Result::Ok(m.RewardedAdActive); });
     Add(commands, "RewardedInterstitialAdActive", 0,
         [](AdManager& m, const Args&) { return Result::Ok(m.RewardedInterstitialAdActive); });
 }

@@ -32,7 +32,9 @@ void AppOpenedAd::Awake() {
     }
 }
 
-std::string AppOpenedAd::UnitText(int i) const { return AdMobShared::UnitText(i, _appOpenAdUnits[i].AdUnitID); }
+std::string AppOpenedAd::UnitText(int i) const {
+    return AdMobShared::UnitText(i, _appOpenAdUnits[i].AdUnitID);
+}
 
 int AppOpenedAd::AdIDIndex() {
     const int n = static_cast<int>(_appOpenAdUnits.size());
@@ -55,13 +57,14 @@ int AppOpenedAd::AdIDIndex() {
 }
 
 void AppOpenedAd::LoadAppOpenAd(int adIndex, bool reload, Callback onAdRequested, Callback onLoadSuccess,
-                                Callback onLoadFail, Callback onAdOpen, Callback onAdClose, Callback onViewSuccess,
-                                Callback onViewFail) {
+                                Callback onLoadFail, Callback onAdOpen, Callback onAdClose,
+                                Callback onViewSuccess, Callback onViewFail) {
     if (adIndex >= 0) {
         if (!ValidIndex(adIndex)) return;
         Ctx().log->Info("Loading App Open Ad at Index : " + UnitText(adIndex));
-        UnitLoad(adIndex, true, reload, std::move(onAdRequested), std::move(onLoadSuccess), std::move(onLoadFail),
-                 std::move(onAdOpen), std::move(onAdClose), std::move(onViewSuccess), std::move(onViewFail));
+        UnitLoad(adIndex, true, reload, std::move(onAdRequested), std::move(onLoadSuccess),
+                 std::move(onLoadFail), std::move(onAdOpen), std::move(onAdClose), std::move(onViewSuccess),
+                 std::move(onViewFail));
         return;
     }
     const int n = static_cast<int>(_appOpenAdUnits.size());
@@ -73,8 +76,8 @@ void AppOpenedAd::LoadAppOpenAd(int adIndex, bool reload, Callback onAdRequested
     if (chosen < 0) return;
     // The component reload is attached whatever `reload` says: an automatic load always moves on.
     const engine::Ref<AppOpenedAd> self(this);
-    Callback componentReload = [self, onAdRequested, onLoadSuccess, onLoadFail, onAdOpen, onAdClose, onViewSuccess,
-                                onViewFail] {
+    Callback componentReload = [self, onAdRequested, onLoadSuccess, onLoadFail, onAdOpen, onAdClose,
+                                onViewSuccess, onViewFail] {
         if (self)
             self->LoadAppOpenAd(-1, true, onAdRequested, onLoadSuccess, onLoadFail, onAdOpen, onAdClose,
                                 onViewSuccess, onViewFail);
@@ -88,9 +91,11 @@ void AppOpenedAd::LoadAppOpenAd(int adIndex, bool reload, Callback onAdRequested
             if (self) self->ResetReloadRequests();
         });
     };
-    UnitLoad(chosen, false, false, onAdRequested, Chain(onLoadSuccess, [self] {
-                 if (self) self->ResetReloadRequests();
-             }),
+    UnitLoad(chosen, false, false, onAdRequested,
+             Chain(onLoadSuccess,
+                   [self] {
+                       if (self) self->ResetReloadRequests();
+                   }),
              Chain(onLoadFail, componentRetry), onAdOpen, Chain(onAdClose, componentReload), onViewSuccess,
              Chain(onViewFail, componentReload));
 }
@@ -109,8 +114,8 @@ void AppOpenedAd::ShowAppOpenAd(int adIndex, Callback onShow, Callback onAdNotAv
         return;
     }
     Ctx().log->Info("Showing App Open ad at index : " + UnitText(taken));
-    UnitShow(taken, std::move(onShow), std::move(onAdNotAvailable), std::move(onViewFail), std::move(onAdOpen),
-             std::move(onAdClose));
+    UnitShow(taken, std::move(onShow), std::move(onAdNotAvailable), std::move(onViewFail),
+             std::move(onAdOpen), std::move(onAdClose));
 }
 
 bool AppOpenedAd::IsAdAvailable(int adIndex) const {
@@ -131,7 +136,8 @@ void AppOpenedAd::ResetReloadRequests() {
     _adRequestsSent = 0;
     const engine::Ref<AppOpenedAd> self(this);
     Dispatch([self] {
-        if (auto* manager = AdManager::Main.Get(); manager && self) manager->StopReloading(self->_adReloadRoutine);
+        if (auto* manager = AdManager::Main.Get(); manager && self)
+            manager->StopReloading(self->_adReloadRoutine);
     });
 }
 
@@ -161,8 +167,8 @@ void AppOpenedAd::UnitLoad(int i, bool reloadOnLoadFail, bool reloadAfterComplet
     AdManager* manager = AdManager::Main.Get();
     if (!manager) return;
     const std::string id = manager->IsDevelopmentBuild() ? std::string(TEST_AD_ID) : unit.AdUnitID;
-    const platform::gma::AdRequest request =
-        manager->GenerateAdRequest(false, Chain(std::move(onAdRequested), Hub(&AdManager::AdEvents::OnAdRequested)));
+    const platform::gma::AdRequest request = manager->GenerateAdRequest(
+        false, Chain(std::move(onAdRequested), Hub(&AdManager::AdEvents::OnAdRequested)));
     platform::gma::AdsClient* client = manager->Client();
     if (!client) {
         Ctx().log->Warning("Error Loading App Open Ad : no ads client");
@@ -251,8 +257,8 @@ void AppOpenedAd::UnitCheckAndPerformReload(int i) {
     });
 }
 
-void AppOpenedAd::UnitShow(int i, Callback onShow, Callback onAdNotAvailable, Callback onViewFail, Callback onAdOpen,
-                           Callback onAdClose) {
+void AppOpenedAd::UnitShow(int i, Callback onShow, Callback onAdNotAvailable, Callback onViewFail,
+                           Callback onAdOpen, Callback onAdClose) {
     if (!UnitIsAdAvailable(i)) {
         Ctx().log->Warning("App Open Ad Not Ready");
         if (onAdNotAvailable) onAdNotAvailable();
@@ -278,8 +284,9 @@ void AppOpenedAd::UnitShow(int i, Callback onShow, Callback onAdNotAvailable, Ca
     ad->OnAdPaid.Add([self, weakAd](const platform::gma::AdValue& value) {
         if (!self) return;
         const auto paidAd = weakAd.lock();
-        AdMobShared::ReportRevenue(self->Ctx(), paidAd ? paidAd->GetAdUnitID() : std::string(), "AppOpen", value,
-                                   paidAd ? paidAd->GetResponseInfo().GetMediationAdapterClassName() : std::string());
+        AdMobShared::ReportRevenue(
+            self->Ctx(), paidAd ? paidAd->GetAdUnitID() : std::string(), "AppOpen", value,
+            paidAd ? paidAd->GetResponseInfo().GetMediationAdapterClassName() : std::string());
     });
     Ctx().log->Info("Showing App Open Admob");
     if (onShow) onShow();
@@ -339,15 +346,15 @@ void AppOpenAdUnit::CheckAndPerformReload() {
     if (owner_) owner_->UnitCheckAndPerformReload(index_);
 }
 void AppOpenAdUnit::LoadAppOpenAd(bool reloadOnLoadFail, bool reloadAfterCompletion, Callback onAdRequested,
-                                  Callback onLoadSuccess, Callback onLoadFail, Callback onAdOpen, Callback onAdClose,
-                                  Callback onViewSuccess, Callback onViewFail) {
+                                  Callback onLoadSuccess, Callback onLoadFail, Callback onAdOpen,
+                                  Callback onAdClose, Callback onViewSuccess, Callback onViewFail) {
     if (owner_)
         owner_->UnitLoad(index_, reloadOnLoadFail, reloadAfterCompletion, std::move(onAdRequested),
-                         std::move(onLoadSuccess), std::move(onLoadFail), std::move(onAdOpen), std::move(onAdClose),
-                         std::move(onViewSuccess), std::move(onViewFail));
+                         std::move(onLoadSuccess), std::move(onLoadFail), std::move(onAdOpen),
+                         std::move(onAdClose), std::move(onViewSuccess), std::move(onViewFail));
 }
-void AppOpenAdUnit::ShowAppOpenAd(Callback onShow, Callback onAdNotAvailable, Callback onViewFail, Callback onAdOpen,
-                                  Callback onAdClose) {
+void AppOpenAdUnit::ShowAppOpenAd(Callback onShow, Callback onAdNotAvailable, Callback onViewFail,
+                                  Callback onAdOpen, Callback onAdClose) {
     if (owner_)
         owner_->UnitShow(index_, std::move(onShow), std::move(onAdNotAvailable), std::move(onViewFail),
                          std::move(onAdOpen), std::move(onAdClose));

@@ -80,8 +80,9 @@ public:
     // Advances the rotation and returns the chosen unit (-1 when no unit takes part).
     int AdIDIndex();
     // Loads a unit; -1 is the automatic choice.
-    void LoadAppOpenAd(int adIndex, bool reload, Callback onAdRequested = nullptr, Callback onLoadSuccess = nullptr,
-                       Callback onLoadFail = nullptr, Callback onAdOpen = nullptr, Callback onAdClose = nullptr,
+    void LoadAppOpenAd(int adIndex, bool reload, Callback onAdRequested = nullptr,
+                       Callback onLoadSuccess = nullptr, Callback onLoadFail = nullptr,
+                       Callback onAdOpen = nullptr, Callback onAdClose = nullptr,
                        Callback onViewSuccess = nullptr, Callback onViewFail = nullptr);
     // Scene entry points.
     void LoadAppOpenAdAuto();

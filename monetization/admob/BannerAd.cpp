@@ -57,12 +57,15 @@ void BannerAd::LoadBannerAd(int adIndex, Callback onAdRequested, Callback onLoad
         const int chosen = AdIDIndex();
         if (chosen < 0) return;
         const engine::Ref<BannerAd> self(this);
-        UnitLoad(chosen, false, false, onAdRequested, Chain(onLoadSuccess, [self] {
-                     if (self) self->ResetReloadRequests();
-                 }),
+        UnitLoad(chosen, false, false, onAdRequested,
+                 Chain(onLoadSuccess,
+                       [self] {
+                           if (self) self->ResetReloadRequests();
+                       }),
                  Chain(onLoadFail,
                        [self, onAdRequested, onLoadSuccess, onLoadFail, onViewSuccess] {
-                           if (self) self->ComponentRetry(onAdRequested, onLoadSuccess, onLoadFail, onViewSuccess);
+                           if (self)
+                               self->ComponentRetry(onAdRequested, onLoadSuccess, onLoadFail, onViewSuccess);
                        }),
                  onViewSuccess);
         return;
@@ -73,8 +76,8 @@ void BannerAd::LoadBannerAd(int adIndex, Callback onAdRequested, Callback onLoad
              std::move(onViewSuccess));
 }
 
-void BannerAd::CollapsibleBannerAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail,
-                                   Callback onViewSuccess) {
+void BannerAd::CollapsibleBannerAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess,
+                                   Callback onLoadFail, Callback onViewSuccess) {
     if (!ValidIndex(adIndex)) return;
     Ctx().log->Info("Loading Banner Ad at Index : " + UnitText(adIndex));
     UnitLoad(adIndex, false, true, std::move(onAdRequested), std::move(onLoadSuccess), std::move(onLoadFail),
@@ -85,7 +88,8 @@ void BannerAd::LoadBannerAdAuto() { LoadBannerAd(-1); }
 void BannerAd::LoadBannerAdAtIndex(int adIndex) { LoadBannerAd(adIndex); }
 void BannerAd::LoadCollapsibleBannerAd(int adIndex) { CollapsibleBannerAd(adIndex); }
 
-template <class Each> void BannerAd::ForUnits(int adIndex, Each each) {
+template <class Each>
+void BannerAd::ForUnits(int adIndex, Each each) {
     if (adIndex == -1) {
         for (int i = 0; i < static_cast<int>(_bannerAdUnits.size()); ++i) each(i);
     } else if (ValidIndex(adIndex)) {
@@ -119,7 +123,8 @@ void BannerAd::ResetReloadRequests() {
     _adRequestsSent = 0;
     const engine::Ref<BannerAd> self(this);
     Dispatch([self] {
-        if (auto* manager = AdManager::Main.Get(); manager && self) manager->StopReloading(self->_adReloadRoutine);
+        if (auto* manager = AdManager::Main.Get(); manager && self)
+            manager->StopReloading(self->_adReloadRoutine);
     });
 }
 
@@ -162,8 +167,11 @@ void BannerAd::UnitLoad(int i, bool reload, bool collapsible, Callback onAdReque
         case BannerType::Adaptive:
             size = client->GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(client->ScreenWidth());
             break;
-        case BannerType::Rectangle: size = AdSize::MediumRectangle(); break;
-        default: break;
+        case BannerType::Rectangle:
+            size = AdSize::MediumRectangle();
+            break;
+        default:
+            break;
     }
     std::shared_ptr<platform::gma::BannerView> view = client->CreateBannerView(id, size, unit._adPosition);
     unit._bannerView = view;
@@ -172,13 +180,12 @@ void BannerAd::UnitLoad(int i, bool reload, bool collapsible, Callback onAdReque
     view->OnBannerAdLoaded.Add([self, i, weakView, onLoadSuccess] {
         if (self && self->ValidIndex(i)) self->OnLoaded(i, weakView.lock(), onLoadSuccess);
     });
-    view->OnBannerAdLoadFailed.Add(
-        [self, i, reload, collapsible, onAdRequested, onLoadSuccess, onLoadFail,
-         onViewSuccess](const platform::gma::AdError& error) {
-            if (self && self->ValidIndex(i))
-                self->OnLoadFailed(i, error, reload, collapsible, onAdRequested, onLoadSuccess, onLoadFail,
-                                   onViewSuccess);
-        });
+    view->OnBannerAdLoadFailed.Add([self, i, reload, collapsible, onAdRequested, onLoadSuccess, onLoadFail,
+                                    onViewSuccess](const platform::gma::AdError& error) {
+        if (self && self->ValidIndex(i))
+            self->OnLoadFailed(i, error, reload, collapsible, onAdRequested, onLoadSuccess, onLoadFail,
+                               onViewSuccess);
+    });
     view->OnAdImpressionRecorded.Add([self, onViewSuccess] {
         if (!self) return;
         self->Ctx().log->Info("Banner ad recorded an impression.");
@@ -187,10 +194,12 @@ void BannerAd::UnitLoad(int i, bool reload, bool collapsible, Callback onAdReque
     view->OnAdPaid.Add([self, weakView](const platform::gma::AdValue& value) {
         if (self) self->OnPaid(weakView.lock(), value);
     });
-    view->LoadAd(manager->GenerateAdRequest(collapsible, Chain(onAdRequested, Hub(&AdManager::AdEvents::OnAdRequested))));
+    view->LoadAd(manager->GenerateAdRequest(collapsible,
+                                            Chain(onAdRequested, Hub(&AdManager::AdEvents::OnAdRequested))));
 }
 
-void BannerAd::OnLoaded(int i, const std::shared_ptr<platform::gma::BannerView>& view, const Callback& onLoadSuccess) {
+void BannerAd::OnLoaded(int i, const std::shared_ptr<platform::gma::BannerView>& view,
+                        const Callback& onLoadSuccess) {
     Ctx().log->Info("Banner ad Loaded.");
     UnitResetReloadRequests(i);
     Broadcast(Chain(onLoadSuccess, Hub(&AdManager::AdEvents::OnAdLoadSuccess)));
@@ -200,8 +209,8 @@ void BannerAd::OnLoaded(int i, const std::shared_ptr<platform::gma::BannerView>&
 }
 
 void BannerAd::OnLoadFailed(int i, const platform::gma::AdError& error, bool reload, bool collapsible,
-                            const Callback& onAdRequested, const Callback& onLoadSuccess, const Callback& onLoadFail,
-                            const Callback& onViewSuccess) {
+                            const Callback& onAdRequested, const Callback& onLoadSuccess,
+                            const Callback& onLoadFail, const Callback& onViewSuccess) {
     Ctx().log->Warning("Banner ad Failed to Load. " + error.ToString());
     if (!collapsible) {
         if (reload) {
@@ -217,8 +226,8 @@ void BannerAd::OnLoadFailed(int i, const platform::gma::AdError& error, bool rel
     Broadcast(Chain(onLoadFail, Hub(&AdManager::AdEvents::OnAdLoadFail)));
 }
 
-void BannerAd::UnitRetry(int i, bool reload, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail,
-                         Callback onViewSuccess) {
+void BannerAd::UnitRetry(int i, bool reload, Callback onAdRequested, Callback onLoadSuccess,
+                         Callback onLoadFail, Callback onViewSuccess) {
     AdManager* manager = AdManager::Main.Get();
     if (!manager || !ValidIndex(i)) return;
     BannerAdUnit& unit = _bannerAdUnits[i];
@@ -228,14 +237,16 @@ void BannerAd::UnitRetry(int i, bool reload, Callback onAdRequested, Callback on
     unit._adReloadRoutine = manager->ReloadAd(
         AdManager::RetryDelay(sent),
         [self, i, reload, onAdRequested, onLoadSuccess, onLoadFail, onViewSuccess] {
-            if (self) self->UnitLoad(i, reload, false, onAdRequested, onLoadSuccess, onLoadFail, onViewSuccess);
+            if (self)
+                self->UnitLoad(i, reload, false, onAdRequested, onLoadSuccess, onLoadFail, onViewSuccess);
         },
         [self, i] {
             if (self) self->UnitResetReloadRequests(i);
         });
 }
 
-void BannerAd::OnPaid(const std::shared_ptr<platform::gma::BannerView>& view, const platform::gma::AdValue& value) {
+void BannerAd::OnPaid(const std::shared_ptr<platform::gma::BannerView>& view,
+                      const platform::gma::AdValue& value) {
     AdMobShared::ReportRevenue(Ctx(), view ? view->GetAdUnitID() : std::string(), "Banner", value,
                                view ? view->GetResponseInfo().GetMediationAdapterClassName() : std::string());
 }

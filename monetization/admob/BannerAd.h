@@ -62,8 +62,8 @@ public:
     std::vector<BannerAdUnit> _bannerAdUnits;
 
     // State.
-    int _adIDIndex = 0;         // rotation cursor
-    int _adRequestsSent = 0;    // retry count of the automatic loads
+    int _adIDIndex = 0;       // rotation cursor
+    int _adRequestsSent = 0;  // retry count of the automatic loads
     engine::RoutineHandle _adReloadRoutine;
 
     // Engine hooks.
@@ -101,15 +101,18 @@ public:
 private:
     bool ValidIndex(int i) const { return i >= 0 && i < static_cast<int>(_bannerAdUnits.size()); }
     std::string UnitText(int i) const;
-    void ComponentRetry(Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail, Callback onViewSuccess);
+    void ComponentRetry(Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail,
+                        Callback onViewSuccess);
     void UnitRetry(int i, bool reload, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail,
                    Callback onViewSuccess);
-    void OnLoaded(int i, const std::shared_ptr<platform::gma::BannerView>& view, const Callback& onLoadSuccess);
+    void OnLoaded(int i, const std::shared_ptr<platform::gma::BannerView>& view,
+                  const Callback& onLoadSuccess);
     void OnLoadFailed(int i, const platform::gma::AdError& error, bool reload, bool collapsible,
-                      const Callback& onAdRequested, const Callback& onLoadSuccess, const Callback& onLoadFail,
-                      const Callback& onViewSuccess);
+                      const Callback& onAdRequested, const Callback& onLoadSuccess,
+                      const Callback& onLoadFail, const Callback& onViewSuccess);
     void OnPaid(const std::shared_ptr<platform::gma::BannerView>& view, const platform::gma::AdValue& value);
-    template <class Each> void ForUnits(int adIndex, Each each);
+    template <class Each>
+    void ForUnits(int adIndex, Each each);
 };
 
 }  // namespace KalvorSdk::AdMob

@@ -62,13 +62,13 @@ struct FullScreenAdTraits {
     const char* showFailed;
     const char* impression;
     // Departures.
-    bool cursorSkipsExcluded;       // automatic choice, step 3
-    bool lastIndexEvenIfExcluded;   // loads by index and the already-loaded case
-    bool successStopsUnitRoutine;   // success of a unit load runs the full unit reset
-    bool forceReload;               // unit show has forceReload (interstitial)
-    bool rewarded;                  // show passes a reward callback
-    bool adTimerRestart;            // close and show failure restart the level's timed interstitial
-    const char* revenueType;        // adType and placement of the revenue report; null: none
+    bool cursorSkipsExcluded;      // automatic choice, step 3
+    bool lastIndexEvenIfExcluded;  // loads by index and the already-loaded case
+    bool successStopsUnitRoutine;  // success of a unit load runs the full unit reset
+    bool forceReload;              // unit show has forceReload (interstitial)
+    bool rewarded;                 // show passes a reward callback
+    bool adTimerRestart;           // close and show failure restart the level's timed interstitial
+    const char* revenueType;       // adType and placement of the revenue report; null: none
 };
 
 // `Derived` is the component; it provides `std::vector<Unit>& Units()` and `Traits()`.
@@ -134,7 +134,8 @@ protected:
                 return;
             }
             if (takesPart) _lastAdIndex = adIndex;
-            UnitLoad(adIndex, true, std::move(onAdRequested), std::move(onLoadSuccess), std::move(onLoadFail));
+            UnitLoad(adIndex, true, std::move(onAdRequested), std::move(onLoadSuccess),
+                     std::move(onLoadFail));
             return;
         }
         if (units.empty()) return OutOfRange(adIndex);
@@ -152,9 +153,11 @@ protected:
         const int chosen = AdIDIndex();
         if (chosen < 0) return OutOfRange(adIndex);
         auto self = Weak();
-        UnitLoad(chosen, false, std::move(onAdRequested), Chain(std::move(onLoadSuccess), [self] {
-                     if (self) self->ResetReloadRequests();
-                 }),
+        UnitLoad(chosen, false, std::move(onAdRequested),
+                 Chain(std::move(onLoadSuccess),
+                       [self] {
+                           if (self) self->ResetReloadRequests();
+                       }),
                  Chain(std::move(onLoadFail), [self] {
                      if (self) self->ComponentRetry();
                  }));
@@ -164,8 +167,8 @@ protected:
     void ComponentReload() { ComponentLoad(-1, _onAdRequested, _onLoadSuccess, _onLoadFail); }
 
     // Component show; -1 is the last used unit.
-    void ComponentShow(int adIndex, bool reload, Callback onAdOpen, Callback onAdClose, Callback onViewSuccess,
-                       Callback onViewFail, Callback onRewardGranted) {
+    void ComponentShow(int adIndex, bool reload, Callback onAdOpen, Callback onAdClose,
+                       Callback onViewSuccess, Callback onViewFail, Callback onRewardGranted) {
         if (adIndex == -1) {
             const int i = _lastAdIndex;
             if (!ValidIndex(i)) return OutOfRange(i);
@@ -197,7 +200,8 @@ protected:
         Callback showStep = [self, adIndex, onAdOpen, onAdClose, onViewSuccess, onViewFail, onRewardGranted] {
             if (!self || !self->ValidIndex(adIndex)) return;
             self->Info(self->T().instantShowing + self->UnitText(adIndex));
-            self->UnitShow(adIndex, false, false, onAdOpen, onAdClose, onViewSuccess, onViewFail, onRewardGranted);
+            self->UnitShow(adIndex, false, false, onAdOpen, onAdClose, onViewSuccess, onViewFail,
+                           onRewardGranted);
         };
         if (UnitIsAdAvailable(adIndex)) {
             Info(T().alreadyLoaded + UnitText(adIndex));
@@ -236,19 +240,22 @@ public:
             ad.reset();
         }
         AdManager* manager = AdManager::Main.Get();
-        const std::string id = manager && manager->IsDevelopmentBuild() ? std::string(T().testAdId) : unit.AdUnitID;
+        const std::string id =
+            manager && manager->IsDevelopmentBuild() ? std::string(T().testAdId) : unit.AdUnitID;
         unit._onAdRequested = onAdRequested;
         if (!manager) return;
         platform::gma::AdRequest request = manager->GenerateAdRequest(
-            false, Chain(std::move(onAdRequested), AdManager::Fire(T().hub, &AdManager::AdEvents::OnAdRequested)));
+            false,
+            Chain(std::move(onAdRequested), AdManager::Fire(T().hub, &AdManager::AdEvents::OnAdRequested)));
         platform::gma::AdsClient* client = manager->Client();
         if (!client) {
             Ctx().log->Warning(std::string(T().loadError) + "no ads client");
             return;
         }
         auto self = Weak();
-        auto onLoaded = [self, i, reload, onLoadSuccess, onLoadFail](std::shared_ptr<platform::gma::FullScreenAd> ad,
-                                                                     std::optional<platform::gma::AdError> error) {
+        auto onLoaded = [self, i, reload, onLoadSuccess, onLoadFail](
+                            std::shared_ptr<platform::gma::FullScreenAd> ad,
+                            std::optional<platform::gma::AdError> error) {
             if (!self || !self->ValidIndex(i)) {
                 if (ad) ad->Destroy();
                 return;
@@ -260,11 +267,15 @@ public:
             }
         };
         switch (T().format) {
-            case platform::gma::AdFormat::Rewarded: client->LoadRewardedAd(id, request, std::move(onLoaded)); break;
+            case platform::gma::AdFormat::Rewarded:
+                client->LoadRewardedAd(id, request, std::move(onLoaded));
+                break;
             case platform::gma::AdFormat::RewardedInterstitial:
                 client->LoadRewardedInterstitialAd(id, request, std::move(onLoaded));
                 break;
-            default: client->LoadInterstitialAd(id, request, std::move(onLoaded)); break;
+            default:
+                client->LoadInterstitialAd(id, request, std::move(onLoaded));
+                break;
         }
     }
 
@@ -288,8 +299,8 @@ public:
         });
     }
 
-    void UnitShow(int i, bool reload, bool forceReload, Callback onAdOpen, Callback onAdClose, Callback onViewSuccess,
-                  Callback onViewFail, Callback onRewardGranted) {
+    void UnitShow(int i, bool reload, bool forceReload, Callback onAdOpen, Callback onAdClose,
+                  Callback onViewSuccess, Callback onViewFail, Callback onRewardGranted) {
         Unit& unit = Self().Units()[i];
         if (T().forceReload && forceReload) unit._reloadOnLoadFail = true;
         unit._reloadAfterCompletion = reload;
@@ -370,9 +381,12 @@ private:
     static void Dispatch(Callback work) {
         if (auto* manager = AdManager::Main.Get()) manager->Dispatch(std::move(work));
     }
-    static Callback Hub(engine::SceneEvent AdManager::AdEvents::*event) { return AdManager::Fire(T().hub, event); }
+    static Callback Hub(engine::SceneEvent AdManager::AdEvents::*event) {
+        return AdManager::Fire(T().hub, event);
+    }
     // Stops, on the main thread, the routine the handle names when the work runs.
-    template <class Locate> static void DispatchStop(Locate locate) {
+    template <class Locate>
+    static void DispatchStop(Locate locate) {
         Dispatch([locate] {
             engine::RoutineHandle* routine = locate();
             if (auto* manager = AdManager::Main.Get(); manager && routine) manager->StopReloading(*routine);
@@ -414,7 +428,8 @@ private:
             });
     }
 
-    void OnUnitLoadFailed(int i, bool reload, const std::optional<platform::gma::AdError>& error, Callback onLoadFail) {
+    void OnUnitLoadFailed(int i, bool reload, const std::optional<platform::gma::AdError>& error,
+                          Callback onLoadFail) {
         Unit& unit = Self().Units()[i];
         Ctx().log->Warning(std::string(T().loadError) + (error ? error->ToString() : std::string()));
         unit._reloadOnLoadFail = reload;
@@ -485,7 +500,7 @@ private:
 
     void OnPaid(const std::shared_ptr<platform::gma::FullScreenAd>& ad, const platform::gma::AdValue& value) {
         AdMobShared::ReportRevenue(Ctx(), ad ? ad->GetAdUnitID() : std::string(), T().revenueType, value,
-                                 ad ? ad->GetResponseInfo().GetMediationAdapterClassName() : std::string());
+                                   ad ? ad->GetResponseInfo().GetMediationAdapterClassName() : std::string());
     }
 
     // Restarts the level's time-based interstitial countdown from the remote "AdTimer" value.

@@ -38,10 +38,11 @@ void InterstitialButton::Fail() {
 }
 
 void InterstitialButton::LogName(const std::string& eventName) {
-    const bool blank = std::all_of(eventName.begin(), eventName.end(),
-                                   [](unsigned char c) { return std::isspace(c) != 0; });
+    const bool blank =
+        std::all_of(eventName.begin(), eventName.end(), [](unsigned char c) { return std::isspace(c) != 0; });
     if (blank) return;
-    if (auto* firebase = Firebase::FirebaseManager::Main.Get()) firebase->LogEvent(eventName, &GetGameObject());
+    if (auto* firebase = Firebase::FirebaseManager::Main.Get())
+        firebase->LogEvent(eventName, &GetGameObject());
 }
 
 }  // namespace KalvorSdk::IronSource

@@ -42,29 +42,41 @@ void InterstitialRewardedAd::BindUnits() {
     }
 }
 
-void InterstitialRewardedAd::LoadRewardedInterstitialAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail) {
+void InterstitialRewardedAd::LoadRewardedInterstitialAd(int adIndex, Callback onAdRequested,
+                                                        Callback onLoadSuccess, Callback onLoadFail) {
     ComponentLoad(adIndex, std::move(onAdRequested), std::move(onLoadSuccess), std::move(onLoadFail));
 }
 
 void InterstitialRewardedAd::LoadRewardedInterstitialAdAuto() { LoadRewardedInterstitialAd(-1); }
-void InterstitialRewardedAd::LoadRewardedInterstitialAdAtIndex(int adIndex) { LoadRewardedInterstitialAd(adIndex); }
+void InterstitialRewardedAd::LoadRewardedInterstitialAdAtIndex(int adIndex) {
+    LoadRewardedInterstitialAd(adIndex);
+}
 void InterstitialRewardedAd::Reload() { ComponentReload(); }
 
-void InterstitialRewardedAd::ShowRewardedInterstitialAd(int adIndex, bool reload, Callback onAdOpen, Callback onAdClose, Callback onViewSuccess,
-                 Callback onViewFail, Callback onRewardGranted) {
+void InterstitialRewardedAd::ShowRewardedInterstitialAd(int adIndex, bool reload, Callback onAdOpen,
+                                                        Callback onAdClose, Callback onViewSuccess,
+                                                        Callback onViewFail, Callback onRewardGranted) {
     ComponentShow(adIndex, reload, std::move(onAdOpen), std::move(onAdClose), std::move(onViewSuccess),
                   std::move(onViewFail), std::move(onRewardGranted));
 }
 
-void InterstitialRewardedAd::InstantRewardedInterstitial(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail,
-                 Callback onAdOpen, Callback onAdClose, Callback onViewSuccess, Callback onViewFail, Callback onRewardGranted) {
+void InterstitialRewardedAd::InstantRewardedInterstitial(int adIndex, Callback onAdRequested,
+                                                         Callback onLoadSuccess, Callback onLoadFail,
+                                                         Callback onAdOpen, Callback onAdClose,
+                                                         Callback onViewSuccess, Callback onViewFail,
+                                                         Callback onRewardGranted) {
     ComponentInstant(adIndex, std::move(onAdRequested), std::move(onLoadSuccess), std::move(onLoadFail),
-                     std::move(onAdOpen), std::move(onAdClose), std::move(onViewSuccess), std::move(onViewFail), std::move(onRewardGranted));
+                     std::move(onAdOpen), std::move(onAdClose), std::move(onViewSuccess),
+                     std::move(onViewFail), std::move(onRewardGranted));
 }
 
-void InterstitialRewardedAd::DestroyRewardedInterstitialAd(int adIndex, bool stopReloading) { ComponentDestroy(adIndex, stopReloading); }
+void InterstitialRewardedAd::DestroyRewardedInterstitialAd(int adIndex, bool stopReloading) {
+    ComponentDestroy(adIndex, stopReloading);
+}
 
-bool RewardedInterstitialAdUnit::IsAdAvailable() const { return _rewardedInterstitialAd && _rewardedInterstitialAd->CanShowAd(); }
+bool RewardedInterstitialAdUnit::IsAdAvailable() const {
+    return _rewardedInterstitialAd && _rewardedInterstitialAd->CanShowAd();
+}
 
 void RewardedInterstitialAdUnit::Reload() {
     if (owner_) owner_->UnitReload(index_);
@@ -74,15 +86,19 @@ void RewardedInterstitialAdUnit::CheckAndPerformReload() {
     if (owner_) owner_->UnitCheckAndPerformReload(index_);
 }
 
-void RewardedInterstitialAdUnit::LoadRewardedInterstitialAd(bool reload, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail) {
-    if (owner_) owner_->UnitLoad(index_, reload, std::move(onAdRequested), std::move(onLoadSuccess), std::move(onLoadFail));
+void RewardedInterstitialAdUnit::LoadRewardedInterstitialAd(bool reload, Callback onAdRequested,
+                                                            Callback onLoadSuccess, Callback onLoadFail) {
+    if (owner_)
+        owner_->UnitLoad(index_, reload, std::move(onAdRequested), std::move(onLoadSuccess),
+                         std::move(onLoadFail));
 }
 
-void RewardedInterstitialAdUnit::ShowRewardedInterstitialAd(bool reload, Callback onAdOpen, Callback onAdClose, Callback onViewSuccess,
-                  Callback onViewFail, Callback onRewardGranted) {
+void RewardedInterstitialAdUnit::ShowRewardedInterstitialAd(bool reload, Callback onAdOpen,
+                                                            Callback onAdClose, Callback onViewSuccess,
+                                                            Callback onViewFail, Callback onRewardGranted) {
     if (owner_)
-        owner_->UnitShow(index_, reload, false, std::move(onAdOpen), std::move(onAdClose), std::move(onViewSuccess),
-                         std::move(onViewFail), std::move(onRewardGranted));
+        owner_->UnitShow(index_, reload, false, std::move(onAdOpen), std::move(onAdClose),
+                         std::move(onViewSuccess), std::move(onViewFail), std::move(onRewardGranted));
 }
 
 void RewardedInterstitialAdUnit::DestroyRewardedInterstitialAd(bool stopReloading) {

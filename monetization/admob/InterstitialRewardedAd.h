@@ -1,9 +1,9 @@
 #pragma once
 // AdMob rewarded interstitials: an ordered list of ad units with rotation, retry back-off, reload after
 // completion, instant requests and revenue reports, shared with the other full-screen units
-// (FullScreenAdFamily.h). Its shows carry a reward callback; its rotation cursor may rest on an excluded unit; loads
-// by index always make the unit the last used one; a successful load only zeroes the unit's
-// retry count (a pending unit routine keeps running); its paid events are not reported.
+// (FullScreenAdFamily.h). Its shows carry a reward callback; its rotation cursor may rest on an excluded
+// unit; loads by index always make the unit the last used one; a successful load only zeroes the unit's retry
+// count (a pending unit routine keeps running); its paid events are not reported.
 
 #include "monetization/admob/FullScreenAdFamily.h"
 
@@ -34,9 +34,10 @@ struct RewardedInterstitialAdUnit {
     void Reload();
     // Reloads (through the dispatcher) when the last show asked for it.
     void CheckAndPerformReload();
-    void LoadRewardedInterstitialAd(bool reload, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail);
-    void ShowRewardedInterstitialAd(bool reload, Callback onAdOpen, Callback onAdClose, Callback onViewSuccess,
-                      Callback onViewFail, Callback onRewardGranted);
+    void LoadRewardedInterstitialAd(bool reload, Callback onAdRequested, Callback onLoadSuccess,
+                                    Callback onLoadFail);
+    void ShowRewardedInterstitialAd(bool reload, Callback onAdOpen, Callback onAdClose,
+                                    Callback onViewSuccess, Callback onViewFail, Callback onRewardGranted);
     void DestroyRewardedInterstitialAd(bool stopReloading);
     void ResetReloadRequests();
 
@@ -65,19 +66,20 @@ public:
     void Awake() override;
 
     // Loads a unit; -1 is the automatic choice.
-    void LoadRewardedInterstitialAd(int adIndex, Callback onAdRequested = nullptr, Callback onLoadSuccess = nullptr,
-                     Callback onLoadFail = nullptr);
+    void LoadRewardedInterstitialAd(int adIndex, Callback onAdRequested = nullptr,
+                                    Callback onLoadSuccess = nullptr, Callback onLoadFail = nullptr);
     // Scene entry points.
     void LoadRewardedInterstitialAdAuto();
     void LoadRewardedInterstitialAdAtIndex(int adIndex);
     // The next automatic load with the callbacks of the last automatic load.
     void Reload();
     // Shows a unit's ad; -1 is the last used unit.
-    void ShowRewardedInterstitialAd(int adIndex, bool reload, Callback onAdOpen, Callback onAdClose, Callback onViewSuccess,
-                     Callback onViewFail, Callback onRewardGranted);
+    void ShowRewardedInterstitialAd(int adIndex, bool reload, Callback onAdOpen, Callback onAdClose,
+                                    Callback onViewSuccess, Callback onViewFail, Callback onRewardGranted);
     // Loads unit `adIndex` (0 or more) and shows it as soon as it has loaded.
-    void InstantRewardedInterstitial(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail,
-                     Callback onAdOpen, Callback onAdClose, Callback onViewSuccess, Callback onViewFail, Callback onRewardGranted);
+    void InstantRewardedInterstitial(int adIndex, Callback onAdRequested, Callback onLoadSuccess,
+                                     Callback onLoadFail, Callback onAdOpen, Callback onAdClose,
+                                     Callback onViewSuccess, Callback onViewFail, Callback onRewardGranted);
     // Destroys a unit's ad; -1 is every unit.
     void DestroyRewardedInterstitialAd(int adIndex, bool stopReloading);
 

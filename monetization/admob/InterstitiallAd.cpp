@@ -42,7 +42,8 @@ void InterstitiallAd::BindUnits() {
     }
 }
 
-void InterstitiallAd::LoadInterstititalAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail) {
+void InterstitiallAd::LoadInterstititalAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess,
+                                          Callback onLoadFail) {
     ComponentLoad(adIndex, std::move(onAdRequested), std::move(onLoadSuccess), std::move(onLoadFail));
 }
 
@@ -50,19 +51,23 @@ void InterstitiallAd::LoadInterstitialAdAuto() { LoadInterstititalAd(-1); }
 void InterstitiallAd::LoadInterstitialAdAtIndex(int adIndex) { LoadInterstititalAd(adIndex); }
 void InterstitiallAd::Reload() { ComponentReload(); }
 
-void InterstitiallAd::ShowInterstitialAd(int adIndex, bool reload, Callback onAdOpen, Callback onAdClose, Callback onViewSuccess,
-                 Callback onViewFail) {
+void InterstitiallAd::ShowInterstitialAd(int adIndex, bool reload, Callback onAdOpen, Callback onAdClose,
+                                         Callback onViewSuccess, Callback onViewFail) {
     ComponentShow(adIndex, reload, std::move(onAdOpen), std::move(onAdClose), std::move(onViewSuccess),
                   std::move(onViewFail), nullptr);
 }
 
-void InterstitiallAd::InstantInterstitial(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail,
-                 Callback onAdOpen, Callback onAdClose, Callback onViewSuccess, Callback onViewFail) {
+void InterstitiallAd::InstantInterstitial(int adIndex, Callback onAdRequested, Callback onLoadSuccess,
+                                          Callback onLoadFail, Callback onAdOpen, Callback onAdClose,
+                                          Callback onViewSuccess, Callback onViewFail) {
     ComponentInstant(adIndex, std::move(onAdRequested), std::move(onLoadSuccess), std::move(onLoadFail),
-                     std::move(onAdOpen), std::move(onAdClose), std::move(onViewSuccess), std::move(onViewFail), nullptr);
+                     std::move(onAdOpen), std::move(onAdClose), std::move(onViewSuccess),
+                     std::move(onViewFail), nullptr);
 }
 
-void InterstitiallAd::DestroyInterstitialAd(int adIndex, bool stopReloading) { ComponentDestroy(adIndex, stopReloading); }
+void InterstitiallAd::DestroyInterstitialAd(int adIndex, bool stopReloading) {
+    ComponentDestroy(adIndex, stopReloading);
+}
 
 bool InterstitialAdUnit::IsAdAvailable() const { return _interstitialAd && _interstitialAd->CanShowAd(); }
 
@@ -74,15 +79,18 @@ void InterstitialAdUnit::CheckAndPerformReload() {
     if (owner_) owner_->UnitCheckAndPerformReload(index_);
 }
 
-void InterstitialAdUnit::LoadInterstitialAd(bool reload, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail) {
-    if (owner_) owner_->UnitLoad(index_, reload, std::move(onAdRequested), std::move(onLoadSuccess), std::move(onLoadFail));
+void InterstitialAdUnit::LoadInterstitialAd(bool reload, Callback onAdRequested, Callback onLoadSuccess,
+                                            Callback onLoadFail) {
+    if (owner_)
+        owner_->UnitLoad(index_, reload, std::move(onAdRequested), std::move(onLoadSuccess),
+                         std::move(onLoadFail));
 }
 
-void InterstitialAdUnit::ShowInterstitialAd(bool reload, bool forceReload, Callback onAdOpen, Callback onAdClose, Callback onViewSuccess,
-                  Callback onViewFail) {
+void InterstitialAdUnit::ShowInterstitialAd(bool reload, bool forceReload, Callback onAdOpen,
+                                            Callback onAdClose, Callback onViewSuccess, Callback onViewFail) {
     if (owner_)
-        owner_->UnitShow(index_, reload, forceReload, std::move(onAdOpen), std::move(onAdClose), std::move(onViewSuccess),
-                         std::move(onViewFail), nullptr);
+        owner_->UnitShow(index_, reload, forceReload, std::move(onAdOpen), std::move(onAdClose),
+                         std::move(onViewSuccess), std::move(onViewFail), nullptr);
 }
 
 void InterstitialAdUnit::DestroyInterstitialAd(bool stopReloading) {

@@ -1,8 +1,8 @@
 #pragma once
 // AdMob interstitials: an ordered list of ad units with rotation, retry back-off, reload after
 // completion, instant requests and revenue reports, shared with the other full-screen units
-// (FullScreenAdFamily.h). Its unit show takes forceReload, its close and show failure restart the level's timed
-// interstitial, and its paid events are reported as "Interstitial".
+// (FullScreenAdFamily.h). Its unit show takes forceReload, its close and show failure restart the level's
+// timed interstitial, and its paid events are reported as "Interstitial".
 
 #include "monetization/admob/FullScreenAdFamily.h"
 
@@ -34,8 +34,8 @@ struct InterstitialAdUnit {
     // Reloads (through the dispatcher) when the last show asked for it.
     void CheckAndPerformReload();
     void LoadInterstitialAd(bool reload, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail);
-    void ShowInterstitialAd(bool reload, bool forceReload, Callback onAdOpen, Callback onAdClose, Callback onViewSuccess,
-                      Callback onViewFail);
+    void ShowInterstitialAd(bool reload, bool forceReload, Callback onAdOpen, Callback onAdClose,
+                            Callback onViewSuccess, Callback onViewFail);
     void DestroyInterstitialAd(bool stopReloading);
     void ResetReloadRequests();
 
@@ -65,18 +65,19 @@ public:
 
     // Loads a unit; -1 is the automatic choice.
     void LoadInterstititalAd(int adIndex, Callback onAdRequested = nullptr, Callback onLoadSuccess = nullptr,
-                     Callback onLoadFail = nullptr);
+                             Callback onLoadFail = nullptr);
     // Scene entry points.
     void LoadInterstitialAdAuto();
     void LoadInterstitialAdAtIndex(int adIndex);
     // The next automatic load with the callbacks of the last automatic load.
     void Reload();
     // Shows a unit's ad; -1 is the last used unit.
-    void ShowInterstitialAd(int adIndex, bool reload, Callback onAdOpen, Callback onAdClose, Callback onViewSuccess,
-                     Callback onViewFail);
+    void ShowInterstitialAd(int adIndex, bool reload, Callback onAdOpen, Callback onAdClose,
+                            Callback onViewSuccess, Callback onViewFail);
     // Loads unit `adIndex` (0 or more) and shows it as soon as it has loaded.
     void InstantInterstitial(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail,
-                     Callback onAdOpen, Callback onAdClose, Callback onViewSuccess, Callback onViewFail);
+                             Callback onAdOpen, Callback onAdClose, Callback onViewSuccess,
+                             Callback onViewFail);
     // Destroys a unit's ad; -1 is every unit.
     void DestroyInterstitialAd(int adIndex, bool stopReloading);
 

@@ -5,7 +5,8 @@ namespace KalvorSdk::AdMob {
 namespace {
 
 // The reward event of a rewarded button, fired when the callback runs.
-template <class Button> Callback FireReward(Button* button) {
+template <class Button>
+Callback FireReward(Button* button) {
     return [self = engine::Ref<Button>(button)] {
         if (auto* b = self.Get()) b->_onRewardGranted.Invoke();
     };
@@ -31,10 +32,9 @@ void RewardedInterstitialAdButton::DisplayAd() {
             FireEvent(&AdMobButton::_onViewFail), FireReward(this));
         return;
     }
-    manager->DisplayRewardedInterstitialAd(_adIndex, _reload, FireEvent(&AdMobButton::_onAdOpen),
-                                           FireEvent(&AdMobButton::_onAdClose),
-                                           FireEvent(&AdMobButton::_onViewSuccess),
-                                           FireEvent(&AdMobButton::_onViewFail), FireReward(this));
+    manager->DisplayRewardedInterstitialAd(
+        _adIndex, _reload, FireEvent(&AdMobButton::_onAdOpen), FireEvent(&AdMobButton::_onAdClose),
+        FireEvent(&AdMobButton::_onViewSuccess), FireEvent(&AdMobButton::_onViewFail), FireReward(this));
 }
 
 }  // namespace KalvorSdk::AdMob

@@ -42,7 +42,8 @@ void RewardeddAd::BindUnits() {
     }
 }
 
-void RewardeddAd::LoadRewardedAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail) {
+void RewardeddAd::LoadRewardedAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess,
+                                 Callback onLoadFail) {
     ComponentLoad(adIndex, std::move(onAdRequested), std::move(onLoadSuccess), std::move(onLoadFail));
 }
 
@@ -50,19 +51,23 @@ void RewardeddAd::LoadRewardedAdAuto() { LoadRewardedAd(-1); }
 void RewardeddAd::LoadRewardedAdAtIndex(int adIndex) { LoadRewardedAd(adIndex); }
 void RewardeddAd::Reload() { ComponentReload(); }
 
-void RewardeddAd::ShowRewardedAd(int adIndex, bool reload, Callback onAdOpen, Callback onAdClose, Callback onViewSuccess,
-                 Callback onViewFail, Callback onRewardGranted) {
+void RewardeddAd::ShowRewardedAd(int adIndex, bool reload, Callback onAdOpen, Callback onAdClose,
+                                 Callback onViewSuccess, Callback onViewFail, Callback onRewardGranted) {
     ComponentShow(adIndex, reload, std::move(onAdOpen), std::move(onAdClose), std::move(onViewSuccess),
                   std::move(onViewFail), std::move(onRewardGranted));
 }
 
-void RewardeddAd::InstantRewarded(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail,
-                 Callback onAdOpen, Callback onAdClose, Callback onViewSuccess, Callback onViewFail, Callback onRewardGranted) {
+void RewardeddAd::InstantRewarded(int adIndex, Callback onAdRequested, Callback onLoadSuccess,
+                                  Callback onLoadFail, Callback onAdOpen, Callback onAdClose,
+                                  Callback onViewSuccess, Callback onViewFail, Callback onRewardGranted) {
     ComponentInstant(adIndex, std::move(onAdRequested), std::move(onLoadSuccess), std::move(onLoadFail),
-                     std::move(onAdOpen), std::move(onAdClose), std::move(onViewSuccess), std::move(onViewFail), std::move(onRewardGranted));
+                     std::move(onAdOpen), std::move(onAdClose), std::move(onViewSuccess),
+                     std::move(onViewFail), std::move(onRewardGranted));
 }
 
-void RewardeddAd::DestroyRewardedAd(int adIndex, bool stopReloading) { ComponentDestroy(adIndex, stopReloading); }
+void RewardeddAd::DestroyRewardedAd(int adIndex, bool stopReloading) {
+    ComponentDestroy(adIndex, stopReloading);
+}
 
 bool RewardedAdUnit::IsAdAvailable() const { return _rewardedAd && _rewardedAd->CanShowAd(); }
 
@@ -74,15 +79,18 @@ void RewardedAdUnit::CheckAndPerformReload() {
     if (owner_) owner_->UnitCheckAndPerformReload(index_);
 }
 
-void RewardedAdUnit::LoadRewardedAd(bool reload, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail) {
-    if (owner_) owner_->UnitLoad(index_, reload, std::move(onAdRequested), std::move(onLoadSuccess), std::move(onLoadFail));
+void RewardedAdUnit::LoadRewardedAd(bool reload, Callback onAdRequested, Callback onLoadSuccess,
+                                    Callback onLoadFail) {
+    if (owner_)
+        owner_->UnitLoad(index_, reload, std::move(onAdRequested), std::move(onLoadSuccess),
+                         std::move(onLoadFail));
 }
 
-void RewardedAdUnit::ShowRewardedAd(bool reload, Callback onAdOpen, Callback onAdClose, Callback onViewSuccess,
-                  Callback onViewFail, Callback onRewardGranted) {
+void RewardedAdUnit::ShowRewardedAd(bool reload, Callback onAdOpen, Callback onAdClose,
+                                    Callback onViewSuccess, Callback onViewFail, Callback onRewardGranted) {
     if (owner_)
-        owner_->UnitShow(index_, reload, false, std::move(onAdOpen), std::move(onAdClose), std::move(onViewSuccess),
-                         std::move(onViewFail), std::move(onRewardGranted));
+        owner_->UnitShow(index_, reload, false, std::move(onAdOpen), std::move(onAdClose),
+                         std::move(onViewSuccess), std::move(onViewFail), std::move(onRewardGranted));
 }
 
 void RewardedAdUnit::DestroyRewardedAd(bool stopReloading) {

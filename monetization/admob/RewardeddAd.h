@@ -1,8 +1,8 @@
 #pragma once
 // AdMob rewarded ads: an ordered list of ad units with rotation, retry back-off, reload after
 // completion, instant requests and revenue reports, shared with the other full-screen units
-// (FullScreenAdFamily.h). Its shows carry a reward callback, its unit show has no forceReload, and its paid events
-// are reported as "Rewarded".
+// (FullScreenAdFamily.h). Its shows carry a reward callback, its unit show has no forceReload, and its paid
+// events are reported as "Rewarded".
 
 #include "monetization/admob/FullScreenAdFamily.h"
 
@@ -35,7 +35,7 @@ struct RewardedAdUnit {
     void CheckAndPerformReload();
     void LoadRewardedAd(bool reload, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail);
     void ShowRewardedAd(bool reload, Callback onAdOpen, Callback onAdClose, Callback onViewSuccess,
-                      Callback onViewFail, Callback onRewardGranted);
+                        Callback onViewFail, Callback onRewardGranted);
     void DestroyRewardedAd(bool stopReloading);
     void ResetReloadRequests();
 
@@ -65,18 +65,19 @@ public:
 
     // Loads a unit; -1 is the automatic choice.
     void LoadRewardedAd(int adIndex, Callback onAdRequested = nullptr, Callback onLoadSuccess = nullptr,
-                     Callback onLoadFail = nullptr);
+                        Callback onLoadFail = nullptr);
     // Scene entry points.
     void LoadRewardedAdAuto();
     void LoadRewardedAdAtIndex(int adIndex);
     // The next automatic load with the callbacks of the last automatic load.
     void Reload();
     // Shows a unit's ad; -1 is the last used unit.
-    void ShowRewardedAd(int adIndex, bool reload, Callback onAdOpen, Callback onAdClose, Callback onViewSuccess,
-                     Callback onViewFail, Callback onRewardGranted);
+    void ShowRewardedAd(int adIndex, bool reload, Callback onAdOpen, Callback onAdClose,
+                        Callback onViewSuccess, Callback onViewFail, Callback onRewardGranted);
     // Loads unit `adIndex` (0 or more) and shows it as soon as it has loaded.
     void InstantRewarded(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail,
-                     Callback onAdOpen, Callback onAdClose, Callback onViewSuccess, Callback onViewFail, Callback onRewardGranted);
+                         Callback onAdOpen, Callback onAdClose, Callback onViewSuccess, Callback onViewFail,
+                         Callback onRewardGranted);
     // Destroys a unit's ad; -1 is every unit.
     void DestroyRewardedAd(int adIndex, bool stopReloading);
 

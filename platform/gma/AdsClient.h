@@ -63,7 +63,8 @@ public:
 };
 
 // Load completion: an ad, or none with an error (which a real client may leave out).
-using FullScreenLoadCallback = std::function<void(std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error)>;
+using FullScreenLoadCallback =
+    std::function<void(std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error)>;
 
 class AdsClient {
 public:

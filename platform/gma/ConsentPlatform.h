@@ -40,7 +40,8 @@ public:
                         std::function<void(std::optional<FormError>)> onConsentInfoUpdated) = 0;
     virtual ConsentStatus GetConsentStatus() const = 0;
     virtual bool IsConsentFormAvailable() const = 0;
-    virtual void LoadForm(std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> onLoaded) = 0;
+    virtual void LoadForm(
+        std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> onLoaded) = 0;
 };
 
 }  // namespace platform::gma

@@ -116,8 +116,8 @@ bool ReadConsent(const json& object, const std::string& path, ConsentProfile& ou
                 return false;
             }
             bool& target = it.key() == "form_available" ? out.form_available
-                           : it.key() == "update_error"  ? out.update_error
-                                                         : out.form_error;
+                           : it.key() == "update_error" ? out.update_error
+                                                        : out.form_error;
             target = v.get<bool>();
         } else if (it.key() == "form_dismiss_s") {
             if (!v.is_number() || v.get<double>() < 0) {
@@ -140,7 +140,8 @@ const char* ProfileFormatKey(ProfileFormat format) {
     return i >= 0 && i < static_cast<int>(ProfileFormat::Count) ? kFormatKeys[i] : "unknown";
 }
 
-std::optional<GmaProfile> GmaProfile::Parse(const json& profile, std::string& error, const std::string& path) {
+std::optional<GmaProfile> GmaProfile::Parse(const json& profile, std::string& error,
+                                            const std::string& path) {
     error.clear();
     if (!profile.is_object()) {
         error = path + ": expected an object";
@@ -200,7 +201,8 @@ std::optional<GmaProfile> GmaProfile::Parse(const json& profile, std::string& er
             }
         }
     }
-    if (profile.contains("consent") && !ReadConsent(profile["consent"], path + ".consent", out.consent, error))
+    if (profile.contains("consent") &&
+        !ReadConsent(profile["consent"], path + ".consent", out.consent, error))
         return std::nullopt;
     return out;
 }

@@ -61,13 +61,15 @@ const char* ProfileFormatKey(ProfileFormat format);
 
 struct GmaProfile {
     std::array<FormatProfile, static_cast<int>(ProfileFormat::Count)> formats;
-    std::map<std::string, AdapterState> adapters{{"com.google.android.gms.ads.MobileAds", AdapterState::Ready}};
+    std::map<std::string, AdapterState> adapters{
+        {"com.google.android.gms.ads.MobileAds", AdapterState::Ready}};
     ConsentProfile consent;
 
     FormatProfile& For(ProfileFormat format) { return formats[static_cast<int>(format)]; }
     const FormatProfile& For(ProfileFormat format) const { return formats[static_cast<int>(format)]; }
     // Sets one knob on every format.
-    template <class F> void ForEachFormat(F&& f) {
+    template <class F>
+    void ForEachFormat(F&& f) {
         for (auto& format : formats) f(format);
     }
 

@@ -22,11 +22,16 @@ constexpr double kBannerImpressionSeconds = 1.0;
 
 ProfileFormat ProfileFormatOf(AdFormat format, bool mrec) {
     switch (format) {
-        case AdFormat::Interstitial: return ProfileFormat::Interstitial;
-        case AdFormat::Rewarded: return ProfileFormat::Rewarded;
-        case AdFormat::RewardedInterstitial: return ProfileFormat::RewardedInterstitial;
-        case AdFormat::AppOpen: return ProfileFormat::AppOpen;
-        case AdFormat::Banner: return mrec ? ProfileFormat::Mrec : ProfileFormat::Banner;
+        case AdFormat::Interstitial:
+            return ProfileFormat::Interstitial;
+        case AdFormat::Rewarded:
+            return ProfileFormat::Rewarded;
+        case AdFormat::RewardedInterstitial:
+            return ProfileFormat::RewardedInterstitial;
+        case AdFormat::AppOpen:
+            return ProfileFormat::AppOpen;
+        case AdFormat::Banner:
+            return mrec ? ProfileFormat::Mrec : ProfileFormat::Banner;
     }
     return ProfileFormat::Interstitial;
 }
@@ -40,13 +45,18 @@ AdError NoFillError() { return AdError{3, "No fill."}; }
 }  // namespace
 
 // A loaded full-screen ad.
-class GmaSimulation::SimFullScreenAd : public FullScreenAd, public std::enable_shared_from_this<SimFullScreenAd> {
+class GmaSimulation::SimFullScreenAd : public FullScreenAd,
+                                       public std::enable_shared_from_this<SimFullScreenAd> {
 public:
     enum class State { Loaded, Showing, OnScreen, Done, Destroyed };
 
     SimFullScreenAd(GmaSimulation& sim, AdFormat format, std::string unit, FormatProfile profile,
                     ResponseInfo info)
-        : sim_(&sim), life_(sim.Life()), format_(format), unit_(std::move(unit)), profile_(std::move(profile)),
+        : sim_(&sim),
+          life_(sim.Life()),
+          format_(format),
+          unit_(std::move(unit)),
+          profile_(std::move(profile)),
           info_(std::move(info)) {}
 
     AdFormat Format() const override { return format_; }
@@ -73,7 +83,8 @@ public:
     }
 
     void Destroy() override {
-        if (state_ == State::OnScreen && Alive() && sim_->onScreen_.lock().get() == this) sim_->onScreen_.reset();
+        if (state_ == State::OnScreen && Alive() && sim_->onScreen_.lock().get() == this)
+            sim_->onScreen_.reset();
         state_ = State::Destroyed;
     }
 
@@ -159,7 +170,8 @@ private:
         const Reward reward{"coins", 1.0};
         const int times = profile_.reward_twice ? 2 : 1;
         for (int i = 0; i < times; ++i) {
-            sim_->TraceAd(format_, false, "reward", unit_, {{"type", reward.Type}, {"amount", reward.Amount}});
+            sim_->TraceAd(format_, false, "reward", unit_,
+                          {{"type", reward.Type}, {"amount", reward.Amount}});
             auto onReward = onReward_;
             sim_->Deliver([onReward, reward] {
                 if (onReward) onReward(reward);
@@ -263,7 +275,8 @@ private:
         const std::uint64_t span = visibleSpan_;
         auto self = shared_from_this();
         sim_->After(kBannerImpressionSeconds, [self, generation, span] {
-            if (!self->Alive() || self->destroyed_ || !self->visible_ || !self->loaded_ || self->impressed_) return;
+            if (!self->Alive() || self->destroyed_ || !self->visible_ || !self->loaded_ || self->impressed_)
+                return;
             if (generation != self->generation_ || span != self->visibleSpan_) return;
             self->impressed_ = true;
             GmaSimulation& s = *self->sim_;
@@ -301,7 +314,8 @@ private:
 };
 
 // The consent form.
-class GmaSimulation::SimConsentForm : public ConsentForm, public std::enable_shared_from_this<SimConsentForm> {
+class GmaSimulation::SimConsentForm : public ConsentForm,
+                                      public std::enable_shared_from_this<SimConsentForm> {
 public:
     explicit SimConsentForm(GmaSimulation& sim) : sim_(&sim), life_(sim.Life()) {}
 
@@ -384,11 +398,13 @@ void GmaSimulation::RunDue(double realNow) {
     if (std::none_of(timers_.begin(), timers_.end(), [now](const Timer& t) { return t.due <= now; })) return;
     // Take the due timers out first: running one may add more.
     due_.clear();
-    auto split = std::stable_partition(timers_.begin(), timers_.end(), [now](const Timer& t) { return t.due > now; });
+    auto split =
+        std::stable_partition(timers_.begin(), timers_.end(), [now](const Timer& t) { return t.due > now; });
     std::move(split, timers_.end(), std::back_inserter(due_));
     timers_.erase(split, timers_.end());
-    std::sort(due_.begin(), due_.end(),
-              [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    std::sort(due_.begin(), due_.end(), [](const Timer& a, const Timer& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
     for (Timer& t : due_)
         if (t.run) t.run();
     due_.clear();
@@ -437,7 +453,9 @@ GmaSimulation::LoadOutcome GmaSimulation::NextLoadOutcome(double fill) {
 }
 
 void GmaSimulation::ForceNextLoadSucceed() { forced_.push_back(LoadOutcome{true, true}); }
-void GmaSimulation::ForceNextLoadFail(bool withErrorObject) { forced_.push_back(LoadOutcome{false, withErrorObject}); }
+void GmaSimulation::ForceNextLoadFail(bool withErrorObject) {
+    forced_.push_back(LoadOutcome{false, withErrorObject});
+}
 
 engine::Dispatcher& GmaSimulation::MainThreadDispatcher() { return *ctx_.dispatcher; }
 
@@ -472,7 +490,8 @@ void GmaSimulation::Load(AdFormat format, const std::string& adUnitId, const AdR
             });
             return;
         }
-        ResponseInfo info{"sim-" + std::to_string(NextResponseId()), profile.mediation_adapter, profile.network_name};
+        ResponseInfo info{"sim-" + std::to_string(NextResponseId()), profile.mediation_adapter,
+                          profile.network_name};
         auto ad = std::make_shared<SimFullScreenAd>(*this, format, adUnitId, profile, info);
         TraceAd(format, false, "load", adUnitId);
         Deliver([onLoaded, ad] {
@@ -487,7 +506,8 @@ void GmaSimulation::LoadInterstitialAd(const std::string& id, const AdRequest& r
 void GmaSimulation::LoadRewardedAd(const std::string& id, const AdRequest& r, FullScreenLoadCallback cb) {
     Load(AdFormat::Rewarded, id, r, std::move(cb));
 }
-void GmaSimulation::LoadRewardedInterstitialAd(const std::string& id, const AdRequest& r, FullScreenLoadCallback cb) {
+void GmaSimulation::LoadRewardedInterstitialAd(const std::string& id, const AdRequest& r,
+                                               FullScreenLoadCallback cb) {
     Load(AdFormat::RewardedInterstitial, id, r, std::move(cb));
 }
 void GmaSimulation::LoadAppOpenAd(const std::string& id, const AdRequest& r, FullScreenLoadCallback cb) {
@@ -532,7 +552,8 @@ ConsentStatus GmaSimulation::GetConsentStatus() const {
     return static_cast<ConsentStatus>(std::clamp(profile_.consent.status, 0, 3));
 }
 
-void GmaSimulation::LoadForm(std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> onLoaded) {
+void GmaSimulation::LoadForm(
+    std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> onLoaded) {
     TraceAd(AdFormat::Interstitial, false, "consent_form_load", "");
     After(kConsentStepSeconds, [this, cb = std::move(onLoaded)] {
         std::shared_ptr<ConsentForm> form;

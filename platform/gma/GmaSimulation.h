@@ -16,10 +16,10 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
+#include "platform/Simulation.h"
 #include "platform/gma/AdsClient.h"
 #include "platform/gma/ConsentPlatform.h"
 #include "platform/gma/GmaProfile.h"
-#include "platform/Simulation.h"
 
 #include <nlohmann/json.hpp>
 
@@ -39,7 +39,8 @@ namespace platform::gma {
 
 class GmaSimulation : public AdsClient, public ConsentPlatform, public platform::Simulation {
 public:
-    GmaSimulation(engine::Context& ctx, GmaProfile profile = {}, std::uint64_t seed = 1, bool pumpItself = true);
+    GmaSimulation(engine::Context& ctx, GmaProfile profile = {}, std::uint64_t seed = 1,
+                  bool pumpItself = true);
     GmaSimulation(const GmaSimulation&) = delete;
     GmaSimulation& operator=(const GmaSimulation&) = delete;
     ~GmaSimulation() override;
@@ -62,10 +63,12 @@ public:
     engine::Dispatcher& MainThreadDispatcher() override;
     void LoadInterstitialAd(const std::string& adUnitId, const AdRequest& request,
                             FullScreenLoadCallback onLoaded) override;
-    void LoadRewardedAd(const std::string& adUnitId, const AdRequest& request, FullScreenLoadCallback onLoaded) override;
+    void LoadRewardedAd(const std::string& adUnitId, const AdRequest& request,
+                        FullScreenLoadCallback onLoaded) override;
     void LoadRewardedInterstitialAd(const std::string& adUnitId, const AdRequest& request,
                                     FullScreenLoadCallback onLoaded) override;
-    void LoadAppOpenAd(const std::string& adUnitId, const AdRequest& request, FullScreenLoadCallback onLoaded) override;
+    void LoadAppOpenAd(const std::string& adUnitId, const AdRequest& request,
+                       FullScreenLoadCallback onLoaded) override;
     std::shared_ptr<BannerView> CreateBannerView(const std::string& adUnitId, AdSize size,
                                                  AdPosition position) override;
     AdSize GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(int width) const override;
@@ -77,7 +80,8 @@ public:
                 std::function<void(std::optional<FormError>)> onConsentInfoUpdated) override;
     ConsentStatus GetConsentStatus() const override;
     bool IsConsentFormAvailable() const override { return profile_.consent.form_available; }
-    void LoadForm(std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> onLoaded) override;
+    void LoadForm(
+        std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> onLoaded) override;
 
     // Control API for tests and scenarios.
     // The next load (of any format, banners included) fills or fails whatever the profile says;

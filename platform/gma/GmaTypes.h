@@ -66,7 +66,15 @@ enum class AdFormat { Interstitial, Rewarded, RewardedInterstitial, AppOpen, Ban
 const char* AdFormatName(AdFormat format);
 
 // Banner positions: the client's codes.
-enum class AdPosition { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+enum class AdPosition {
+    Top = 0,
+    Bottom = 1,
+    TopLeft = 2,
+    TopRight = 3,
+    BottomLeft = 4,
+    BottomRight = 5,
+    Center = 6
+};
 
 // A banner size in density-independent pixels.
 struct AdSize {

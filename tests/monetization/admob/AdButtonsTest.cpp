@@ -17,7 +17,8 @@ protected:
     engine::GameObject* object = nullptr;
     engine::Button* uiButton = nullptr;
 
-    template <class T> T& AddButton(LoadingTypes type, int adIndex = 0, bool reload = false) {
+    template <class T>
+    T& AddButton(LoadingTypes type, int adIndex = 0, bool reload = false) {
         engine::World& world = *Ctx().world;
         world.BeginBuild();
         object = &world.CreateGameObject("AdButton");

@@ -54,6 +54,20 @@ TEST_F(AdManagerTest, QueuedLoadThatRunsWhileOfflineGoesBackToTheEndOfTheQueue) 
     EXPECT_EQ(RequestedUnits(), (std::vector<std::string>{"rw-A", "int-A"}));
 }
 
+TEST_F(AdManagerTest, PumpKeepsARequestThatComesUpWhileOfflineAndRunsItAfterReconnection) {
+    Build([&] { manager->_loadRequestsDelay = 1.0f; });
+    manager->LoadInterstitialAd(0, nullptr, nullptr, nullptr);
+    manager->LoadRewardedAd(1, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Requests() == 1; }));
+    SetOnline(false);
+    RunFor(3);
+    EXPECT_EQ(Requests(), 1) << "the second request came up offline";
+    EXPECT_EQ(manager->_adLoadRequests.size(), 1u) << "and went back into the queue";
+    SetOnline(true);
+    ASSERT_TRUE(RunUntil([&] { return Requests() == 2; }));
+    EXPECT_EQ(RequestedUnits(), (std::vector<std::string>{"int-A", "rw-B"}));
+}
+
 TEST_F(AdManagerTest, ReloadDueWhileOfflineIsQueuedAndTheOwnerCountReset) {
     BuildReady();
     // A load by index that fails schedules a unit retry after 2 s.
@@ -62,7 +76,8 @@ TEST_F(AdManagerTest, ReloadDueWhileOfflineIsQueuedAndTheOwnerCountReset) {
     ASSERT_TRUE(RunUntil([&] { return interstitial->_interstitialAdUnits[0]._adRequestsSent == 1; }));
     SetOnline(false);
     RunFor(3);
-    EXPECT_EQ(interstitial->_interstitialAdUnits[0]._adRequestsSent, 0) << "the no-connection callback resets";
+    EXPECT_EQ(interstitial->_interstitialAdUnits[0]._adRequestsSent, 0)
+        << "the no-connection callback resets";
     EXPECT_EQ(manager->_adLoadRequests.size(), 1u);
     EXPECT_EQ(Requests("int-A"), 1);
     SetOnline(true);
@@ -107,7 +122,8 @@ TEST_F(AdManagerTest, DisplayInterstitialOfflineFiresOnlyOnAdCalled) {
     manager->InterstitialAdEvents.OnAdCalled.AddListener([&] { ++called; });
     manager->_onAdNotAvailable.AddListener([&] { ++notAvailable; });
     Calls calls;
-    manager->DisplayInterstitialAd(0, true, calls.Note("open"), calls.Note("close"), nullptr, calls.Note("fail"));
+    manager->DisplayInterstitialAd(0, true, calls.Note("open"), calls.Note("close"), nullptr,
+                                   calls.Note("fail"));
     RunFor(2);
     EXPECT_EQ(called, 1);
     EXPECT_EQ(notAvailable, 0);
@@ -129,8 +145,9 @@ TEST_F(AdManagerTest, FailedRewardedShowRunsViewFailThenNotAvailable) {
     RunFrames(3);
     EXPECT_EQ(calls.order, (std::vector<std::string>{"fail", "notAvailable"}));
     EXPECT_FALSE(manager->RewardedAdActive);
-    EXPECT_TRUE(log.Contains("Rewarded ad Failed to Show. " +
-                             platform::gma::AdError{0, "The ad failed to show full screen content."}.ToString()));
+    EXPECT_TRUE(
+        log.Contains("Rewarded ad Failed to Show. " +
+                     platform::gma::AdError{0, "The ad failed to show full screen content."}.ToString()));
 }
 
 TEST_F(AdManagerTest, ActiveFlagsHoldFromShowUntilCloseAndBlockAppOpen) {
@@ -173,13 +190,15 @@ TEST_F(AdManagerTest, BroadcastAdResultRunsOneFrameUpdateLaterNeverAtOnce) {
 
 TEST_F(AdManagerTest, RetryDelayDoublesUpToSixtyFourSeconds) {
     const std::vector<float> expected{2, 4, 8, 16, 32, 64, 64, 64};
-    for (int k = 0; k < static_cast<int>(expected.size()); ++k) EXPECT_EQ(AdManager::RetryDelay(k), expected[k]) << k;
+    for (int k = 0; k < static_cast<int>(expected.size()); ++k)
+        EXPECT_EQ(AdManager::RetryDelay(k), expected[k]) << k;
 }
 
 TEST_F(AdManagerTest, StopReloadingStopsAPendingReload) {
     BuildReady();
     int ran = 0;
-    const engine::RoutineHandle handle = manager->ReloadAd(1.0f, [&] { ++ran; }, nullptr);
+    const engine::RoutineHandle handle = manager->ReloadAd(
+        1.0f, [&] { ++ran; }, nullptr);
     manager->StopReloading(handle);
     manager->StopReloading({});
     RunFor(2);
@@ -189,7 +208,8 @@ TEST_F(AdManagerTest, StopReloadingStopsAPendingReload) {
 TEST_F(AdManagerTest, ReloadWaitsScaledTime) {
     BuildReady();
     int ran = 0;
-    manager->ReloadAd(1.0f, [&] { ++ran; }, nullptr);
+    manager->ReloadAd(
+        1.0f, [&] { ++ran; }, nullptr);
     Ctx().time->SetTimeScale(0);
     RunFor(3);
     EXPECT_EQ(ran, 0);
@@ -224,10 +244,11 @@ TEST_F(AdManagerTest, DevelopmentBuildLoadsTheSampleIdsOfEachFormat) {
     manager->LoadRewardedInterstitialAd(0, nullptr, nullptr, nullptr);
     manager->LoadAppOpenAd(0, false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     manager->DisplayBannerAd(0, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_EQ(RequestedUnits(), (std::vector<std::string>{
-                                    "ca-app-pub-3940256099942544/1033173712", "ca-app-pub-3940256099942544/5224354917",
-                                    "ca-app-pub-3940256099942544/5354046379", "ca-app-pub-3940256099942544/3419835294",
-                                    "ca-app-pub-3940256099942544/6300978111"}));
+    EXPECT_EQ(RequestedUnits(),
+              (std::vector<std::string>{
+                  "ca-app-pub-3940256099942544/1033173712", "ca-app-pub-3940256099942544/5224354917",
+                  "ca-app-pub-3940256099942544/5354046379", "ca-app-pub-3940256099942544/3419835294",
+                  "ca-app-pub-3940256099942544/6300978111"}));
 }
 
 class LowMemoryTest : public AdMobTest {

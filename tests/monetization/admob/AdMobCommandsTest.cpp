@@ -16,7 +16,8 @@ TEST_F(CommandsTest, RewardedShowByCommandWritesTheRewardToTheTrace) {
     engine::Commands commands;
     RegisterAdMobCommands(commands, Ctx());
     ASSERT_TRUE(commands.Call("AdManager.LoadRewardedAd", json::array({0})).ok);
-    ASSERT_TRUE(RunUntil([&] { return commands.Call("AdManager.IsRewardedAvailable", json::array({-1})).value == true; }));
+    ASSERT_TRUE(RunUntil(
+        [&] { return commands.Call("AdManager.IsRewardedAvailable", json::array({-1})).value == true; }));
     ASSERT_TRUE(commands.Call("AdManager.DisplayRewardedAd", json::array({-1, true})).ok);
     ASSERT_TRUE(RunUntil([&] { return sim->HasShownAd(); }));
     EXPECT_EQ(commands.Call("AdManager.RewardedAdActive", json::array()).value, true);

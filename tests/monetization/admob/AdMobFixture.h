@@ -50,7 +50,8 @@ struct Calls {
 };
 
 // Units with these ids; an id ending in '*' is excluded from automatic rotation.
-template <class Unit> std::vector<Unit> UnitsOf(std::initializer_list<std::string> ids) {
+template <class Unit>
+std::vector<Unit> UnitsOf(std::initializer_list<std::string> ids) {
     std::vector<Unit> units;
     for (std::string id : ids) {
         Unit unit;
@@ -119,7 +120,8 @@ protected:
         appOpen = &root.AddComponent<AppOpenedAd>();
         interstitial->_interstitialAdUnits = UnitsOf<InterstitialAdUnit>({"int-A", "int-B", "int-C"});
         rewarded->_rewardedAdUnits = UnitsOf<RewardedAdUnit>({"rw-A", "rw-B"});
-        rewardedInterstitial->_rewardedInterstitialAdUnits = UnitsOf<RewardedInterstitialAdUnit>({"ri-A", "ri-B"});
+        rewardedInterstitial->_rewardedInterstitialAdUnits =
+            UnitsOf<RewardedInterstitialAdUnit>({"ri-A", "ri-B"});
         banner->_bannerAdUnits.resize(3);
         banner->_bannerAdUnits[0].AdUnitID = "ban-0";
         banner->_bannerAdUnits[1].AdUnitID = "ban-1";
@@ -172,7 +174,9 @@ protected:
     void RunFrames(int frames) { engine.RunFrames(frames); }
 
     // Runs until `done` holds, at most `seconds` of real time.
-    bool RunUntil(const std::function<bool()>& done, double seconds = 10) { return engine.RunUntil(done, seconds); }
+    bool RunUntil(const std::function<bool()>& done, double seconds = 10) {
+        return engine.RunUntil(done, seconds);
+    }
 
     // The "ad" trace records with this action (and unit, when given).
     std::vector<nlohmann::json> AdRecords(const std::string& action, const std::string& unit = "") {

@@ -9,8 +9,8 @@ class ConsentTest : public AdMobTest {
 protected:
     void Consent(int status, bool formAvailable, bool updateError = false, bool formError = false,
                  double dismissSeconds = 2.0) {
-        sim->MutableProfile().consent = platform::gma::ConsentProfile{status, formAvailable, updateError, formError,
-                                                                      dismissSeconds};
+        sim->MutableProfile().consent =
+            platform::gma::ConsentProfile{status, formAvailable, updateError, formError, dismissSeconds};
     }
     int IndexOf(const std::string& text) {
         const auto texts = log.Texts();
@@ -90,9 +90,11 @@ TEST_F(ConsentTest, TimedActionsFireAfterTheirDelaysCountedFromThePreviousOne) {
     Build([&] {
         init->_onInitializedEvents.resize(2);
         init->_onInitializedEvents[0].Delay = 1.0f;
-        init->_onInitializedEvents[0].Action.AddListener([&] { fired.push_back(Ctx().time->RealtimeExact()); });
+        init->_onInitializedEvents[0].Action.AddListener(
+            [&] { fired.push_back(Ctx().time->RealtimeExact()); });
         init->_onInitializedEvents[1].Delay = 2.0f;
-        init->_onInitializedEvents[1].Action.AddListener([&] { fired.push_back(Ctx().time->RealtimeExact()); });
+        init->_onInitializedEvents[1].Action.AddListener(
+            [&] { fired.push_back(Ctx().time->RealtimeExact()); });
     });
     ASSERT_TRUE(RunUntil([&] { return manager->_initialized; }));
     const double initialised = Ctx().time->RealtimeExact();

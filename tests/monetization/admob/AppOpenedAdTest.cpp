@@ -69,15 +69,17 @@ TEST_F(AppOpenTest, FailedShowRunsBothViewFailCallbacks) {
     BuildReady();
     sim->MutableProfile().For(platform::gma::ProfileFormat::AppOpen).show_fail = 1;
     Calls calls;
-    manager->LoadAppOpenAd(0, false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, calls.Note("stored fail"));
+    manager->LoadAppOpenAd(0, false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           calls.Note("stored fail"));
     ASSERT_TRUE(RunUntil([&] { return appOpen->IsAdAvailable(0); }));
     manager->ShowAppopenAd(0, nullptr, nullptr, calls.Note("show-time fail"), nullptr, nullptr);
     ASSERT_TRUE(RunUntil([&] { return calls.Count("show-time fail") == 1; }));
     EXPECT_EQ(calls.Count("stored fail"), 0) << "the stored callback is broadcast to the next frame";
     engine.Tick();
     EXPECT_EQ(calls.order, (std::vector<std::string>{"show-time fail", "stored fail"}));
-    EXPECT_TRUE(log.Contains("App open ad failed to open full screen content with error : " +
-                             platform::gma::AdError{0, "The ad failed to show full screen content."}.ToString()));
+    EXPECT_TRUE(
+        log.Contains("App open ad failed to open full screen content with error : " +
+                     platform::gma::AdError{0, "The ad failed to show full screen content."}.ToString()));
 }
 
 TEST_F(AppOpenTest, CloseOutsideGameSceneAsksForBannersOneThenZero) {
@@ -114,8 +116,8 @@ TEST_F(AppOpenTest, FacadeLoadKeepsItsShowCallbacksAndMovesOnAfterAClose) {
     BuildReady();
     Calls calls;
     // The facade's call: an automatic load with reload and three show callbacks.
-    manager->LoadAppOpenAd(-1, true, nullptr, nullptr, nullptr, calls.Note("open"), calls.Note("close"), nullptr,
-                           calls.Note("fail"));
+    manager->LoadAppOpenAd(-1, true, nullptr, nullptr, nullptr, calls.Note("open"), calls.Note("close"),
+                           nullptr, calls.Note("fail"));
     ASSERT_TRUE(RunUntil([&] { return appOpen->IsAdAvailable(-1); }));
     manager->ShowAppopenAd(-1, nullptr, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(RunUntil([&] { return sim->HasShownAd(); }));
@@ -149,7 +151,8 @@ TEST_F(AppOpenTest, PaidAppOpenIsReportedAsAppOpen) {
 TEST_F(AppOpenTest, LoadedAdIsReplacedAfterFourHoursWithTheSameCallbacks) {
     BuildReady();
     Calls calls;
-    manager->LoadAppOpenAd(2, false, nullptr, calls.Note("loaded"), nullptr, nullptr, nullptr, nullptr, nullptr);
+    manager->LoadAppOpenAd(2, false, nullptr, calls.Note("loaded"), nullptr, nullptr, nullptr, nullptr,
+                           nullptr);
     ASSERT_TRUE(RunUntil([&] { return calls.Count("loaded") == 1; }));
     // Four hours of game time, quickly: a high time scale with coarse fixed steps.
     Ctx().time->SetFixedDeltaTime(100);

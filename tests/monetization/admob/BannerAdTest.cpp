@@ -19,7 +19,8 @@ protected:
 TEST_F(BannerTest, LoadedBannerStaysHiddenUntilToggledOn) {
     BuildReady();
     Calls calls;
-    manager->DisplayBannerAd(0, calls.Note("requested"), calls.Note("loaded"), nullptr, calls.Note("impression"));
+    manager->DisplayBannerAd(0, calls.Note("requested"), calls.Note("loaded"), nullptr,
+                             calls.Note("impression"));
     ASSERT_TRUE(RunUntil([&] { return manager->IsBannerAvailable(0); }));
     RunFrames(2);
     const auto& view = banner->_bannerAdUnits[0]._bannerView;
@@ -49,7 +50,8 @@ TEST_F(BannerTest, SizesFollowTheBannerType) {
     BuildReady();
     for (int i = 0; i < 3; ++i) manager->DisplayBannerAd(i, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(RunUntil([&] {
-        return manager->IsBannerAvailable(0) && manager->IsBannerAvailable(1) && manager->IsBannerAvailable(2);
+        return manager->IsBannerAvailable(0) && manager->IsBannerAvailable(1) &&
+               manager->IsBannerAvailable(2);
     }));
     EXPECT_EQ(banner->_bannerAdUnits[0]._bannerView->GetAdSize(), platform::gma::AdSize::Banner());
     const auto adaptive = banner->_bannerAdUnits[1]._bannerView->GetAdSize();
@@ -97,7 +99,8 @@ TEST_F(BannerTest, CollapsibleFailureIsNotRetriedAndLeavesTheCountAlone) {
     EXPECT_EQ(banner->_bannerAdUnits[0]._adRequestsSent, 3);
     const auto request = AdRecords("request", "ban-0").at(0);
     EXPECT_EQ(request["extras"], (nlohmann::json{{"collapsible", "bottom"}}));
-    EXPECT_TRUE(log.Contains("Banner ad Failed to Load. " + platform::gma::AdError{3, "No fill."}.ToString()));
+    EXPECT_TRUE(
+        log.Contains("Banner ad Failed to Load. " + platform::gma::AdError{3, "No fill."}.ToString()));
 }
 
 TEST_F(BannerTest, CollapsibleRequestIsDroppedWhileAdMobCannotServe) {
@@ -124,9 +127,7 @@ TEST_F(BannerBackOffTest, BannerLoadedByIndexRetriesWithTheBackOff) {
 }
 
 TEST_F(BannerTest, AutomaticBannerLoadTakesTheNextUnitAfterAFailure) {
-    BuildReady([&] {
-        banner->_bannerAdUnits[1].ExcludeFromAutoplay = true;
-    });
+    BuildReady([&] { banner->_bannerAdUnits[1].ExcludeFromAutoplay = true; });
     FailEveryLoad();
     manager->DisplayBannerAd(-1, nullptr, nullptr, nullptr, nullptr);
     RunFor(2 + 4 + 0.5);

@@ -55,7 +55,8 @@ TEST_F(BackOffTest, FailingAutomaticLoadMovesThroughTheRotation) {
     for (std::size_t i = 1; i < requests.size(); ++i)
         gaps.push_back(requests[i]["t"].get<double>() - requests[i - 1]["t"].get<double>());
     ExpectBackOff(gaps, 3);
-    EXPECT_EQ(interstitial->_interstitialAdUnits[0]._adRequestsSent, 0) << "units of an automatic load keep no count";
+    EXPECT_EQ(interstitial->_interstitialAdUnits[0]._adRequestsSent, 0)
+        << "units of an automatic load keep no count";
 }
 
 TEST_F(FullScreenTest, AutomaticChoiceSkipsExcludedUnits) {
@@ -76,7 +77,8 @@ TEST_F(FullScreenTest, AutomaticChoiceSkipsExcludedUnits) {
         EXPECT_EQ(rewarded->AdIDIndex(), step.chosen);
         EXPECT_EQ(rewarded->_adIDIndex, step.interstitialCursor);
         EXPECT_EQ(rewardedInterstitial->AdIDIndex(), step.chosen);
-        EXPECT_EQ(rewardedInterstitial->_adIDIndex, step.riCursor) << "its cursor may rest on an excluded unit";
+        EXPECT_EQ(rewardedInterstitial->_adIDIndex, step.riCursor)
+            << "its cursor may rest on an excluded unit";
     }
 }
 
@@ -176,7 +178,8 @@ TEST_F(FullScreenTest, ShowingAUnitWithoutAnAdWarnsAndRunsNothing) {
     BuildReady();
     Calls calls;
     manager->InterstitialAdEvents.OnAdViewFail.AddListener(calls.Note("hub fail"));
-    manager->DisplayInterstitialAd(0, true, calls.Note("open"), calls.Note("close"), nullptr, calls.Note("fail"));
+    manager->DisplayInterstitialAd(0, true, calls.Note("open"), calls.Note("close"), nullptr,
+                                   calls.Note("fail"));
     RunFor(1);
     EXPECT_TRUE(log.Contains("Interstitial Ad Not Ready"));
     EXPECT_TRUE(calls.order.empty());
@@ -274,7 +277,8 @@ TEST_F(FullScreenTest, PaidEventsAreCountedOnceAsAdImpressionAndAttribution) {
     manager->LoadRewardedAd(0, nullptr, nullptr, nullptr);
     manager->LoadRewardedInterstitialAd(0, nullptr, nullptr, nullptr);
     ASSERT_TRUE(RunUntil([&] {
-        return interstitial->IsAdAvailable(0) && rewarded->IsAdAvailable(0) && rewardedInterstitial->IsAdAvailable(0);
+        return interstitial->IsAdAvailable(0) && rewarded->IsAdAvailable(0) &&
+               rewardedInterstitial->IsAdAvailable(0);
     }));
     const auto showAndClose = [&](const std::function<void()>& show) {
         show();
@@ -285,7 +289,9 @@ TEST_F(FullScreenTest, PaidEventsAreCountedOnceAsAdImpressionAndAttribution) {
     };
     showAndClose([&] { manager->DisplayInterstitialAd(0, false, nullptr, nullptr, nullptr, nullptr); });
     showAndClose([&] { manager->DisplayRewardedAd(0, false, nullptr, nullptr, nullptr, nullptr, nullptr); });
-    showAndClose([&] { manager->DisplayRewardedInterstitialAd(0, false, nullptr, nullptr, nullptr, nullptr, nullptr); });
+    showAndClose([&] {
+        manager->DisplayRewardedInterstitialAd(0, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+    });
 
     const auto impressions = Events("ad_impression");
     ASSERT_EQ(impressions.size(), 2u) << "rewarded interstitials report no revenue";
@@ -308,7 +314,8 @@ TEST_F(FullScreenTest, RewardIsGrantedOnlyWhenEarnedAndReportedAsTheClientGivesI
     ASSERT_TRUE(RunUntil([&] { return rewarded->IsAdAvailable(0); }));
     Calls calls;
     manager->RewardedAdEvents.OnRewardGranted.AddListener(calls.Note("hub reward"));
-    manager->DisplayRewardedAd(0, false, nullptr, calls.Note("close"), nullptr, nullptr, calls.Note("reward"));
+    manager->DisplayRewardedAd(0, false, nullptr, calls.Note("close"), nullptr, nullptr,
+                               calls.Note("reward"));
     ASSERT_TRUE(RunUntil([&] { return sim->HasShownAd(); }));
     sim->EarnShownAdReward();
     RunFrames(3);
@@ -321,7 +328,8 @@ TEST_F(FullScreenTest, RewardIsGrantedOnlyWhenEarnedAndReportedAsTheClientGivesI
     manager->LoadRewardedAd(0, nullptr, nullptr, nullptr);
     ASSERT_TRUE(RunUntil([&] { return rewarded->IsAdAvailable(0); }));
     calls.order.clear();
-    manager->DisplayRewardedAd(0, false, nullptr, calls.Note("close"), nullptr, nullptr, calls.Note("reward"));
+    manager->DisplayRewardedAd(0, false, nullptr, calls.Note("close"), nullptr, nullptr,
+                               calls.Note("reward"));
     ASSERT_TRUE(RunUntil([&] { return sim->HasShownAd(); }));
     sim->CloseShownAd();
     RunFrames(3);
@@ -339,17 +347,20 @@ class RewardFaultTest : public AdMobTest, public ::testing::WithParamInterface<R
 TEST_P(RewardFaultTest, EachShowPaysItsRewardOnce) {
     const RewardFaultCase c = GetParam();
     BuildReady();
-    for (auto format : {platform::gma::ProfileFormat::Rewarded, platform::gma::ProfileFormat::RewardedInterstitial}) {
+    for (auto format :
+         {platform::gma::ProfileFormat::Rewarded, platform::gma::ProfileFormat::RewardedInterstitial}) {
         sim->MutableProfile().For(format).reward_twice = c.twice;
         sim->MutableProfile().For(format).reward_after_close = c.afterClose;
     }
     manager->LoadRewardedAd(0, nullptr, nullptr, nullptr);
     manager->LoadRewardedInterstitialAd(0, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return rewarded->IsAdAvailable(0) && rewardedInterstitial->IsAdAvailable(0); }));
+    ASSERT_TRUE(
+        RunUntil([&] { return rewarded->IsAdAvailable(0) && rewardedInterstitial->IsAdAvailable(0); }));
     for (int format = 0; format < 2; ++format) {
         Calls calls;
         if (format == 0) {
-            manager->DisplayRewardedAd(0, false, nullptr, calls.Note("close"), nullptr, nullptr, calls.Note("reward"));
+            manager->DisplayRewardedAd(0, false, nullptr, calls.Note("close"), nullptr, nullptr,
+                                       calls.Note("reward"));
         } else {
             manager->DisplayRewardedInterstitialAd(0, false, nullptr, calls.Note("close"), nullptr, nullptr,
                                                    calls.Note("reward"));
@@ -382,7 +393,8 @@ TEST_F(FullScreenTest, InstantInterstitialLoadsThenShowsAFrameAfterTheSuccess) {
     EXPECT_TRUE(log.Contains("Showing Instant Interstitial ad at index : 2 with ID : int-C"));
     sim->CloseShownAd();
     RunFrames(3);
-    EXPECT_EQ(calls.order, (std::vector<std::string>{"loading", "requested", "loaded", "open", "close", "finished"}));
+    EXPECT_EQ(calls.order,
+              (std::vector<std::string>{"loading", "requested", "loaded", "open", "close", "finished"}));
     EXPECT_EQ(interstitial->_lastAdIndex, 0) << "an instant request leaves the last used unit alone";
     EXPECT_EQ(interstitial->_adIDIndex, 0);
 }
@@ -393,7 +405,8 @@ TEST_F(FullScreenTest, FailedInstantRewardedLoadIsNotRetriedAndReportsNotAvailab
     Calls calls;
     manager->_onInstantAdFinished.AddListener(calls.Note("finished"));
     manager->_onAdNotAvailable.AddListener(calls.Note("notAvailable"));
-    manager->InstantRewardedAd(1, nullptr, nullptr, calls.Note("failed"), nullptr, nullptr, nullptr, nullptr, nullptr);
+    manager->InstantRewardedAd(1, nullptr, nullptr, calls.Note("failed"), nullptr, nullptr, nullptr, nullptr,
+                               nullptr);
     ASSERT_TRUE(RunUntil([&] { return calls.Count("failed") == 1; }));
     RunFor(5);
     EXPECT_EQ(calls.order, (std::vector<std::string>{"failed", "finished", "notAvailable"}));

@@ -54,8 +54,8 @@ TEST(GmaProfile, FormatOverridesApplyOnTopOfTopLevelKnobsWhateverTheKeyOrder) {
 
 TEST(GmaProfile, AutoCloseNullMeansStayUp) {
     std::string error;
-    auto p = GmaProfile::Parse(json::parse(R"({"auto_close_s": 2, "formats": {"app_open": {"auto_close_s": null}}})"),
-                               error);
+    auto p = GmaProfile::Parse(
+        json::parse(R"({"auto_close_s": 2, "formats": {"app_open": {"auto_close_s": null}}})"), error);
     ASSERT_TRUE(p) << error;
     EXPECT_EQ(p->For(ProfileFormat::Interstitial).auto_close_s, 2.0);
     EXPECT_FALSE(p->For(ProfileFormat::AppOpen).auto_close_s.has_value());
@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadCase{R"({"fil": 1})", "networks.admob.fil: unknown knob"},
                       BadCase{R"({"formats": {"rewarded": {"revenue": 1}}})",
                               "networks.admob.formats.rewarded.revenue: unknown knob"},
-                      BadCase{R"({"formats": {"video": {}}})", "networks.admob.formats.video: unknown format"},
+                      BadCase{R"({"formats": {"video": {}}})",
+                              "networks.admob.formats.video: unknown format"},
                       BadCase{R"({"fill": 1.5})", "networks.admob.fill:"},
                       BadCase{R"({"show_fail": "often"})", "networks.admob.show_fail:"},
                       BadCase{R"({"reward": 1})", "networks.admob.reward:"},

@@ -39,10 +39,18 @@ protected:
             result = Loaded{std::move(ad), std::move(error), true, engine.Ctx().time->RealtimeExact()};
         };
         switch (format) {
-            case AdFormat::Rewarded: sim.LoadRewardedAd(unit, {}, cb); break;
-            case AdFormat::RewardedInterstitial: sim.LoadRewardedInterstitialAd(unit, {}, cb); break;
-            case AdFormat::AppOpen: sim.LoadAppOpenAd(unit, {}, cb); break;
-            default: sim.LoadInterstitialAd(unit, {}, cb); break;
+            case AdFormat::Rewarded:
+                sim.LoadRewardedAd(unit, {}, cb);
+                break;
+            case AdFormat::RewardedInterstitial:
+                sim.LoadRewardedInterstitialAd(unit, {}, cb);
+                break;
+            case AdFormat::AppOpen:
+                sim.LoadAppOpenAd(unit, {}, cb);
+                break;
+            default:
+                sim.LoadInterstitialAd(unit, {}, cb);
+                break;
         }
         engine.RunUntil([&] { return result.done; }, 10);
         return result;
@@ -55,9 +63,18 @@ protected:
         std::vector<std::string> order;
     };
     void Watch(FullScreenAd& ad, Events& events) {
-        ad.OnAdFullScreenContentOpened.Add([&] { ++events.opened; events.order.push_back("opened"); });
-        ad.OnAdFullScreenContentClosed.Add([&] { ++events.closed; events.order.push_back("closed"); });
-        ad.OnAdFullScreenContentFailed.Add([&](const AdError&) { ++events.failed; events.order.push_back("failed"); });
+        ad.OnAdFullScreenContentOpened.Add([&] {
+            ++events.opened;
+            events.order.push_back("opened");
+        });
+        ad.OnAdFullScreenContentClosed.Add([&] {
+            ++events.closed;
+            events.order.push_back("closed");
+        });
+        ad.OnAdFullScreenContentFailed.Add([&](const AdError&) {
+            ++events.failed;
+            events.order.push_back("failed");
+        });
         ad.OnAdImpressionRecorded.Add([&] { ++events.impressions; });
         ad.OnAdPaid.Add([&](const AdValue& v) { events.paid.push_back(v); });
     }
@@ -254,7 +271,8 @@ TEST_F(GmaSimulationTest, FailShownAdGivesFailureWithoutClose) {
 TEST_F(GmaSimulationTest, EventsWaitForTheNextFrameOnTheMainThread) {
     sim.MutableProfile().ForEachFormat([](FormatProfile& f) { f.load_latency_s = 0; });
     bool loaded = false;
-    sim.LoadInterstitialAd("u", {}, [&](std::shared_ptr<FullScreenAd>, std::optional<AdError>) { loaded = true; });
+    sim.LoadInterstitialAd("u", {},
+                           [&](std::shared_ptr<FullScreenAd>, std::optional<AdError>) { loaded = true; });
     EXPECT_FALSE(loaded);
     engine.Tick();  // the load completes in this frame's routines and is queued
     engine.Tick();
