@@ -6,7 +6,10 @@
 //
 // Triggers detect overlaps and never push. Trigger and collision callbacks need a Rigidbody
 // (dynamic or kinematic) on at least one side; collisions need a dynamic body on one side.
-// Colliders of one body never touch each other.
+// Colliders of one body never touch each other. Which body a collider belongs to is settled
+// when it or the body enters the world (reparenting does not move it to another body), and
+// which pairs may touch when they first meet (a layer changed later keeps its old pairs).
+// The centre of a body is its object's origin.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

@@ -9,7 +9,8 @@
 // DispatchContacts then calls, once per pair, OnTriggerEnter / OnTriggerStay / OnTriggerExit
 // and OnCollisionEnter on the enabled components of both objects (and of the objects that
 // hold their bodies). A collider that is disabled or deactivated while touching gets its exit
-// in the next DispatchContacts; one that is destroyed gets it as it is destroyed.
+// in the next DispatchContacts; one that is destroyed gets it as it is destroyed. A hook that
+// destroys the other side at once ends the calls about it.
 //
 // Queries read the world as of the last step (and any collider registered since).
 // A fixed step allocates nothing once the set of bodies and pairs has settled.

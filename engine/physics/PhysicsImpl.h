@@ -194,8 +194,8 @@ struct PhysicsImpl {
     Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
     void Dispatch();
     void Deliver(ContactEvent& event);
-    void Notify(ContactEvent::Type type, Collider& self, Collider& other, const ContactPair* pair,
-                bool sideA);
+    void Notify(ContactEvent::Type type, Collider& self, Collider& other, const ContactPair* pair, bool sideA,
+                const Life& selfLife, const Life& otherLife);
     void PurgeDeparted(Collider& c, bool destroying);
 
     // Rules.

@@ -47,11 +47,14 @@ btVector3 VelocityAt(const btCollisionObject* object, const btVector3& worldPoin
     return body->getVelocityInLocalPoint(worldPoint - body->getCenterOfMassPosition());
 }
 
-void CallHook(ContactEvent::Type type, GameObject& object, Collider& other, const Collision* collision) {
+void CallHook(ContactEvent::Type type, GameObject& object, Collider& other, const Collision* collision,
+              const Life& otherLife) {
     const auto& components = object.Components();
     // Index loop: a hook may add components.
     const std::size_t n = components.size();
     for (std::size_t i = 0; i < n && i < components.size(); ++i) {
+        // A hook may destroy the other side at once; nothing more is said about it then.
+        if (!otherLife.alive) return;
         Component* c = components[i].get();
         if (!c->IsActiveAndEnabled()) continue;
         switch (type) {
@@ -265,12 +268,15 @@ void PhysicsImpl::Deliver(ContactEvent& ev) {
             if (it != touching.end() && it->key == p.key) it->announced = true;
         }
     }
-    Notify(ev.type, a, b, &p, true);
-    Notify(ev.type, b, a, &p, false);
+    // Held so a hook that destroys either side at once is noticed (the tokens outlive them).
+    const std::shared_ptr<Life> lifeA = a.LifeToken();
+    const std::shared_ptr<Life> lifeB = b.LifeToken();
+    Notify(ev.type, a, b, &p, true, *lifeA, *lifeB);
+    if (lifeA->alive && lifeB->alive) Notify(ev.type, b, a, &p, false, *lifeB, *lifeA);
 }
 
 void PhysicsImpl::Notify(ContactEvent::Type type, Collider& self, Collider& other, const ContactPair* pair,
-                         bool sideA) {
+                         bool sideA, const Life& selfLife, const Life& otherLife) {
     Collision collision;
     const Collision* info = nullptr;
     if (type == ContactEvent::Type::CollisionEnter) {
@@ -294,10 +300,12 @@ void PhysicsImpl::Notify(ContactEvent::Type type, Collider& self, Collider& othe
         info = &collision;
     }
     GameObject& object = self.GetGameObject();
-    CallHook(type, object, other, info);
+    Rigidbody* rb = BodyOf(self);
+    if (rb && &rb->GetGameObject() == &object) rb = nullptr;
+    const std::shared_ptr<Life> rbLife = rb ? rb->LifeToken() : nullptr;
+    CallHook(type, object, other, info, otherLife);
     // The object holding the collider's body hears about it too.
-    if (Rigidbody* rb = BodyOf(self); rb && &rb->GetGameObject() != &object)
-        CallHook(type, rb->GetGameObject(), other, info);
+    if (rb && selfLife.alive && rbLife->alive) CallHook(type, rb->GetGameObject(), other, info, otherLife);
 }
 
 void PhysicsImpl::PurgeDeparted(Collider& c, bool destroying) {

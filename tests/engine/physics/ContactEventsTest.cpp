@@ -242,3 +242,43 @@ TEST_F(ContactEventsTest, HookThatSwitchesOffTheOtherColliderStopsItsCallbacks) 
     EXPECT_EQ(zoneLog.stays, 0);
     EXPECT_EQ(aLog.enters, 1);
 }
+
+TEST_F(ContactEventsTest, HookThatDestroysAnotherObjectAtOnceLeavesNothingDangling) {
+    // Two zones overlap the same body; the first one to hear it destroys the body at once,
+    // while the second zone's enter and the stays are still queued.
+    class Crusher : public Component {
+    public:
+        void OnTriggerEnter(Collider& other) override {
+            if (other.GetGameObject().Name() == "Victim")
+                GetGameObject().GetWorld().DestroyImmediate(&other.GetGameObject());
+        }
+    };
+    GameObject& first = StaticBox("First", {0, 1, 0}, {2, 2, 2}, 0, true);
+    ContactLog& firstLog = Log(first);
+    Add<Crusher>(first);
+    GameObject& second = StaticBox("Second", {0.5f, 1, 0}, {2, 2, 2}, 0, true);
+    ContactLog& secondLog = Log(second);
+    GameObject& victim = Object("Victim", {0.2f, 1, 0});
+    Sphere(victim, 0.3f);
+    Body(victim, true);
+    RunFixedSteps(3);
+    EXPECT_EQ(world.Find("Victim"), nullptr);
+    EXPECT_EQ(firstLog.enters, 1);
+    EXPECT_EQ(firstLog.exits, 1) << "destroyed: its exit comes as it goes";
+    EXPECT_EQ(secondLog.enters, 0) << "gone before its enter was delivered";
+    EXPECT_EQ(secondLog.exits, 0);
+    EXPECT_EQ(physics.TouchingPairCount(), 0);
+}
+
+TEST_F(ContactEventsTest, ColliderAddedToAnExistingBodyMovesWithIt) {
+    GameObject* zone = nullptr;
+    ContactLog& zoneLog = Zone(zone);
+    GameObject& cart = Object("Cart", {0, 1, 0});
+    auto& rb = Add<Rigidbody>(cart, [](Rigidbody& b) { b.useGravity = false; });
+    RunFixedSteps(1);
+    Sphere(cart, 0.3f);  // after the body
+    rb.SetVelocity({5, 0, 0});
+    RunFixedSteps(50);
+    EXPECT_EQ(zoneLog.enters, 1);
+    EXPECT_EQ(rb.GetComponent<SphereCollider>()->AttachedRigidbody(), &rb);
+}
