@@ -125,7 +125,7 @@ protected:
     void ComponentLoad(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail) {
         auto& units = Self().Units();
         if (adIndex >= 0) {
-            if (!ValidIndex(adIndex)) return OutOfRange(adIndex);
+            if (!ValidIndex(adIndex)) return OutOfRange(T().loading, adIndex);
             Info(T().loading + UnitText(adIndex));
             const bool takesPart = T().lastIndexEvenIfExcluded || !units[adIndex].ExcludeFromAutoplay;
             if (UnitIsAdAvailable(adIndex)) {
@@ -138,7 +138,7 @@ protected:
                      std::move(onLoadFail));
             return;
         }
-        if (units.empty()) return OutOfRange(adIndex);
+        if (units.empty()) return OutOfRange(T().loading, adIndex);
         _adIDIndex = Wrap(_adIDIndex, static_cast<int>(units.size()));
         const int cursor = _adIDIndex;
         Info(T().loading + UnitText(cursor));
@@ -151,7 +151,7 @@ protected:
         _onLoadSuccess = onLoadSuccess;
         _onLoadFail = onLoadFail;
         const int chosen = AdIDIndex();
-        if (chosen < 0) return OutOfRange(adIndex);
+        if (chosen < 0) return OutOfRange(T().loading, adIndex);
         auto self = Weak();
         UnitLoad(chosen, false, std::move(onAdRequested),
                  Chain(std::move(onLoadSuccess),
@@ -171,7 +171,7 @@ protected:
                        Callback onViewSuccess, Callback onViewFail, Callback onRewardGranted) {
         if (adIndex == -1) {
             const int i = _lastAdIndex;
-            if (!ValidIndex(i)) return OutOfRange(i);
+            if (!ValidIndex(i)) return OutOfRange(T().componentShowing, i);
             Info(T().componentShowing + UnitText(i));
             if (reload) {
                 auto self = Weak();
@@ -185,7 +185,7 @@ protected:
                      std::move(onViewFail), std::move(onRewardGranted));
             return;
         }
-        if (!ValidIndex(adIndex)) return OutOfRange(adIndex);
+        if (!ValidIndex(adIndex)) return OutOfRange(T().componentShowing, adIndex);
         Info(T().componentShowing + UnitText(adIndex));
         UnitShow(adIndex, reload, reload, std::move(onAdOpen), std::move(onAdClose), std::move(onViewSuccess),
                  std::move(onViewFail), std::move(onRewardGranted));
@@ -195,7 +195,7 @@ protected:
     void ComponentInstant(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail,
                           Callback onAdOpen, Callback onAdClose, Callback onViewSuccess, Callback onViewFail,
                           Callback onRewardGranted) {
-        if (!ValidIndex(adIndex)) return OutOfRange(adIndex);
+        if (!ValidIndex(adIndex)) return OutOfRange(T().instantLoading, adIndex);
         auto self = Weak();
         Callback showStep = [self, adIndex, onAdOpen, onAdClose, onViewSuccess, onViewFail, onRewardGranted] {
             if (!self || !self->ValidIndex(adIndex)) return;
@@ -222,7 +222,7 @@ protected:
         } else if (ValidIndex(adIndex)) {
             UnitDestroy(adIndex, stopReloading);
         } else {
-            OutOfRange(adIndex);
+            OutOfRange(T().loading, adIndex);
         }
     }
 
@@ -371,8 +371,9 @@ private:
     static int Wrap(int i, int n) { return ((i % n) + n) % n; }
 
     void Info(const std::string& text) const { Ctx().log->Info(text); }
-    void OutOfRange(int adIndex) const {
-        Ctx().log->Warning(std::string(T().loading) + "no ad unit at index " + std::to_string(adIndex));
+    // An index outside the unit list (or no unit to choose): the request is dropped with a warning.
+    void OutOfRange(const char* what, int adIndex) const {
+        Ctx().log->Warning(std::string(what) + "no ad unit at index " + std::to_string(adIndex));
     }
 
     static void Broadcast(Callback callback) {

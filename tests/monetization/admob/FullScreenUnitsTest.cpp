@@ -426,3 +426,34 @@ TEST_F(FullScreenTest, DestroyReleasesEveryUnitAndStopsRetries) {
 
 }  // namespace
 }  // namespace admobtest
+
+namespace admobtest {
+namespace {
+
+TEST_F(FullScreenTest, IndexesOutsideTheListAndListsWithNoRotationAreDroppedSafely) {
+    BuildReady([&] {
+        rewarded->_rewardedAdUnits = UnitsOf<RewardedAdUnit>({"A*", "B*"});
+        rewardedInterstitial->_rewardedInterstitialAdUnits.clear();
+    });
+    Calls calls;
+    manager->LoadInterstitialAd(7, calls.Note("requested"), nullptr, calls.Note("failed"));
+    manager->LoadRewardedAd(-1, calls.Note("requested"), nullptr, calls.Note("failed"));
+    manager->LoadRewardedInterstitialAd(-1, calls.Note("requested"), nullptr, calls.Note("failed"));
+    manager->LoadAppOpenAd(9, true, calls.Note("requested"), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    manager->DisplayBannerAd(5, calls.Note("requested"), nullptr, nullptr, nullptr);
+    manager->DisplayInterstitialAd(-5, true, calls.Note("open"), nullptr, nullptr, nullptr);
+    manager->InstantInterstitialAd(-1, calls.Note("requested"), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    manager->ToggleBannerAd(8, true);
+    manager->DestroyBannerAd(8, true);
+    interstitial->DestroyInterstitialAd(8, true);
+    EXPECT_FALSE(manager->IsInterstitialAvailable(7));
+    EXPECT_FALSE(manager->IsBannerAvailable(8));
+    EXPECT_FALSE(manager->IsRewardedInterstitialAvailable(-1));
+    RunFor(3);
+    EXPECT_EQ(Requests(), 0);
+    EXPECT_TRUE(calls.order.empty());
+    EXPECT_TRUE(log.Contains("Loading Interstitial Ad at Index : no ad unit at index 7"));
+}
+
+}  // namespace
+}  // namespace admobtest
