@@ -1,10 +1,12 @@
 #include "game/player/PlayerWeaponManager.h"
 
 #include "engine/core/GameObject.h"
+#include "game/player/InputHandler.h"
 #include "game/player/StateManager.h"
 
 void PlayerWeaponManager::Start() {
     setClassInstance();
+    _inputHandler = GetComponent<InputHandler>();
     _states = GetComponent<StateManager>();
     stateSetup(_playerWeaponType);
 }

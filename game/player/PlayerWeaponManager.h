@@ -12,6 +12,7 @@ namespace engine {
 class GameObject;
 }
 
+class InputHandler;
 class StateManager;
 
 enum class WeaponType : std::int32_t { Bat = 0, Gun = 1, Fist = 2 };
@@ -23,6 +24,7 @@ public:
     std::vector<engine::GameObject*> _playerArsnel;  // 0: the bat model, 1: the pistol model
 
     // References fetched after creation.
+    InputHandler* _inputHandler = nullptr;
     StateManager* _states = nullptr;
 
     // The player's weapon manager, published after creation.

@@ -1,0 +1,49 @@
+#include "game/player/Joystick.h"
+
+#include "engine/core/Context.h"
+#include "engine/ui/Ui.h"
+
+void Joystick::Start() {
+    _touch = nullptr;
+    _joyStickOutput = {0, 0};
+    _stick = GetTransform().GetChild(0);
+    _clampingDistance = engine::Magnitude(engine::Vec3{_stickClampingPosition, _stickClampingPosition, 0});
+}
+
+void Joystick::Update() {
+    if (!_stick) return;
+    if (_touch) {
+        if (!_touchStatus) {
+            // The press frame: the touch's delta still belongs to whatever it did before.
+            _touchStatus = true;
+        } else {
+            engine::Vec3 knob = _stick->LocalPosition();
+            knob.x += _touch->delta.x * _senstivity;
+            knob.y += _touch->delta.y * _senstivity;
+            const float squared = knob.x * knob.x + knob.y * knob.y;
+            if (squared > _clampingDistance * _clampingDistance) {
+                const float scale = _clampingDistance / std::sqrt(squared);
+                knob.x *= scale;
+                knob.y *= scale;
+            }
+            _stick->SetLocalPosition(knob);
+        }
+    }
+    const engine::Vec3 knob = _stick->LocalPosition();
+    _joyStickOutput = normalizeOutPut(knob.x, knob.y);
+}
+
+void Joystick::stickPressed() { _touch = Ctx().ui ? Ctx().ui->CurrentTouch() : nullptr; }
+
+void Joystick::stickReleased() {
+    _touch = nullptr;
+    if (_stick) _stick->SetLocalPosition({0, 0, 0});
+    _touchStatus = false;
+    // The fixed step may read the output before the next frame's update.
+    _joyStickOutput = {0, 0};
+}
+
+engine::Vec2 Joystick::normalizeOutPut(float x, float y) const {
+    if (_clampingDistance <= 0) return {0, 0};
+    return {x / _clampingDistance, y / _clampingDistance};
+}
