@@ -19,15 +19,15 @@ public:
     static inline std::uint32_t _reloading = Hash("Reloading");                              // bool
     static inline std::uint32_t _reload = Hash("Reload");                                    // trigger
     static inline std::uint32_t _leftHandIkWeightHandle = Hash("LeftHandIKWeightOverride");  // curve
-    static inline std::uint32_t _shoot = Hash("Shoot");                // bool or trigger
-    static inline std::uint32_t _batCombo = Hash("Bat Combo");         // trigger
-    static inline std::uint32_t _punchCombo = Hash("Punch Combo");     // trigger
-    static inline std::uint32_t _crouching = Hash("Crouching");        // bool
+    static inline std::uint32_t _shoot = Hash("Shoot");                          // bool or trigger
+    static inline std::uint32_t _batCombo = Hash("Bat Combo");                   // trigger
+    static inline std::uint32_t _punchCombo = Hash("Punch Combo");               // trigger
+    static inline std::uint32_t _crouching = Hash("Crouching");                  // bool
     static inline std::uint32_t _leftHandIKWeight = Hash("IKWeightLeftHand");    // curve
     static inline std::uint32_t _rightHandIKWeight = Hash("IKWeightRightHand");  // curve
-    static inline std::uint32_t _takeDown = Hash("TakeDown");          // trigger
-    static inline std::uint32_t _hit = Hash("Hit");                    // trigger
-    static inline std::uint32_t _speed = Hash("Speed");                // float
+    static inline std::uint32_t _takeDown = Hash("TakeDown");                    // trigger
+    static inline std::uint32_t _hit = Hash("Hit");                              // trigger
+    static inline std::uint32_t _speed = Hash("Speed");                          // float
 
     // Engine hooks.
     void Awake() override { computeHashes(); }

@@ -16,5 +16,6 @@ public:
     AnimatorStateSoundManager() = default;
     explicit AnimatorStateSoundManager(const engine::AudioClip* clip) : _localAudioClip(clip) {}
 
-    void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state, int layerIndex) override;
+    void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state,
+                      int layerIndex) override;
 };

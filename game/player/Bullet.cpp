@@ -25,8 +25,8 @@ void Bullet::FixedUpdate() {
     GetTransform().SetPosition(GetTransform().Position() + _velocityVector * dt);
     _currentPosition = GetTransform().Position();
 
-    if (Ctx().physics &&
-        Ctx().physics->Linecast(_lastPosition, _currentPosition, _hitMask, _hit, engine::QueryTriggers::Ignore)) {
+    if (Ctx().physics && Ctx().physics->Linecast(_lastPosition, _currentPosition, _hitMask, _hit,
+                                                 engine::QueryTriggers::Ignore)) {
         spawnImpact();
         GetGameObject().SetActive(false);
     }

@@ -1,8 +1,8 @@
 #include "game/player/CharacterAudioManager.h"
 
-#include "engine/core/Context.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "game/player/StateManager.h"

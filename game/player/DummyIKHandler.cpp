@@ -1,8 +1,8 @@
 #include "game/player/DummyIKHandler.h"
 
-#include "engine/core/Context.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/player/AnimatorHashes.h"
@@ -11,7 +11,8 @@
 
 namespace {
 
-void DriveHand(engine::Animator& anim, engine::AvatarIKGoal goal, const engine::Transform* target, float weight) {
+void DriveHand(engine::Animator& anim, engine::AvatarIKGoal goal, const engine::Transform* target,
+               float weight) {
     anim.SetIKPositionWeight(goal, weight);
     anim.SetIKRotationWeight(goal, weight);
     if (!target) return;
@@ -25,7 +26,8 @@ void DummyIKHandler::Start() {
     _anim = GetComponent<engine::Animator>();
     _audioSource = GetComponent<engine::AudioSource>();
     const engine::Vec3 p = GetTransform().Position();
-    Ctx().log->Info("(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")");
+    Ctx().log->Info("(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
+                    ")");
 }
 
 void DummyIKHandler::OnAnimatorIK(int /*layerIndex*/) {

@@ -1,7 +1,7 @@
 #include "game/player/HandleShooting.h"
 
-#include "engine/core/Context.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"

@@ -1,7 +1,7 @@
 #include "game/player/IkHandler.h"
 
-#include "engine/core/Context.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/player/AnimatorHashes.h"
@@ -12,7 +12,8 @@
 
 namespace {
 
-void DriveHand(engine::Animator& anim, engine::AvatarIKGoal goal, const engine::Transform* target, float weight) {
+void DriveHand(engine::Animator& anim, engine::AvatarIKGoal goal, const engine::Transform* target,
+               float weight) {
     if (!target) return;
     anim.SetIKPositionWeight(goal, weight);
     anim.SetIKRotationWeight(goal, weight);

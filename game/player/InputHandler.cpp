@@ -1,7 +1,7 @@
 #include "game/player/InputHandler.h"
 
-#include "engine/core/Context.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -131,8 +131,8 @@ void InputHandler::updateCameraCollision(float dt) {
 
     engine::RaycastHit hit;
     const float reach = std::abs(_targetZ);
-    if (Ctx().physics &&
-        Ctx().physics->Raycast(origin, direction, reach, _cameraDetectionMask, hit, engine::QueryTriggers::Ignore))
+    if (Ctx().physics && Ctx().physics->Raycast(origin, direction, reach, _cameraDetectionMask, hit,
+                                                engine::QueryTriggers::Ignore))
         _actualZ = -engine::Distance(origin, hit.point);
     else
         _actualZ = _targetZ;

@@ -53,8 +53,8 @@ public:
     // State: input and noise.
     float _horizontal = 0;
     float _vertical = 0;
-    float _walkingSound = 0;             // foot-step noise, 0 to 1
-    engine::Ref<Enemy> _enemyReference;  // the guard in reach
+    float _walkingSound = 0;                                  // foot-step noise, 0 to 1
+    engine::Ref<Enemy> _enemyReference;                       // the guard in reach
     engine::LayerMask _layerMask = engine::LayerMask::All();  // every layer but the player's own
 
     // State: camera (targets are reset every step; a scene may preset the current values).

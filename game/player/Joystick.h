@@ -18,10 +18,10 @@ public:
     float _senstivity = 0;             // knob movement per unit of touch movement
 
     // State.
-    float _clampingDistance = 0;           // the circle's radius, sqrt(2) x _stickClampingPosition
-    engine::Transform* _stick = nullptr;   // the knob
-    engine::UITouch* _touch = nullptr;     // the touch holding the stick
-    bool _touchStatus = false;             // the press frame has passed
+    float _clampingDistance = 0;          // the circle's radius, sqrt(2) x _stickClampingPosition
+    engine::Transform* _stick = nullptr;  // the knob
+    engine::UITouch* _touch = nullptr;    // the touch holding the stick
+    bool _touchStatus = false;            // the press frame has passed
 
     // Read by the input handler in the fixed step.
     static inline engine::Vec2 _joyStickOutput{0, 0};

@@ -1,10 +1,10 @@
 #include "game/player/PlayerComponents.h"
 
 #include "engine/anim/AnimationSystem.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Context.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Context.h"
 #include "engine/core/Transform.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/render/LineRenderer.h"
@@ -220,24 +220,28 @@ void RegisterPlayerComponents(engine::ComponentRegistry& registry) {
     registry.RegisterAction<Joystick>("stickReleased", [](Joystick& j) { j.stickReleased(); });
     registry.RegisterAction<TouchField>("OnPressField", [](TouchField& t) { t.OnPressField(); });
     registry.RegisterAction<TouchField>("OnTouchRelease", [](TouchField& t) { t.OnTouchRelease(); });
-    registry.RegisterAction<HandleAnimations>("handleWeapons", [](HandleAnimations& h) { h.handleWeapons(); });
+    registry.RegisterAction<HandleAnimations>("handleWeapons",
+                                              [](HandleAnimations& h) { h.handleWeapons(); });
 }
 
 void RegisterPlayerAnimatorHooks(engine::AnimationSystem& animation) {
     animation.RegisterBehaviour("ReloadingStatus", [](engine::Context&, const nlohmann::json&) {
         return std::unique_ptr<engine::StateMachineBehaviour>(std::make_unique<ReloadingStatus>());
     });
-    animation.RegisterBehaviour("AnimatorStateSoundManager", [](engine::Context& ctx, const nlohmann::json& params) {
-        const engine::AudioClip* clip = nullptr;
-        const auto it = params.find("_localAudioClip");
-        if (it != params.end() && it->is_string() && ctx.audio) {
-            // A clip the library does not know yet is registered by name, so the state still sounds.
-            const std::string name = it->get<std::string>();
-            clip = ctx.audio->Clips().Find(name);
-            if (!clip) clip = ctx.audio->Clips().Register(name);
-        }
-        return std::unique_ptr<engine::StateMachineBehaviour>(std::make_unique<AnimatorStateSoundManager>(clip));
-    });
+    animation.RegisterBehaviour("AnimatorStateSoundManager",
+                                [](engine::Context& ctx, const nlohmann::json& params) {
+                                    const engine::AudioClip* clip = nullptr;
+                                    const auto it = params.find("_localAudioClip");
+                                    if (it != params.end() && it->is_string() && ctx.audio) {
+                                        // A clip the library does not know yet is registered by name, so the
+                                        // state still sounds.
+                                        const std::string name = it->get<std::string>();
+                                        clip = ctx.audio->Clips().Find(name);
+                                        if (!clip) clip = ctx.audio->Clips().Register(name);
+                                    }
+                                    return std::unique_ptr<engine::StateMachineBehaviour>(
+                                        std::make_unique<AnimatorStateSoundManager>(clip));
+                                });
 }
 
 bool LoadPlayerAnimatorControllers(engine::AnimationSystem& animation, const std::string& folder,

@@ -19,7 +19,8 @@ void PlayerHealthManager::setClassInstance() { _instance = this; }
 void PlayerHealthManager::OnApplyDemage(float ammount) {
     if (!_demageEffects.empty()) {
         const int index = Ctx().random->Range(0, static_cast<int>(_demageEffects.size()));
-        if (engine::ParticleSystem* effect = _demageEffects[static_cast<std::size_t>(index)]) effect->Play(true);
+        if (engine::ParticleSystem* effect = _demageEffects[static_cast<std::size_t>(index)])
+            effect->Play(true);
     }
     if (_audioManager) _audioManager->playHitClips();
     _currentHealth -= ammount;
@@ -27,7 +28,8 @@ void PlayerHealthManager::OnApplyDemage(float ammount) {
         _currentHealth = 0;
         if (_playerHealth) _playerHealth->SetFillAmount(0);
         // Blows after the loss still reach the manager, which decides a level only once.
-        if (Gamemanager* manager = Gamemanager::_gameManagerInstance.Get()) manager->OnGameDecision(GameStates::Lose);
+        if (Gamemanager* manager = Gamemanager::_gameManagerInstance.Get())
+            manager->OnGameDecision(GameStates::Lose);
     } else if (_playerHealth) {
         _playerHealth->SetFillAmount(_playerMaxHealth > 0 ? _currentHealth / _playerMaxHealth : 0);
     }

@@ -173,7 +173,8 @@ void BuildPlayerCameraRig(engine::Context& ctx, engine::GameObject& root, InputM
     follow._turnSmoothing = 0.05f;
     follow._tiltMax = 60;
     follow._tiltMin = 35;
-    if (engine::GameObject* player = ctx.world->FindWithTag("Player")) follow._target = &player->GetTransform();
+    if (engine::GameObject* player = ctx.world->FindWithTag("Player"))
+        follow._target = &player->GetTransform();
 }
 
 void BuildPlayerPools(engine::Context& ctx, engine::GameObject& root) {
@@ -215,13 +216,15 @@ void BuildImpact(engine::Context& ctx, engine::GameObject& root, bool metal) {
     source.playOnAwake = false;
     auto& sound = root.AddComponent<PoolSoundManager>();
     sound._localAudioSource = &source;
-    sound._localAudioClips = metal ? std::vector<engine::AudioClip*>{Clip(ctx, "Impact/Metal1"), Clip(ctx, "Impact/Metal2")}
-                                   : std::vector<engine::AudioClip*>{Clip(ctx, "Impact/Wood1"), Clip(ctx, "Impact/Wood2")};
+    sound._localAudioClips =
+        metal ? std::vector<engine::AudioClip*>{Clip(ctx, "Impact/Metal1"), Clip(ctx, "Impact/Metal2")}
+              : std::vector<engine::AudioClip*>{Clip(ctx, "Impact/Wood1"), Clip(ctx, "Impact/Wood2")};
 }
 
 void RegisterPlayerPrefabs(engine::Context& ctx) {
     engine::Resources& resources = *ctx.resources;
-    resources.Register(kPlayerPrefab, [](engine::Context& c, engine::GameObject& root) { BuildPlayer(c, root); });
+    resources.Register(kPlayerPrefab,
+                       [](engine::Context& c, engine::GameObject& root) { BuildPlayer(c, root); });
     resources.Register(kPlayerCameraRigPrefab,
                        [](engine::Context& c, engine::GameObject& root) { BuildPlayerCameraRig(c, root); });
     resources.Register(kPlayerPoolsPrefab,
@@ -232,10 +235,10 @@ void RegisterPlayerPrefabs(engine::Context& ctx) {
     resources.Register(kWoodImpactPrefab,
                        [](engine::Context& c, engine::GameObject& root) { BuildImpact(c, root, false); });
     // The clips the builders name, so files and hooks can find them before any player exists.
-    for (const char* name : {"Player/EmptyGun", "Player/Reload", "Player/Aim", "Player/Shot", "Player/Step1",
-                             "Player/Step2", "Player/Step3", "Player/Step4", "Player/Hit1", "Player/Hit2",
-                             "Player/Punch", "Player/NeckBreak", "Player/BatSwing", "Impact/Metal1",
-                             "Impact/Metal2", "Impact/Wood1", "Impact/Wood2"})
+    for (const char* name :
+         {"Player/EmptyGun", "Player/Reload", "Player/Aim", "Player/Shot", "Player/Step1", "Player/Step2",
+          "Player/Step3", "Player/Step4", "Player/Hit1", "Player/Hit2", "Player/Punch", "Player/NeckBreak",
+          "Player/BatSwing", "Impact/Metal1", "Impact/Metal2", "Impact/Wood1", "Impact/Wood2"})
         Clip(ctx, name);
 }
 

@@ -77,4 +77,5 @@ struct PlayerRig {
 
 // Builds the player at `position`, its camera rig and the pools as three root objects, in one
 // build (components wake when it ends), and registers the prefabs if they are not yet.
-PlayerRig BuildPlayerRig(engine::Context& ctx, const engine::Vec3& position, InputMode mode = InputMode::Mobile);
+PlayerRig BuildPlayerRig(engine::Context& ctx, const engine::Vec3& position,
+                         InputMode mode = InputMode::Mobile);

@@ -24,7 +24,7 @@ struct PoolingStructure {
 class Pool : public engine::Component {
 public:
     // Scene values.
-    std::string _poolObject;    // the prefab resource every copy is made from
+    std::string _poolObject;     // the prefab resource every copy is made from
     int _instancesToCreate = 0;  // copies per batch
     float _reEnablingTime = 0;   // seconds a copy stays out
 

@@ -1,7 +1,7 @@
 #include "game/player/PoolSoundManager.h"
 
-#include "engine/core/Context.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 

@@ -6,6 +6,8 @@
 
 class ReloadingStatus : public engine::StateMachineBehaviour {
 public:
-    void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state, int layerIndex) override;
-    void OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& state, int layerIndex) override;
+    void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state,
+                      int layerIndex) override;
+    void OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& state,
+                     int layerIndex) override;
 };

@@ -91,7 +91,8 @@ TEST_F(TakeDown, TheButtonShowsOnlyWithinAboutThirtySevenDegreesOfTheGuardsBack)
         float degrees;
         bool button;
     };
-    const Case cases[] = {{0, true}, {30, true}, {36, true}, {38, false}, {60, false}, {90, false}, {180, false}};
+    const Case cases[] = {{0, true},   {30, true},  {36, true},  {38, false},
+                          {60, false}, {90, false}, {180, false}};
     for (const Case& c : cases) {
         ctx().world->Clear();
         Box({0, -0.5f, 0}, {60, 1, 60}, "Ground");

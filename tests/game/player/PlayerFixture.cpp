@@ -19,7 +19,9 @@ namespace playertest {
 namespace {
 
 std::string AnimFolder() {
-    return (std::filesystem::path(__FILE__).parent_path() / "../../../content/anim").lexically_normal().string();
+    return (std::filesystem::path(__FILE__).parent_path() / "../../../content/anim")
+        .lexically_normal()
+        .string();
 }
 
 }  // namespace
@@ -41,8 +43,8 @@ void PlayerFixture::BuildRig(const engine::Vec3& position, InputMode mode) {
     Frames(1);
 }
 
-engine::GameObject& PlayerFixture::Box(const engine::Vec3& position, const engine::Vec3& size, const char* tag,
-                                       int layer) {
+engine::GameObject& PlayerFixture::Box(const engine::Vec3& position, const engine::Vec3& size,
+                                       const char* tag, int layer) {
     engine::World& world = *ctx().world;
     world.BeginBuild();
     engine::GameObject& box = world.CreateGameObject(std::string("Box ") + tag);

@@ -33,8 +33,8 @@ protected:
     // Builds the rig at `position` and runs one frame so every component has started.
     void BuildRig(const engine::Vec3& position = {0, 0, 0}, InputMode mode = InputMode::Desktop);
     // A static box; `tag` marks surfaces ("Wood", "Metal", "Ground").
-    engine::GameObject& Box(const engine::Vec3& position, const engine::Vec3& size, const char* tag = "Untagged",
-                            int layer = 0);
+    engine::GameObject& Box(const engine::Vec3& position, const engine::Vec3& size,
+                            const char* tag = "Untagged", int layer = 0);
     // A guard standing at `position` facing along `forward`: a capsule and a reach trigger.
     Enemy& Guard(const engine::Vec3& position, const engine::Vec3& forward = {0, 0, 1});
     // A level manager that never woke, published as the instance, with a take-down button.

@@ -30,9 +30,12 @@ TEST_F(Movement, SpeedsAreThirtyFifteenAndTenByGait) {
         float speed;
     };
     const Case cases[] = {
-        {"run", false, false, false, false, 30},     {"walk", false, false, true, false, 15},
-        {"reload", false, false, false, true, 15},   {"crouch", false, true, false, false, 10},
-        {"aim", true, false, false, false, 10},      {"crouched walk", false, true, true, false, 10},
+        {"run", false, false, false, false, 30},
+        {"walk", false, false, true, false, 15},
+        {"reload", false, false, false, true, 15},
+        {"crouch", false, true, false, false, 10},
+        {"aim", true, false, false, false, 10},
+        {"crouched walk", false, true, true, false, 10},
         {"aim over crouch", true, true, false, false, 10},
     };
     StateManager& s = *rig.states;
