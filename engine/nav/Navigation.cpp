@@ -64,12 +64,16 @@ struct NavigationImpl {
     dtPolyRef polys[kMaxPolys];
     float corners[kMaxCorners * 3];
 
-    Vec3 SearchExtents() const {
-        // A point counts as on the mesh within a little more than the agent radius sideways
-        // (agents stand against walls, where the mesh keeps a radius away), and half the
-        // agent height up or down (never onto a ledge or crate top out of reach).
+    // The box in which a point finds its place on the mesh: a little more than the agent radius
+    // sideways (agents stand against walls, where the mesh keeps a radius away); up to the
+    // agent height below (a point at the middle of a body finds the floor under it) but only a
+    // step above (never a crate top or ledge out of reach).
+    void SearchBox(const Vec3& point, Vec3& center, Vec3& extents) const {
         const float side = settings.agentRadius + 0.25f;
-        return {side, std::max(settings.agentHeight * 0.5f, settings.agentMaxClimb), side};
+        const float below = std::max(settings.agentHeight, settings.agentMaxClimb);
+        const float above = settings.agentMaxClimb + 0.1f;
+        extents = {side, 0.5f * (below + above), side};
+        center = point + Vec3(0, 0.5f * (above - below), 0);
     }
 };
 
@@ -280,11 +284,13 @@ bool Navigation::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& pa
     EnsureCurrent();
     NavigationImpl& n = *impl_;
     if (!n.query) return false;
-    const Vec3 extents = n.SearchExtents();
+    Vec3 fromCenter, toCenter, extents;
+    n.SearchBox(from, fromCenter, extents);
+    n.SearchBox(to, toCenter, extents);
     dtPolyRef startRef = 0, endRef = 0;
     float start[3], end[3];
-    n.query->findNearestPoly(&from.x, &extents.x, &n.filter, &startRef, start);
-    n.query->findNearestPoly(&to.x, &extents.x, &n.filter, &endRef, end);
+    n.query->findNearestPoly(&fromCenter.x, &extents.x, &n.filter, &startRef, start);
+    n.query->findNearestPoly(&toCenter.x, &extents.x, &n.filter, &endRef, end);
     if (!startRef || !endRef) return false;
 
     int polyCount = 0;

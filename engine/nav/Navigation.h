@@ -57,8 +57,10 @@ public:
 
     // Queries.
     // Path over all areas from `from` to `to`. False (corners cleared, PathInvalid) when either
-    // point is off the mesh: farther than the agent radius + 0.25 m sideways, or half the agent
-    // height up or down, from it. A destination that cannot be reached gives a partial path.
+    // point is off the mesh: farther than the agent radius + 0.25 m sideways from it, more than
+    // the agent height above it, or more than a step (agentMaxClimb + 0.1 m) below it. So a
+    // body's centre finds the floor under it, but never a crate top out of reach. A destination that cannot
+    // be reached gives a partial path.
     bool CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path);
     // The mesh point nearest to `point` within `maxDistance`.
     bool SamplePosition(const Vec3& point, float maxDistance, NavMeshHit& hit);

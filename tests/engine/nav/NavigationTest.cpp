@@ -84,7 +84,7 @@ TEST_F(NavigationTest, PointsOffTheMeshFailWithNoCorners) {
     const Case cases[] = {
         {"destination outside the level", {-2, 0, 3}, {40, 0, 40}},
         {"start outside the level", {-40, 0, 0}, {5, 0, -3}},
-        {"destination high in the air", {-2, 0, 3}, {5, 10, -3}},
+        {"destination high in the air", {-2, 0, 3}, {5, 2.5f, -3}},
         {"destination inside a crate", {-2, 0, 3}, {-6, 0, -6}},
         {"destination a step below the floor", {-2, 0, 3}, {5, -1.5f, -3}},
     };
@@ -99,6 +99,10 @@ TEST_F(NavigationTest, PointsOffTheMeshFailWithNoCorners) {
     }
     EXPECT_TRUE(nav.CalculatePath({-2, 0, 3}, {-2, 0, 5}, path)) << "the level itself still works";
     EXPECT_EQ(path.CornerCount(), 2) << "a straight leg: start and end";
+    // Bodies whose origin is at their middle (a guard's capsule centre) find the floor.
+    ASSERT_TRUE(nav.CalculatePath({-2, 1, 3}, {-2, 1.2f, 5}, path));
+    EXPECT_NEAR(path.corners.front().y, 0.0f, 0.15f);
+    EXPECT_NEAR(path.corners.back().y, 0.0f, 0.15f);
 }
 
 TEST_F(NavigationTest, MeshFollowsTheLevelAsStaticGeometryComesAndGoes) {
