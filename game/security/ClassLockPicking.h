@@ -32,8 +32,8 @@ public:
     float _damping = 0.05f;                         // seconds between ticks
     engine::Transform* _referenceObject = nullptr;  // the pick's tip; its world x meets the pins
     std::vector<PickLocks*> _locks;
-    std::vector<const engine::AudioClip*> _localPickLockClips;  // one at random per set pin
-    const engine::AudioClip* _doorOpenSound = nullptr;
+    std::vector<engine::AudioClip*> _localPickLockClips;  // one at random per set pin
+    engine::AudioClip* _doorOpenSound = nullptr;
 
     // State.
     engine::AudioSource* _localPickingSource = nullptr;

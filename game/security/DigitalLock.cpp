@@ -96,7 +96,7 @@ void DigitalLock::OnReturn() {
     if (_triesCounter <= 0) fail();
 }
 
-void DigitalLock::OnPlayerAudioSource(const engine::AudioClip* clip) {
+void DigitalLock::OnPlayerAudioSource(engine::AudioClip* clip) {
     if (_localAudioSource && clip) _localAudioSource->PlayOneShot(clip);
 }
 

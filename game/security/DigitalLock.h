@@ -25,9 +25,9 @@ public:
     engine::UILabel* _triesCount = nullptr;       // "Try:" and the tries left
     engine::UILabel* _countDownTimer = nullptr;   // "Time:" and the whole seconds, three digits at least
     std::vector<engine::UILabel*> _combinations;  // the three candidate codes
-    const engine::AudioClip* _lockButtonClick = nullptr;
-    const engine::AudioClip* _accessGranted = nullptr;
-    const engine::AudioClip* _accessDenied = nullptr;
+    engine::AudioClip* _lockButtonClick = nullptr;
+    engine::AudioClip* _accessGranted = nullptr;
+    engine::AudioClip* _accessDenied = nullptr;
 
     // State.
     std::array<int, 3> _passwords{};  // drawn when enabled
@@ -51,7 +51,7 @@ public:
     void OnDigitEnter(engine::GameObject* button);
     void OnBackSpace();
     void OnReturn();
-    void OnPlayerAudioSource(const engine::AudioClip* clip);
+    void OnPlayerAudioSource(engine::AudioClip* clip);
 
     // Scheduled 2 s after the right code.
     void unlocking();

@@ -3,6 +3,7 @@
 #include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/TweenPosition.h"
 #include "game/level/Gamemanager.h"
 #include "game/security/ClassLockPicking.h"
@@ -15,6 +16,10 @@ void DoorManager::fetchLocks() {
         _classicLock = manager->_classicLockReference;
         _digitalLocks = manager->_digitalLockReference;
     }
+}
+
+void DoorManager::OnTriggerEnter(engine::Collider& other) {
+    if (other.GetGameObject().CompareTag("Player")) openLockScreen();
 }
 
 void DoorManager::openLockScreen() {

@@ -37,6 +37,7 @@ public:
 
     // Engine hooks.
     void Start() override;
+    void OnTriggerEnter(engine::Collider& other) override;
 
     // The player walked into the zone: opens this door's lock screen.
     void openLockScreen();

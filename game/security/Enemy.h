@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/nav/NavMeshPath.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +18,6 @@ class AudioSource;
 class CapsuleCollider;
 class Collider;
 class GameObject;
-class NavMeshPath;
 class ParticleSystem;
 class Rigidbody;
 class SphereCollider;
@@ -78,9 +78,9 @@ public:
 
     // Scene values: effects and sounds.
     std::vector<engine::ParticleSystem*> _enemyHitEffect;
-    const engine::AudioClip* _playerSightedAudioClip = nullptr;
-    std::vector<const engine::AudioClip*> _enemyTakeHitClips;
-    std::vector<const engine::AudioClip*> _enemyPunchSounds;
+    engine::AudioClip* _playerSightedAudioClip = nullptr;
+    std::vector<engine::AudioClip*> _enemyTakeHitClips;
+    std::vector<engine::AudioClip*> _enemyPunchSounds;
     engine::AudioSource* _enemyTakeHitAudioSouce = nullptr;
     engine::AudioSource* _generalEnemyAudioSource = nullptr;
 
@@ -110,7 +110,7 @@ public:
 
     // References fetched after creation.
     engine::Animator* _localAnimator = nullptr;
-    std::shared_ptr<engine::NavMeshPath> _localNavMeshPath;  // reused for every path query
+    engine::NavMeshPath _localNavMeshPath;  // reused for every path query
     engine::Transform* _playerTransform = nullptr;
     engine::CapsuleCollider* _localCapsuleCollider = nullptr;
     engine::SphereCollider* _localSphereCollider = nullptr;
@@ -120,7 +120,7 @@ public:
     ~Enemy() override;
 
     // Engine hooks.
-    void Awake() override;
+    void Start() override;
     void FixedUpdate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnAnimationEvent(std::string_view function) override;
@@ -160,9 +160,13 @@ private:
     void smoothLookAt(float rate);
     void movePlayer(float speed, float animSpeed);
     bool calculatePath(const engine::Vec3& destination);
-    float noiseLevel() const;
+    bool heard() const;
+    bool attackIdle() const;
     float stepTime() const;
-    void disableBody();
+    void setSpeed(float value);
+    void switchOffSenses();
+    engine::Vec3 currentCorner() const;
+    bool hasCorner() const;
 
     bool patrolReady_ = false;  // a patrolling guard with a valid route
 };

@@ -17,7 +17,7 @@
 
 namespace {
 
-const engine::AudioClip* Clip(engine::Context& ctx, const char* name, float length = 0.3f) {
+engine::AudioClip* Clip(engine::Context& ctx, const char* name, float length = 0.3f) {
     auto& clips = ctx.audio->Clips();
     if (auto* clip = clips.Find(name)) return clip;
     return clips.Register(name, length);
