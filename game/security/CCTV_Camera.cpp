@@ -29,7 +29,8 @@ void CCTV_Camera::OnTriggerExit(engine::Collider& other) {
 
 void CCTV_Camera::setPlayerSighted() {
     if (_indenpendentTriggerAlarm) {
-        if (Gamemanager* manager = Gamemanager::_gameManagerInstance.Get()) manager->setAlarm(_camSightedLoseStatus);
+        if (Gamemanager* manager = Gamemanager::_gameManagerInstance.Get())
+            manager->setAlarm(_camSightedLoseStatus);
     }
     _playerSighted = true;
     if (_fovSpriteRenderer) _fovSpriteRenderer->color = _enemyDetectedColor;

@@ -20,8 +20,8 @@ class Enemy;
 class CCTV_Camera : public engine::Component {
 public:
     // Scene values.
-    engine::SpriteRenderer* _fovSpriteRenderer = nullptr;         // the visible cone
-    engine::TweenRotation* _cameraRotationComponent = nullptr;    // the sweep
+    engine::SpriteRenderer* _fovSpriteRenderer = nullptr;       // the visible cone
+    engine::TweenRotation* _cameraRotationComponent = nullptr;  // the sweep
     std::vector<Enemy*> _enemiesToAlert;
     float _cameraRotationSpeed = 4;  // seconds per sweep
     engine::Color _normalColor{1, 1, 0, 0.35f};

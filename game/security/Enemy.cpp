@@ -73,7 +73,8 @@ void Enemy::Init() {
     _playerTransform = Gamemanager::_playerTransform.Get();
     if (!_playerTransform) {
         // A level built without a level manager (a test scene) still has its player.
-        if (engine::GameObject* player = Ctx().world->FindWithTag("Player")) _playerTransform = &player->GetTransform();
+        if (engine::GameObject* player = Ctx().world->FindWithTag("Player"))
+            _playerTransform = &player->GetTransform();
     }
     if (_enemyMovementType == EnemyMovement::Idle) {
         _enemyInitialPositionCoordinates = GetTransform().Position();
@@ -115,8 +116,7 @@ void Enemy::FixedUpdate() {
 void Enemy::refreshChasePath() {
     // A failed query leaves the guard on its previous corners.
     if (calculatePath(_playerTransform->Position())) {
-        _waypointsPositions = _localNavMeshPath.corners;
-        _currentDestinationPathIndex = 1;
+        takePath();
     }
     _genratePathStatus = false;
     _currentrepathingOffet = _repathingIntensityOffset;
@@ -150,7 +150,8 @@ bool Enemy::canSeePlayer() const {
     const engine::Vec3 eye = GetTransform().Position() + engine::Vec3{0, kEyeHeight, 0};
     const engine::Vec3 target = _playerTransform->Position() + engine::Vec3{0, kEyeHeight, 0};
     engine::RaycastHit hit;
-    if (!Ctx().physics->Linecast(eye, target, _enemySightMask, hit, engine::QueryTriggers::Ignore)) return false;
+    if (!Ctx().physics->Linecast(eye, target, _enemySightMask, hit, engine::QueryTriggers::Ignore))
+        return false;
     return hit.gameObject && hit.gameObject->CompareTag("Player");
 }
 
@@ -188,7 +189,8 @@ void Enemy::PathtoPlayer() {
         setSpeed(0);
         if (_currentAttackIntensity < 0 && playerlink::PlayerAlive()) {
             if (_localAnimator)
-                _localAnimator->SetTrigger(_enemyAttackType == EnemyAttackType::Danda ? kBatCombo : kPunchCombo);
+                _localAnimator->SetTrigger(_enemyAttackType == EnemyAttackType::Danda ? kBatCombo
+                                                                                      : kPunchCombo);
             _currentAttackIntensity = _enemyAttackIntensity;
         }
     }
@@ -212,8 +214,7 @@ void Enemy::getPatrolPath() {
             _currentPatrollingPointWaitOffset += stepTime();
             return;
         }
-        _waypointsPositions = _localNavMeshPath.corners;
-        _currentDestinationPathIndex = 1;
+        takePath();
         _genratePathStatus = true;
         _currentPatrollingPointWaitOffset = 0;
     }
@@ -232,8 +233,7 @@ void Enemy::getInitialPosition() {
     if (_currentPatrollingPointWaitOffset >= _enemyPatrollingPointWait) {
         _currentPatrollingPointWaitOffset = 0;
         if (calculatePath(_enemyInitialPositionCoordinates)) {
-            _waypointsPositions = _localNavMeshPath.corners;
-            _currentDestinationPathIndex = 1;
+            takePath();
             _genratePathStatus = true;
             waypointLocomotion();
         }
@@ -295,6 +295,13 @@ void Enemy::movePlayer(float speed, float animSpeed) {
 bool Enemy::calculatePath(const engine::Vec3& destination) {
     if (!Ctx().navigation) return false;
     return Ctx().navigation->CalculatePath(GetTransform().Position(), destination, _localNavMeshPath);
+}
+
+void Enemy::takePath() {
+    _waypointsPositions = _localNavMeshPath.corners;
+    // The first corner after the start; a path to where the guard already stands may be that
+    // single point.
+    _currentDestinationPathIndex = _waypointsPositions.size() > 1 ? 1 : 0;
 }
 
 bool Enemy::hasCorner() const {
@@ -393,7 +400,8 @@ void Enemy::enemyDeathConditions() {
 
 void Enemy::OnAnimationEvent(std::string_view function) {
     if (function == "PlaySound") {
-        const engine::AnimationEvent* event = _localAnimator ? _localAnimator->CurrentAnimationEvent() : nullptr;
+        const engine::AnimationEvent* event =
+            _localAnimator ? _localAnimator->CurrentAnimationEvent() : nullptr;
         PlaySound(event ? event->intParameter : 0);
     } else if (function == "PunchDemage") {
         PunchDemage();

@@ -160,6 +160,7 @@ private:
     void smoothLookAt(float rate);
     void movePlayer(float speed, float animSpeed);
     bool calculatePath(const engine::Vec3& destination);
+    void takePath();
     bool heard() const;
     bool attackIdle() const;
     float stepTime() const;

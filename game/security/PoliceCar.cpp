@@ -15,7 +15,8 @@
 void PoliceCar::Start() {
     _playerTransform = Gamemanager::_playerTransform.Get();
     if (!_playerTransform) {
-        if (engine::GameObject* player = Ctx().world->FindWithTag("Player")) _playerTransform = &player->GetTransform();
+        if (engine::GameObject* player = Ctx().world->FindWithTag("Player"))
+            _playerTransform = &player->GetTransform();
     }
     _localMovementReference = GetComponent<WaypointMover>();
 }

@@ -25,9 +25,9 @@ public:
     // Scene values.
     bool _canTriggerAlarm = false;
     engine::Color _enemySightedColor{1, 0, 0, 0.5f};
-    std::vector<engine::GameObject*> _enemyReference;     // guards it carries, inactive until deployed
-    std::vector<engine::Transform*> _instantiationPoints;  // deployment points
-    engine::SpriteRenderer* _localRenderer = nullptr;      // the visible cone
+    std::vector<engine::GameObject*> _enemyReference;       // guards it carries, inactive until deployed
+    std::vector<engine::Transform*> _instantiationPoints;   // deployment points
+    engine::SpriteRenderer* _localRenderer = nullptr;       // the visible cone
     engine::TweenRotation* _localTweenReference = nullptr;  // a rotating part (the light bar)
     engine::Animator* _localAnimationComponent = nullptr;   // an animation of the car
 

@@ -6,5 +6,6 @@
 
 class Sample : public engine::StateMachineBehaviour {
 public:
-    void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state, int layerIndex) override;
+    void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state,
+                      int layerIndex) override;
 };

@@ -1,17 +1,32 @@
 #include "game/security/SecurityPrefabs.h"
 
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenRotation.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
+#include "game/security/CCTV_Camera.h"
 #include "game/security/ClassLockPicking.h"
 #include "game/security/DigitalLock.h"
+#include "game/security/Enemy.h"
+#include "game/security/EnemyDomain.h"
 #include "game/security/PickLocks.h"
+#include "game/security/PoliceCar.h"
+#include "game/security/WaypointMover.h"
 
 #include <string>
 
@@ -146,4 +161,229 @@ DigitalLock& BuildDigitalLockScreen(engine::Context& ctx, engine::GameObject* pa
     root.SetActive(false);
     world.EndBuild();
     return lock;
+}
+
+// Guards, zones, cameras, police cars and doors
+
+namespace {
+
+template <class T>
+T& Build(engine::Context& ctx, const char* name, engine::GameObject* parent,
+         void (*fill)(engine::Context&, engine::GameObject&)) {
+    auto& world = *ctx.world;
+    world.BeginBuild();
+    auto& root = world.CreateGameObject(name, parent);
+    fill(ctx, root);
+    world.EndBuild();
+    return *root.GetComponentInChildren<T>(true);
+}
+
+}  // namespace
+
+void FillGuard(engine::Context& ctx, engine::GameObject& root) {
+    root.SetTag("Enemy");
+    auto& body = root.AddComponent<engine::Rigidbody>();
+    body.mass = 70;
+    body.constraints = engine::RigidbodyConstraints::FreezeRotation;
+    auto& capsule = root.AddComponent<engine::CapsuleCollider>();
+    capsule.radius = 0.35f;
+    capsule.height = 1.8f;
+    capsule.center = {0, 0.9f, 0};
+    auto& reach = root.AddComponent<engine::SphereCollider>();
+    reach.isTrigger = true;
+    reach.radius = 1.1f;
+    reach.center = {0, 0.9f, 0};
+
+    auto& animator = root.AddComponent<engine::Animator>();
+    if (ctx.animation) animator.controller = ctx.animation->FindController(kGuardControllerName);
+
+    auto& enemy = root.AddComponent<Enemy>();
+    enemy._enemyMovementType = EnemyMovement::Patrolling;
+    enemy._enemyAttackType = EnemyAttackType::Fist;
+    enemy._canbeAlertedByOthers = true;
+    enemy._canAlertFellows = true;
+    enemy._takeDownCoordiantes = {0, 0, -0.7f};
+    enemy._enemyHealth = 100;
+    enemy._punchDemage = 25;
+    enemy._batDemage = 50;
+    enemy._navMeshWalkingSpeed = 1.5f;
+    enemy._navMeshRunningSpeed = 3.5f;
+    enemy._animationWalkingSpeed = 0.5f;
+    enemy._animationRunningSpeed = 1;
+    enemy._minfaceValueforMovement = 0.6f;
+    enemy._normalRotationSpeed = 4;
+    enemy._enemyInSightRotationSpeed = 8;
+    enemy._enemyDestinationStopDistance = 0.35f;
+    enemy._enemyPatrollingPointWait = 2;
+    enemy._loopPatrol = true;
+    enemy._enemySightAngle = 110;
+    enemy._repathingIntensityOffset = 0.5f;
+    enemy._enemyAttackIntensity = 1.5f;
+    enemy._enemyPunchDemage = 10;
+    enemy._fightingDistance = 1.3f;
+
+    auto& danda = Child(ctx, "Danda", &root, {0.3f, 1.0f, 0.2f});
+    enemy._danda = &danda;
+    auto& vision = Child(ctx, "Vision", &root).AddComponent<engine::SphereCollider>();
+    vision.isTrigger = true;
+    vision.radius = 6;
+    vision.center = {0, 0.9f, 0};
+    enemy._enemyFOVTrigger = &vision;
+    auto& cone = Child(ctx, "ViewCone", &root, {0, 0.05f, 3});
+    auto& coneSprite = cone.AddComponent<engine::SpriteRenderer>();
+    coneSprite.sprite = "view_cone";
+    coneSprite.color = {1, 1, 1, 0.25f};
+    coneSprite.size = {5, 6};
+    enemy._fovZone = &cone;
+    enemy._enemyTakeDownLeftHand = &Child(ctx, "LeftHandGoal", &root, {-0.2f, 1.4f, -0.1f}).GetTransform();
+    enemy._enemyTakeDownRightHand = &Child(ctx, "RightHandGoal", &root, {0.2f, 1.4f, -0.1f}).GetTransform();
+
+    auto& voice = Child(ctx, "Voice", &root).AddComponent<engine::AudioSource>();
+    voice.playOnAwake = false;
+    enemy._generalEnemyAudioSource = &voice;
+    auto& hitSource = Child(ctx, "HitSource", &root).AddComponent<engine::AudioSource>();
+    hitSource.playOnAwake = false;
+    enemy._enemyTakeHitAudioSouce = &hitSource;
+    enemy._enemyHitEffect = {
+        &Child(ctx, "HitEffect", &root, {0, 1.5f, 0}).AddComponent<engine::ParticleSystem>()};
+    enemy._playerSightedAudioClip = Clip(ctx, securityclips::kGuardSighted, 0.8f);
+    enemy._enemyTakeHitClips = {Clip(ctx, securityclips::kGuardTakeHit[0]),
+                                Clip(ctx, securityclips::kGuardTakeHit[1])};
+    enemy._enemyPunchSounds = {Clip(ctx, securityclips::kGuardPunch[0]),
+                               Clip(ctx, securityclips::kGuardPunch[1])};
+}
+
+Enemy& BuildGuard(engine::Context& ctx, engine::GameObject* parent) {
+    return Build<Enemy>(ctx, "Guard", parent, &FillGuard);
+}
+
+EnemyDomain& BuildEnemyDomain(engine::Context& ctx, engine::GameObject* parent, Enemy& guard,
+                              const engine::Vec3& size) {
+    auto& world = *ctx.world;
+    world.BeginBuild();
+    auto& zone = world.CreateGameObject("EnemyDomain", parent);
+    auto& box = zone.AddComponent<engine::BoxCollider>();
+    box.isTrigger = true;
+    box.size = size;
+    auto& domain = zone.AddComponent<EnemyDomain>();
+    domain._enemy = &guard;
+    world.EndBuild();
+    return domain;
+}
+
+void FillCctvCamera(engine::Context& ctx, engine::GameObject& root) {
+    auto& head = Child(ctx, "Head", &root, {0, 3, 0});
+    auto& sweep = head.AddComponent<engine::TweenRotation>();
+    sweep.from = {0, -45, 0};
+    sweep.to = {0, 45, 0};
+    sweep.style = engine::UITweener::Style::PingPong;
+    sweep.method = engine::UITweener::Method::EaseInOut;
+    sweep.ignoreTimeScale = false;
+    auto& cone = Child(ctx, "Cone", &head, {0, -2.5f, 4});
+    auto& box = cone.AddComponent<engine::BoxCollider>();
+    box.isTrigger = true;
+    box.size = {3, 1.5f, 5};
+    auto& sprite = cone.AddComponent<engine::SpriteRenderer>();
+    sprite.sprite = "view_cone";
+    sprite.size = {3, 5};
+    auto& camera = cone.AddComponent<CCTV_Camera>();
+    camera._fovSpriteRenderer = &sprite;
+    camera._cameraRotationComponent = &sweep;
+    camera._cameraRotationSpeed = 4;
+    camera._normalColor = {1, 1, 0, 0.35f};
+    camera._enemyDetectedColor = {1, 0, 0, 0.5f};
+    camera._indenpendentTriggerAlarm = true;
+    camera._camSightedLoseStatus = true;
+    sprite.color = camera._normalColor;
+}
+
+CCTV_Camera& BuildCctvCamera(engine::Context& ctx, engine::GameObject* parent) {
+    return Build<CCTV_Camera>(ctx, "CCTV_Camera", parent, &FillCctvCamera);
+}
+
+void FillPoliceCar(engine::Context& ctx, engine::GameObject& root) {
+    auto& body = root.AddComponent<engine::Rigidbody>();
+    body.isKinematic = true;
+    body.useGravity = false;
+    auto& box = root.AddComponent<engine::BoxCollider>();
+    box.size = {2, 1.5f, 4.5f};
+    box.center = {0, 0.75f, 0};
+    auto& mover = root.AddComponent<WaypointMover>();
+    mover.speed = 5;
+    mover.loop = true;
+    auto& car = root.AddComponent<PoliceCar>();
+    car._canTriggerAlarm = true;
+    car._enemySightedColor = {1, 0, 0, 0.5f};
+
+    auto& cone = Child(ctx, "Cone", &root, {0, 1, 7});
+    auto& trigger = cone.AddComponent<engine::BoxCollider>();
+    trigger.isTrigger = true;
+    trigger.size = {4, 2, 8};
+    auto& sprite = cone.AddComponent<engine::SpriteRenderer>();
+    sprite.sprite = "view_cone";
+    sprite.size = {4, 8};
+    sprite.color = {0.2f, 0.4f, 1, 0.35f};
+    car._localRenderer = &sprite;
+
+    auto& lightBar = Child(ctx, "LightBar", &root, {0, 1.6f, 0});
+    auto& spin = lightBar.AddComponent<engine::TweenRotation>();
+    spin.from = {0, 0, 0};
+    spin.to = {0, 360, 0};
+    spin.style = engine::UITweener::Style::Loop;
+    spin.ignoreTimeScale = false;
+    car._localTweenReference = &spin;
+
+    auto& crew = Child(ctx, "Crew", &root);
+    for (int i = 0; i < 2; ++i) {
+        auto& guard = Child(ctx, "Guard" + std::to_string(i), &crew);
+        FillGuard(ctx, guard);
+        guard.SetActive(false);
+        car._enemyReference.push_back(&guard);
+    }
+    car._instantiationPoints = {&Child(ctx, "DeployLeft", &root, {-3, 0, 0}).GetTransform(),
+                                &Child(ctx, "DeployRight", &root, {3, 0, 0}).GetTransform()};
+}
+
+PoliceCar& BuildPoliceCar(engine::Context& ctx, engine::GameObject* parent,
+                          const std::vector<engine::Transform*>& route) {
+    PoliceCar& car = Build<PoliceCar>(ctx, "PoliceCar", parent, &FillPoliceCar);
+    if (auto* mover = car.GetComponent<WaypointMover>()) mover->waypoints = route;
+    return car;
+}
+
+void FillDoor(engine::Context& ctx, engine::GameObject& root) {
+    auto& leaf = Child(ctx, "Leaf", &root, {0, 1.25f, 0});
+    auto& solid = leaf.AddComponent<engine::BoxCollider>();
+    solid.size = {2, 2.5f, 0.2f};
+    auto& slide = leaf.AddComponent<engine::TweenPosition>();
+    slide.from = {0, 1.25f, 0};
+    slide.to = {0, 3.8f, 0};
+    slide.duration = 1.5f;
+    slide.ignoreTimeScale = true;
+    slide.SetEnabled(false);
+
+    auto& zone = Child(ctx, "LockZone", &root, {0, 1, -1.2f});
+    auto& trigger = zone.AddComponent<engine::BoxCollider>();
+    trigger.isTrigger = true;
+    trigger.size = {2, 2, 1.5f};
+    auto& door = zone.AddComponent<DoorManager>();
+    door._lockType = LockType::Classic;
+    door._timeLimit = 30;
+    door._lockSpeed = 3;
+    door._sendGameWinMessage = false;
+    door._doorTweenReference = &slide;
+}
+
+DoorManager& BuildDoor(engine::Context& ctx, engine::GameObject* parent, LockType type, float timeLimit) {
+    DoorManager& door = Build<DoorManager>(ctx, "Door", parent, &FillDoor);
+    door._lockType = type;
+    door._timeLimit = timeLimit;
+    return door;
+}
+
+void RegisterSecurityPrefabs(engine::Resources& resources) {
+    resources.Register("Guard", &FillGuard);
+    resources.Register("CCTV_Camera", &FillCctvCamera);
+    resources.Register("PoliceCar", &FillPoliceCar);
+    resources.Register("Door", &FillDoor);
 }

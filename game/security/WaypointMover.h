@@ -15,7 +15,7 @@ class WaypointMover : public engine::Component {
 public:
     // Scene values.
     std::vector<engine::Transform*> waypoints;
-    float speed = 4;         // units per second (scaled time)
+    float speed = 4;  // units per second (scaled time)
     float arriveDistance = 0.05f;
     bool loop = true;
     bool faceDirection = true;  // turns the object's forward along its way
