@@ -187,6 +187,7 @@ bool Navigation::BuildMesh(const std::vector<Vec3>& vertices, const std::vector<
     // survives the merge.
     for (const Collider* c : solids) {
         const Bounds b = c->GetBounds();
+        const WorldShape shape = c->GetWorldShape();
         const int x0 = std::max(0, static_cast<int>((b.Min().x - cfg.bmin[0]) / cfg.cs));
         const int x1 = std::min(cfg.width - 1, static_cast<int>((b.Max().x - cfg.bmin[0]) / cfg.cs));
         const int z0 = std::max(0, static_cast<int>((b.Min().z - cfg.bmin[2]) / cfg.cs));
@@ -196,7 +197,7 @@ bool Navigation::BuildMesh(const std::vector<Vec3>& vertices, const std::vector<
                 float lo = 0, hi = 0;
                 const float wx = cfg.bmin[0] + (static_cast<float>(x) + 0.5f) * cfg.cs;
                 const float wz = cfg.bmin[2] + (static_cast<float>(z) + 0.5f) * cfg.cs;
-                if (!c->VerticalExtent(wx, wz, lo, hi)) continue;
+                if (!shape.VerticalSpan(wx, wz, lo, hi)) continue;
                 const int smin = std::clamp(static_cast<int>(std::floor((lo - cfg.bmin[1]) / cfg.ch)), 0,
                                             RC_SPAN_MAX_HEIGHT);
                 const int smax = std::clamp(static_cast<int>(std::ceil((hi - cfg.bmin[1]) / cfg.ch)),

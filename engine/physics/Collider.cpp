@@ -243,8 +243,8 @@ void Collider::AppendTriangles(std::vector<Vec3>& vertices, std::vector<int>& tr
     }
 }
 
-bool Collider::VerticalExtent(float x, float z, float& yMin, float& yMax) const {
-    const WorldShape s = GetWorldShape();
+bool WorldShape::VerticalSpan(float x, float z, float& yMin, float& yMax) const {
+    const WorldShape& s = *this;
     if (s.kind == WorldShape::Kind::Box) {
         // Slab test of the line in the box's own frame.
         const Quat inv = glm::inverse(s.rotation);
@@ -285,7 +285,13 @@ bool Collider::VerticalExtent(float x, float z, float& yMin, float& yMax) const 
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
-    return record_ && record_->body ? record_->body->rigidbody : nullptr;
+    if (!record_) return nullptr;
+    if (!record_->pending) return record_->body ? record_->body->rigidbody : nullptr;
+    // Not placed yet: the body it is about to join.
+    for (const Transform* t = &GetTransform(); t; t = t->Parent())
+        for (auto& c : t->GetGameObject().Components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->InWorld()) return rb;
+    return nullptr;
 }
 
 void Collider::OnEnable() {

@@ -45,6 +45,8 @@ struct WorldShape {
     int axis = 1;               // capsule: local axis, 0 = X, 1 = Y, 2 = Z
 
     Vec3 Axis() const;
+    // The heights between which the vertical line through (x, z) is inside the shape.
+    bool VerticalSpan(float x, float z, float& yMin, float& yMax) const;
 };
 
 class Collider : public Component {
@@ -66,8 +68,6 @@ public:
                  Vec3& normal) const;
     // Appends a triangle mesh of the surface (world space) to `vertices` / `triangles`.
     void AppendTriangles(std::vector<Vec3>& vertices, std::vector<int>& triangles) const;
-    // The heights between which the vertical line through (x, z) is inside the collider.
-    bool VerticalExtent(float x, float z, float& yMin, float& yMax) const;
 
     // The body this collider belongs to while it takes part in the world, or null.
     Rigidbody* AttachedRigidbody() const;

@@ -99,10 +99,11 @@ void PhysicsImpl::AddCollider(Collider& c) {
     rec->collider = &c;
     rec->index = static_cast<int>(colliders.size());
     c.record_ = rec.get();
-    ColliderRecord& r = *rec;
+    // Built at the next sync or query: a body enabled right after it (the usual order of an
+    // object waking) takes it directly, without a detour through the static geometry.
+    rec->pending = true;
+    pendingAttach.push_back(rec.get());
     colliders.push_back(std::move(rec));
-    r.body = ResolveBody(c);
-    AttachCollider(r);
 }
 
 void PhysicsImpl::AttachCollider(ColliderRecord& rec) {
@@ -172,6 +173,7 @@ void PhysicsImpl::DetachCollider(ColliderRecord& rec) {
 void PhysicsImpl::RemoveCollider(Collider& c, bool destroying) {
     ColliderRecord* rec = c.record_;
     if (rec) {
+        if (rec->pending) std::erase(pendingAttach, rec);
         DetachCollider(*rec);
         c.record_ = nullptr;
         SwapRemove(colliders, rec);
@@ -224,6 +226,10 @@ void PhysicsImpl::AddBody(Rigidbody& rb) {
     for (Collider* c : rb.GetGameObject().GetComponentsInChildren<Collider>(true)) {
         ColliderRecord* rec = c->record_;
         if (!rec || rec->body == &b || ResolveBody(*c) != &b) continue;
+        if (rec->pending) {
+            rec->pending = false;
+            std::erase(pendingAttach, rec);
+        }
         DetachCollider(*rec);
         rec->body = &b;
         AttachCollider(*rec);
@@ -247,12 +253,26 @@ void PhysicsImpl::RemoveBody(Rigidbody& rb) {
         if (rec->object) {
             world.removeCollisionObject(rec->object.get());
             rec->object.reset();
+            rec->shape.reset();
         }
         rec->childIndex = -1;
+        rec->body = nullptr;
+        rec->pending = true;
+        pendingAttach.push_back(rec);
+    }
+    SwapRemove(bodies, b);
+}
+
+void PhysicsImpl::FlushPending() {
+    if (pendingAttach.empty()) return;
+    // Attaching may not add to the list, but take it first all the same.
+    std::vector<ColliderRecord*> list;
+    list.swap(pendingAttach);
+    for (ColliderRecord* rec : list) {
+        rec->pending = false;
         rec->body = ResolveBody(*rec->collider);
         AttachCollider(*rec);
     }
-    SwapRemove(bodies, b);
 }
 
 void PhysicsImpl::ApplyBodyMode(BodyRecord& b) {
@@ -342,6 +362,7 @@ void PhysicsImpl::TeleportBody(BodyRecord& b, const Vec3& position, const Quat& 
 }
 
 void PhysicsImpl::SyncIn() {
+    FlushPending();
     // Colliders whose trigger flag changed move between compound and standalone.
     for (std::size_t i = 0; i < colliders.size(); ++i) {
         ColliderRecord& rec = *colliders[i];
@@ -510,7 +531,10 @@ void Physics::SyncTransforms() { impl_->SyncIn(); }
 int Physics::ColliderCount() const { return static_cast<int>(impl_->colliders.size()); }
 int Physics::BodyCount() const { return static_cast<int>(impl_->bodies.size()); }
 int Physics::TouchingPairCount() const { return static_cast<int>(impl_->touching.size()); }
-unsigned Physics::StaticGeometryVersion() const { return impl_->staticVersion; }
+unsigned Physics::StaticGeometryVersion() const {
+    impl_->FlushPending();  // colliders enabled since the last step count already
+    return impl_->staticVersion;
+}
 
 void Physics::AddCollider(Collider& collider) { impl_->AddCollider(collider); }
 void Physics::RemoveCollider(Collider& collider, bool destroying) {

@@ -64,6 +64,10 @@ struct ColliderRecord : ObjectRecord {
     Vec3 childPosition{0, 0, 0};  // relative to the body
     Quat childRotation{1, 0, 0, 0};
 
+    // Its body left the world; it joins another body or becomes static at the next sync, unless
+    // it leaves too (the whole object being switched off), which saves rebuilding it twice.
+    bool pending = false;
+
     bool Standalone() const { return object != nullptr; }
 };
 
@@ -151,6 +155,7 @@ struct PhysicsImpl {
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
+    std::vector<ColliderRecord*> pendingAttach;
 
     // Contacts: found by the last step, committed after dispatch, and departed by removal.
     std::vector<ContactPair> found;
@@ -182,6 +187,7 @@ struct PhysicsImpl {
     void RebuildCompound(BodyRecord& body);
     void ApplyBodyMode(BodyRecord& body);
     void ReAddBody(BodyRecord& body);
+    void FlushPending();
 
     // Step.
     void SyncIn();

@@ -116,6 +116,7 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistan
     if (dir == Vec3(0) || !(maxDistance > 0)) return false;
     const float length = std::min(maxDistance, kMaxRayLength);
     const Vec3 end = origin + dir * length;
+    impl_->FlushPending();
     RayQuery query(mask, triggers, origin, dir, length, nullptr);
     impl_->world.rayTest(ToBt(origin), ToBt(end), query);
     if (!query.best.collider) return false;
@@ -134,6 +135,7 @@ int Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDist
     const Vec3 dir = Normalized(direction);
     if (dir == Vec3(0) || !(maxDistance > 0)) return 0;
     const float length = std::min(maxDistance, kMaxRayLength);
+    impl_->FlushPending();
     RayQuery query(mask, triggers, origin, dir, length, &hits);
     impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * length), query);
     std::sort(hits.begin(), hits.end(),
@@ -145,6 +147,7 @@ int Physics::OverlapSphere(const Vec3& center, float radius, LayerMask mask,
                            std::vector<Collider*>& colliders, QueryTriggers triggers) const {
     colliders.clear();
     if (!(radius >= 0)) return 0;
+    impl_->FlushPending();
     OverlapQuery query(*impl_, center, radius, mask, triggers, colliders);
     const Vec3 r(radius);
     impl_->broadphase.aabbTest(ToBt(center - r), ToBt(center + r), query);

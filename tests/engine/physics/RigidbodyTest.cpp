@@ -244,3 +244,27 @@ TEST_F(RigidbodyTest, SameSceneGivesTheSameMotionToTheBit) {
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << "body " << i;
 }
+
+TEST_F(RigidbodyTest, DeactivatingABodyLeavesTheLevelGeometryAlone) {
+    Floor();
+    Rigidbody* rb = nullptr;
+    GameObject& guard = Player(rb);
+    RunFixedSteps(2);
+    const unsigned version = physics.StaticGeometryVersion();
+    const int colliders = physics.ColliderCount();
+    guard.SetActive(false);  // a dead guard removed: never a static collider on the way out
+    RunFixedSteps(2);
+    EXPECT_EQ(physics.StaticGeometryVersion(), version);
+    EXPECT_EQ(physics.ColliderCount(), colliders - 1);
+    EXPECT_EQ(physics.BodyCount(), 0);
+
+    guard.SetActive(true);
+    RunFixedSteps(2);
+    EXPECT_EQ(physics.StaticGeometryVersion(), version);
+    EXPECT_EQ(guard.GetComponent<CapsuleCollider>()->AttachedRigidbody(), rb);
+    rb->SetEnabled(false);  // the body alone: its capsule stays as a static collider
+    RunFixedSteps(1);
+    EXPECT_NE(physics.StaticGeometryVersion(), version);
+    EXPECT_EQ(guard.GetComponent<CapsuleCollider>()->AttachedRigidbody(), nullptr);
+    EXPECT_TRUE(guard.GetComponent<CapsuleCollider>()->InWorld());
+}
