@@ -11,6 +11,12 @@
 //
 // A routine must not capture anything that dies before it ends: write routines as member
 // functions or take arguments by value, never as capturing lambdas.
+//
+// GCC 12 destroys a temporary in a co_await operand twice. A condition wait whose lambda
+// captures anything that owns memory must therefore be named first:
+//   engine::WaitUntil ready{[this, name] { return Loaded(name); }};
+//   co_await ready;
+// A lambda capturing only `this` or nothing may be written in place.
 
 #include <coroutine>
 #include <cstdint>

@@ -447,3 +447,24 @@ TEST(Determinism, TwoRunsWithTheSameSeedGiveTheSameLog) {
     EXPECT_EQ(run(7), run(7));
     EXPECT_NE(run(7), run(8));
 }
+
+TEST_F(FrameTest, ANamedConditionWaitWithOwningCapturesResumesOnceItHolds) {
+    class Named : public Component {
+    public:
+        bool flag = false;
+        int resumed = 0;
+        Routine Body() {
+            const std::string label(64, 'x');  // heap-owned capture
+            WaitUntil ready{[this, label] { return flag && label.size() == 64; }};
+            co_await ready;
+            ++resumed;
+        }
+    };
+    auto& n = world.CreateGameObject("n").AddComponent<Named>();
+    n.StartCoroutine(n.Body());
+    engine.RunFrames(3);
+    EXPECT_EQ(n.resumed, 0);
+    n.flag = true;
+    engine.RunFrames(2);
+    EXPECT_EQ(n.resumed, 1);
+}
