@@ -282,3 +282,24 @@ TEST_F(ContactEventsTest, ColliderAddedToAnExistingBodyMovesWithIt) {
     EXPECT_EQ(zoneLog.enters, 1);
     EXPECT_EQ(rb.GetComponent<SphereCollider>()->AttachedRigidbody(), &rb);
 }
+
+TEST_F(ContactEventsTest, BodyTurnedKinematicOrZoneResizedInsideStaysInside) {
+    // A guard dying inside its zone is made kinematic; a zone may be resized. Neither is a
+    // departure: no exit, no second enter.
+    GameObject* zone = nullptr;
+    ContactLog& zoneLog = Zone(zone);
+    GameObject& guard = Object("Guard", {5, 1, 0});
+    Capsule(guard, 0.3f, 1.0f);
+    auto& rb = Add<Rigidbody>(guard, [](Rigidbody& b) { b.useGravity = false; });
+    RunFixedSteps(3);
+    ASSERT_EQ(zoneLog.enters, 1);
+    rb.isKinematic = true;
+    RunFixedSteps(3);
+    zone->GetComponent<BoxCollider>()->size = {3, 3, 3};
+    RunFixedSteps(3);
+    rb.isKinematic = false;
+    RunFixedSteps(3);
+    EXPECT_EQ(zoneLog.enters, 1);
+    EXPECT_EQ(zoneLog.exits, 0);
+    EXPECT_EQ(zoneLog.lastStay, FixedStep());
+}
