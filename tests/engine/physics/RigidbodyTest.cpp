@@ -118,9 +118,9 @@ TEST_F(RigidbodyTest, ForceModesScaleByMassAndStepTimeAsDocumented) {
             b.useGravity = false;
         });
         rb.AddForce({10, 0, 0}, c.mode);
-        scene.physics.Step(0.02f);
+        scene.RunFixedSteps(1);
         EXPECT_NEAR(rb.Velocity().x, c.expectedSpeed, 1e-4f);
-        scene.physics.Step(0.02f);
+        scene.RunFixedSteps(1);
         EXPECT_NEAR(rb.Velocity().x, c.expectedSpeed, 1e-4f) << "continuous forces last one step";
     }
 }
@@ -131,7 +131,7 @@ TEST_F(RigidbodyTest, DroppedBodyFallsUnderGravityAndRestsOnTheFloor) {
     Sphere(ball, 0.5f);
     auto& rb = Body(ball);
     EXPECT_EQ(physics.Gravity(), Vec3(0, -9.81f, 0));
-    physics.Step(0.02f);
+    RunFixedSteps(1);
     EXPECT_NEAR(rb.Velocity().y, -9.81f * 0.02f, 1e-4f);
     engine.RunFor(3.0);
     EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.03f);
@@ -185,21 +185,26 @@ TEST_F(RigidbodyTest, SettingTheTransformTeleportsADynamicBody) {
     EXPECT_NEAR(p.y, 1.0f, 0.02f) << "stands on the floor at its new place";
 }
 
-TEST_F(RigidbodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicBodies) {
+TEST_F(RigidbodyTest, KinematicBodySweptByMovePositionPushesDynamicBodies) {
     Floor();
     GameObject& pusher = Object("Pusher", {0, 1, 0});
     Box(pusher, {1, 2, 1});
-    auto& kin = Body(pusher, true);
+    Body(pusher, true);
     GameObject& crate = Object("Crate", {1.6f, 0.5f, 0});
     Box(crate, {1, 1, 1}).material = kNoFriction;
     Body(crate);
     engine.RunFor(0.2);
-    // Swept with MovePosition, 1 m/s along X for 2 s.
-    for (int i = 0; i < 100; ++i) {
-        kin.MovePosition(pusher.GetTransform().Position() + Vec3(0.02f, 0, 0));
-        physics.Step(0.02f);
-        physics.DispatchContacts();
-    }
+    // Swept with MovePosition, 1 m/s along X for 2 s, as a door or platform script does.
+    class Mover : public Component {
+    public:
+        int steps = 100;
+        void FixedUpdate() override {
+            if (steps-- > 0)
+                GetComponent<Rigidbody>()->MovePosition(GetTransform().Position() + Vec3(0.02f, 0, 0));
+        }
+    };
+    Add<Mover>(pusher);
+    RunFixedSteps(110);
     EXPECT_NEAR(pusher.GetTransform().Position().x, 2.0f, 1e-3f);
     EXPECT_NEAR(pusher.GetTransform().Position().y, 1.0f, 1e-5f) << "gravity never moves a kinematic body";
     EXPECT_GT(crate.GetTransform().Position().x, 2.9f) << "the crate was pushed ahead of it";
