@@ -40,8 +40,9 @@ TEST_F(FollowCamera, LookInputTurnsTheRigByTheTurnSpeed) {
     TouchField::_touchOutputVector = {1, 0};
     Frames(10);
     EXPECT_NEAR(Follow().lookAngle, 10 * Follow()._turnSpeed, 1e-3f);
-    EXPECT_NEAR(engine::Angle(rig.cameraRig->GetTransform().Rotation(), engine::Euler(0, Follow().lookAngle, 0)), 0,
-                0.01f);
+    EXPECT_NEAR(
+        engine::Angle(rig.cameraRig->GetTransform().Rotation(), engine::Euler(0, Follow().lookAngle, 0)), 0,
+        0.01f);
 }
 
 TEST_F(FollowCamera, WhilePausedItDoesNotTurnAndOnResumeOnlyNewInputCounts) {
@@ -78,14 +79,16 @@ TEST_F(FollowCamera, InvertedTiltTurnsThePivotTheOtherWay) {
     Follow()._inverted = true;
     TouchField::_touchOutputVector = {0, -1};
     Frames(5);
-    EXPECT_NEAR(engine::Angle(Follow()._pivot->LocalRotation(), engine::Euler(-Follow()._tiltAngle, 0, 0)), 0, 0.01f);
+    EXPECT_NEAR(engine::Angle(Follow()._pivot->LocalRotation(), engine::Euler(-Follow()._tiltAngle, 0, 0)), 0,
+                0.01f);
 }
 
 TEST_F(FollowCamera, TheRigFollowsThePlayer) {
     rig.player->GetTransform().SetPosition({3, 0, 4});
     Run(2.0);
-    EXPECT_NEAR(engine::Distance(rig.cameraRig->GetTransform().Position(), rig.player->GetTransform().Position()), 0,
-                0.05f);
+    EXPECT_NEAR(
+        engine::Distance(rig.cameraRig->GetTransform().Position(), rig.player->GetTransform().Position()), 0,
+        0.05f);
 }
 
 TEST_F(FollowCamera, AWallHalfAUnitBehindThePivotPullsTheCameraInAndItReturnsWithoutIt) {

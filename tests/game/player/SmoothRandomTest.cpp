@@ -48,9 +48,11 @@ TEST(SmoothNoise, PinnedValues) {
         float x, y, value;
     };
     const Pin pins[] = {
-        {0.0f, 15.73f, -0.0273203924f}, {0.013f, 15.73f, -0.022425497f}, {0.25f, 63.94f, 0.0236464217f}, {1.7f, 0.2f, -0.116712593f}, {-2.4f, 0.2f, -0.146951884f},
+        {0.0f, 15.73f, -0.0273203924f}, {0.013f, 15.73f, -0.022425497f}, {0.25f, 63.94f, 0.0236464217f},
+        {1.7f, 0.2f, -0.116712593f},    {-2.4f, 0.2f, -0.146951884f},
     };
-    for (const Pin& p : pins) EXPECT_NEAR(f.HybridMultifractal(p.x, p.y), p.value, 1e-5f) << p.x << ", " << p.y;
+    for (const Pin& p : pins)
+        EXPECT_NEAR(f.HybridMultifractal(p.x, p.y), p.value, 1e-5f) << p.x << ", " << p.y;
 }
 
 TEST(SmoothNoise, GetVector3SamplesThreeRowsAlongScaledTime) {
