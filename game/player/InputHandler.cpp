@@ -154,6 +154,7 @@ void InputHandler::takeingDownEnemy() {
     if (!_states || !_states->_canTakeDown || _states->_takingDown) return;
     Enemy* guard = _enemyReference.Get();
     if (!guard) return;
+    takeDownTarget_ = guard;
     snapToTakeDownPoint();
     if (_localAnimator) _localAnimator->SetTrigger(AnimatorHashes::_takeDown);
     guard->takeEnemyDown();
@@ -187,7 +188,7 @@ void InputHandler::OnTriggerExit(engine::Collider& other) {
     Enemy* guard = other.GetComponentInParent<Enemy>();
     if (!guard || guard != _enemyReference.Get()) return;
     _states->_canTakeDown = false;
-    _enemyReference = nullptr;
+    if (guard != takeDownTarget_.Get()) _enemyReference = nullptr;
 }
 
 bool InputHandler::layerBusy(int layer) const {

@@ -103,4 +103,8 @@ private:
     void updateCameraCollision(float dt);
     void snapToTakeDownPoint();
     bool layerBusy(int layer) const;
+
+    // The guard of the last take-down. Taken down, it switches off its reach trigger, which
+    // reports an exit; its reference stays so the snap and the hand IK keep holding it.
+    engine::Ref<Enemy> takeDownTarget_;
 };

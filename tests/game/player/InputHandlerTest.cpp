@@ -7,7 +7,9 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/level/Gamemanager.h"
+#include "game/player/HandleAnimations.h"
 #include "game/player/InputHandler.h"
+#include "game/player/PlayerWeaponManager.h"
 #include "game/player/StateManager.h"
 #include "game/security/Enemy.h"
 
@@ -102,15 +104,19 @@ TEST_F(TakeDown, TheButtonShowsOnlyWithinAboutThirtySevenDegreesOfTheGuardsBack)
     }
 }
 
-TEST_F(TakeDown, NoButtonForAGuardThatSeesThePlayerOrIsDead) {
+TEST_F(TakeDown, NoButtonForAGuardThatSeesThePlayer) {
     Place(0);
     ASSERT_TRUE(ButtonShown());
-    guard->_playerInSight = true;
+    guard->_localAlertStatus = true;  // alerted, it pursues the player
     Run(0.1);
+    ASSERT_TRUE(guard->_playerInSight);
     EXPECT_FALSE(ButtonShown());
-    guard->_playerInSight = false;
-    Run(0.1);
-    EXPECT_TRUE(ButtonShown());
+    EXPECT_FALSE(rig.states->_canTakeDown);
+}
+
+TEST_F(TakeDown, NoButtonForADeadGuard) {
+    Place(0);
+    ASSERT_TRUE(ButtonShown());
     guard->_enemyDeath = true;
     Run(0.1);
     EXPECT_FALSE(ButtonShown());
@@ -175,6 +181,36 @@ TEST_F(TakeDown, WithoutAChanceThePressDoesNothing) {
     Frames(2);
     EXPECT_NEAR(engine::Distance(rig.player->GetTransform().Position(), before), 0, 1e-4f);
     EXPECT_FALSE(rig.animator->GetCurrentAnimatorStateInfo(0).IsName("Break Neck"));
+}
+
+// A guard stepping into the player's reach while an attack plays takes the blow.
+TEST_F(PlayerFixture, AGuardEnteringReachDuringAnAttackTakesTheWeaponsBlow) {
+    struct Case {
+        const char* attack;
+        bool swing;
+        WeaponType weapon;
+        float health;
+    };
+    const Case cases[] = {
+        {"bat", true, WeaponType::Bat, 80},
+        {"fist", true, WeaponType::Fist, 90},
+        {"none", false, WeaponType::Bat, 100},
+    };
+    for (const Case& c : cases) {
+        ctx().world->Clear();
+        Box({0, -0.5f, 0}, {60, 1, 60}, "Ground");
+        Enemy& guard = Guard({0, 0, 6}, {0, 0, -1});
+        BuildRig();
+        rig.weapons->_playerWeaponType = c.weapon;  // as the weapon button does
+        rig.weapons->stateSetup(c.weapon);
+        Run(0.1);
+        if (c.swing) rig.animations->handleWeapons();
+        Frames(2);
+        guard.GetTransform().SetPosition({0, 0, 1});
+        Run(0.1);
+        EXPECT_FLOAT_EQ(guard._enemyHealth, c.health) << c.attack;
+        EXPECT_EQ(rig.input->_enemyReference.Get(), &guard) << c.attack;
+    }
 }
 
 }  // namespace
