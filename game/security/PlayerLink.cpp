@@ -1,38 +1,23 @@
 #include "game/security/PlayerLink.h"
 
-#include "game/player/PlayerWeaponManager.h"
-
-// The input handler and the health manager are built alongside the guards; until their
-// headers exist the player is silent and out of reach.
-#if __has_include("game/player/InputHandler.h")
 #include "game/player/InputHandler.h"
-#define CELLBREAK_HAS_INPUT_HANDLER 1
-#endif
-#if __has_include("game/player/PlayerHealthManager.h")
 #include "game/player/PlayerHealthManager.h"
-#define CELLBREAK_HAS_PLAYER_HEALTH 1
-#endif
+#include "game/player/PlayerWeaponManager.h"
 
 namespace playerlink {
 
 float NoiseLevel() {
-#ifdef CELLBREAK_HAS_INPUT_HANDLER
-    if (InputHandler* input = InputHandler::_scriptReference.Get()) return input->_walkingSound;
-#endif
-    return 0;
+    InputHandler* input = InputHandler::_scriptReference.Get();
+    return input ? input->_walkingSound : 0.0f;
 }
 
 bool PlayerAlive() {
-#ifdef CELLBREAK_HAS_PLAYER_HEALTH
-    if (PlayerHealthManager* health = PlayerHealthManager::_instance.Get()) return health->_currentHealth > 0;
-#endif
-    return false;
+    PlayerHealthManager* health = PlayerHealthManager::_instance.Get();
+    return health && health->_currentHealth > 0;
 }
 
-void DamagePlayer([[maybe_unused]] float amount) {
-#ifdef CELLBREAK_HAS_PLAYER_HEALTH
+void DamagePlayer(float amount) {
     if (PlayerHealthManager* health = PlayerHealthManager::_instance.Get()) health->OnApplyDemage(amount);
-#endif
 }
 
 bool WieldsBat() {

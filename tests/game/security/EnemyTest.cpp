@@ -15,7 +15,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/level/EnemyManager.h"
+#include "game/player/InputHandler.h"
+#include "game/player/PlayerHealthManager.h"
 #include "game/player/PlayerWeaponManager.h"
+#include "game/player/StateManager.h"
 #include "game/security/Enemy.h"
 #include "game/security/SecurityComponents.h"
 #include "game/security/SecurityPrefabs.h"
@@ -94,6 +97,44 @@ TEST_F(Guards, APlayerOutsideTheZoneIsNotNoticedEvenInPlainSight) {
     EXPECT_FALSE(guard._playerInSight);
 }
 
+// Hearing
+
+TEST_F(Guards, ACrouchedPlayerBehindAGuardInItsZoneIsNeitherSeenNorHeard) {
+    Enemy& guard = MakeGuard({0, 0, 0});
+    states->_crouching = true;
+    HoldStick(true);
+    RunSeconds(1.5);  // the meter settles at the crouch level
+    ASSERT_NEAR(input->_walkingSound, 0.3f, 1e-4f);
+    PlacePlayer({0.5f, 0, -2});
+    RunSeconds(2);
+    EXPECT_TRUE(guard._playerInDomain);
+    EXPECT_FALSE(guard._playerInSight);
+    EXPECT_EQ(Plays(securityclips::kGuardSighted), 0);
+}
+
+TEST_F(Guards, ARunningPlayerAnywhereInTheZoneIsHeardAtOnce) {
+    Enemy& guard = MakeGuard({0, 0, 0});
+    HoldStick(true);
+    RunSeconds(1.5);  // running outside the zone: the meter is full
+    ASSERT_GT(input->_walkingSound, 0.9f);
+    PlacePlayer({6, 0, -10});  // behind it, well inside the zone
+    RunSeconds(0.05);
+    EXPECT_TRUE(guard._playerInSight);
+}
+
+TEST_F(Guards, AWalkingPlayerIsHeardOnceTheMeterPassesTheCrouchLevel) {
+    Enemy& guard = MakeGuard({0, 0, 0});
+    PlacePlayer({0, 0, -3});
+    RunSeconds(0.5);
+    ASSERT_FALSE(guard._playerInSight);
+    states->_walk = true;
+    HoldStick(true);
+    RunSeconds(0.25);
+    EXPECT_FALSE(guard._playerInSight) << "the meter is still below 0.3";
+    RunSeconds(0.2);
+    EXPECT_TRUE(guard._playerInSight);
+}
+
 // Pursuit
 
 TEST_F(Guards, AnUnalertedPursuerKeepsChasingWhileThePlayerStaysInItsZoneAndStopsWhenItLeaves) {
@@ -145,6 +186,39 @@ TEST_F(Guards, APursuerRunsAlongThePathAroundAWallTowardThePlayer) {
     EXPECT_LT(end, 2.5f);
     EXPECT_GT(std::abs(guard.GetTransform().Position().x) + guard.GetTransform().Position().z, 5)
         << "it went round the wall, not through it";
+}
+
+TEST_F(Guards, WithinReachAGuardAttacksAtOnceThenEveryAttackIntervalAndItsHitFrameHurts) {
+    Enemy& guard = MakeGuard({0, 0, 0});
+    guard._enemyAttackIntensity = 1.5f;
+    PlacePlayer({0, 0, 1});
+    RunSeconds(0.1);
+    ASSERT_TRUE(guard._playerInSight);
+    RunSeconds(1.0);
+    EXPECT_EQ(health->_currentHealth, 100 - guard._enemyPunchDemage) << "one blow so far";
+    EXPECT_EQ(Plays(securityclips::kGuardPunch[0]) + Plays(securityclips::kGuardPunch[1]), 1);
+    RunSeconds(1.5);
+    EXPECT_EQ(health->_currentHealth, 100 - 2 * guard._enemyPunchDemage);
+}
+
+TEST_F(Guards, AGuardDoesNotAttackAPlayerWithNoHealthLeft) {
+    Enemy& guard = MakeGuard({0, 0, 0});
+    PlacePlayer({0, 0, 1});
+    RunSeconds(0.1);
+    health->_currentHealth = 0;
+    guard._localAnimator->ResetTrigger("Punch Combo");
+    RunSeconds(2);
+    EXPECT_FALSE(guard._localAnimator->GetBool("Punch Combo"));
+}
+
+TEST_F(Guards, ABatonGuardShowsItsBatonAndSwingsIt) {
+    Enemy& guard = MakeGuard({0, 0, 0});
+    guard._enemyAttackType = EnemyAttackType::Danda;
+    PlacePlayer({0, 0, 1});
+    RunSeconds(0.2);
+    EXPECT_TRUE(guard._danda->ActiveSelf());
+    EXPECT_TRUE(guard._localAnimator->GetCurrentAnimatorStateInfo(2).IsName("Bat Combo") ||
+                guard._localAnimator->GetNextAnimatorStateInfo(2).IsName("Bat Combo"));
 }
 
 // Fellows
@@ -343,18 +417,9 @@ TEST_F(Guards, BumpingIntoAGuardInItsZoneIsNoticedAtOnceEvenFromBehind) {
 
 // The guard's animator controller
 
-std::string ControllerPath() {
-    return (std::filesystem::path(__FILE__).parent_path() / "../../../content/anim/guard_controller.json")
-        .lexically_normal()
-        .string();
-}
-
 TEST_F(Guards, TheGuardControllerFileLoadsWithItsHitFrameAndHitReaction) {
-    RegisterSecurityAnimation(*ctx().animation);
-    std::string error;
-    ASSERT_TRUE(ctx().animation->LoadController(ControllerPath(), error)) << error;
     auto controller = ctx().animation->FindController(kGuardControllerName);
-    ASSERT_TRUE(controller);
+    ASSERT_TRUE(controller) << "the fixture loads " << GuardControllerPath();
     ASSERT_GE(controller->Layers().size(), 3u);
     bool hitFrame = false;
     bool hitReaction = false;
@@ -366,16 +431,12 @@ TEST_F(Guards, TheGuardControllerFileLoadsWithItsHitFrameAndHitReaction) {
             }
     EXPECT_TRUE(hitFrame);
     EXPECT_TRUE(hitReaction);
-    EXPECT_EQ(controller->Layers()[2]
-                  .states[static_cast<std::size_t>(controller->Layers()[2].FindState("Idle"))]
-                  .name,
-              "Idle");
+    EXPECT_GE(controller->Layers()[2].FindState("Idle"), 0) << "the attack layer rests in Idle";
+    EXPECT_GE(controller->Layers()[2].FindState("Punch Combo"), 0);
+    EXPECT_GE(controller->Layers()[2].FindState("Bat Combo"), 0);
 }
 
 TEST_F(Guards, AHitPlaysTheReactionWhoseHookClearsTheTriggerAndWhoseEventPlaysTheHitSound) {
-    RegisterSecurityAnimation(*ctx().animation);
-    std::string error;
-    ASSERT_TRUE(ctx().animation->LoadController(ControllerPath(), error)) << error;
     Enemy& guard = MakeGuard({0, 0, 0});
     ASSERT_TRUE(guard._localAnimator == nullptr || guard._localAnimator->controller);
     Frames(2);

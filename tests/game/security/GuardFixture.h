@@ -11,9 +11,15 @@ class BoxCollider;
 class Enemy;
 class EnemyDomain;
 class EnemyManager;
+class InputHandler;
+class PlayerHealthManager;
 class PlayerWeaponManager;
+class StateManager;
 
 namespace securitytest {
+
+// content/anim/guard_controller.json in the source tree.
+std::string GuardControllerPath();
 
 class GuardFixture : public SecurityFixture {
 protected:
@@ -30,7 +36,13 @@ protected:
     void PlacePlayer(const engine::Vec3& position);
     EnemyManager& MakeEnemyManager();
 
+    // Moves the stick (desktop axes) so the noise meter climbs toward its stance's level.
+    void HoldStick(bool held);
+
     PlayerWeaponManager* weapons = nullptr;
+    StateManager* states = nullptr;
+    InputHandler* input = nullptr;
+    PlayerHealthManager* health = nullptr;
 };
 
 }  // namespace securitytest
