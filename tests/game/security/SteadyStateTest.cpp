@@ -4,9 +4,9 @@
 #include "tests/game/security/GuardFixture.h"
 
 #include "engine/core/Context.h"
-#include "engine/core/Time.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/level/Gamemanager.h"
