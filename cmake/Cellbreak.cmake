@@ -1,7 +1,8 @@
 # Shared compile settings and the layer/test helpers every folder uses.
 
 add_library(cellbreak_options INTERFACE)
-target_compile_options(cellbreak_options INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+# -Wno-restrict: GCC 12 reports a false overlap in optimised `"text" + std::string` (GCC bug 105329).
+target_compile_options(cellbreak_options INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-restrict)
 target_compile_definitions(cellbreak_options INTERFACE GLM_FORCE_XYZW_ONLY=0)
 if(CELLBREAK_SANITIZE)
   target_compile_options(cellbreak_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
