@@ -9,7 +9,6 @@
 #include "engine/nav/NavMeshPath.h"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace engine {

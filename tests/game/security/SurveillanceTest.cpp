@@ -4,6 +4,7 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -107,6 +108,28 @@ TEST_F(Surveillance, ACalmDownAlsoCallsOffListedGuardsThatTheirFellowsAlertedBut
     EXPECT_TRUE(dead._localAlertStatus);
 }
 
+TEST_F(Surveillance, ACameraAlarmLosesTheLevelTwoSecondsLaterOnlyInALevelThatLosesOnAlarm) {
+    for (bool levelLoses : {false, true}) {
+        SCOPED_TRACE(levelLoses);
+        CCTV_Camera& camera = MakeCamera();
+        manager->_loseOnAlarm = levelLoses;
+        manager->_alarmLoseMessage = false;
+        PlacePlayer(kInCone);
+        RunSeconds(1.8);
+        EXPECT_FALSE(Decided());
+        RunSeconds(0.4);
+        EXPECT_EQ(Decided(), levelLoses);
+        EXPECT_EQ(LoseShown(), levelLoses);
+        camera.GetTransform().Root().GetGameObject().SetActive(false);
+        PlacePlayer(kOutside);
+        manager->_gameDecision = false;
+        Gamemanager::_alarmStatus = false;
+        loseDialog->SetActive(false);
+        ctx().time->SetTimeScale(1);
+        RunSeconds(0.1);
+    }
+}
+
 TEST_F(Surveillance, ACameraCanBeAlertedAgainAfterCalmingDown) {
     CCTV_Camera& camera = MakeCamera();
     PlacePlayer(kInCone);
@@ -161,9 +184,15 @@ TEST_F(PoliceCars, ASightingStopsTheCarForGoodAndDeploysItsAlertedGuardsAtTheNea
     PoliceCar& car = MakeCar();
     RunSeconds(0.5);
     car._localTweenReference->SetEnabled(true);
-    // Points at 10 and 4 units from the player (at the car's side, in its cone).
+    // The player in the cone, 5 ahead of the car; the points 10 and 4 units to either side.
+    car._instantiationPoints[0]->SetLocalPosition({-10, 0, 5});
+    car._instantiationPoints[1]->SetLocalPosition({4, 0, 5});
     const engine::Vec3 carAt = car.GetTransform().Position();
     PlacePlayer(carAt + engine::Vec3{0, 0, 5});
+    ASSERT_NEAR(engine::Distance(car._instantiationPoints[0]->Position(), player->GetTransform().Position()),
+                10, 1e-3f);
+    ASSERT_NEAR(engine::Distance(car._instantiationPoints[1]->Position(), player->GetTransform().Position()),
+                4, 1e-3f);
     RunSeconds(0.1);
     ASSERT_TRUE(car._localEnemySighted);
     const engine::Vec3 stoppedAt = car.GetTransform().Position();
@@ -180,8 +209,10 @@ TEST_F(PoliceCars, ASightingStopsTheCarForGoodAndDeploysItsAlertedGuardsAtTheNea
         EXPECT_LT(engine::Distance(guard->GetTransform().Position(), near), 0.5f);
         EXPECT_TRUE(guard->GetComponent<Enemy>()->_localAlertStatus);
     }
+    manager->_loseOnAlarm = true;
     RunSeconds(3);
     EXPECT_EQ(car.GetTransform().Position(), stoppedAt);
+    EXPECT_FALSE(Decided()) << "not even in a level that loses on alarm";
 }
 
 TEST_F(PoliceCars, TheCarReactsOnlyOnce) {
