@@ -1,0 +1,84 @@
+#pragma once
+// Builders of the front end's parts of two scenes, with the values the shipped scenes use. The
+// scene assembler calls them from the "Splash" and "MainMenu" builders and adds the rest (the
+// persistent services, the ad driver).
+//
+//   "Splash":   Splash/LoadingCanvas (bar, percentage)
+//   "MainMenu": MainMenu/{TopBar, MainPanel, TimeSelection, LevelSelection, LoadingScreen,
+//               QuitPanel, DescriptionPanel}, DailyRewards, SevenDayRewards, SlideSpin,
+//               PrizeWheel, FreeWheel, RewardSlider
+//
+// Buttons are named "...Button" so scenarios can press them by path, e.g.
+// "MainMenu/MainPanel/FreeCoinsButton" or "MainMenu/LevelSelection/Level1".
+
+#include <vector>
+
+namespace engine {
+class Context;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace cellbreak {
+class DailyRewards;
+class PickerWheel;
+class ScrollSnap;
+}  // namespace cellbreak
+
+class DailyRewardsManager;
+class Demo;
+class ImageFiller;
+class LevelData;
+class LevelSelectionManager;
+class MainMenuManager;
+class RewardSlider;
+class ShowCoins;
+class SlideSpinManager;
+class Splash;
+class WheelManager;
+class dailyReward;
+
+namespace cellbreak {
+
+struct SplashUi {
+    Splash* splash = nullptr;
+    ImageFiller* loadingBar = nullptr;
+    engine::GameObject* canvas = nullptr;
+    engine::Image* bar = nullptr;
+    engine::Text* percentage = nullptr;
+};
+
+// The splash's run settings and its loading bar: 5 s, ad step at 40 %, ads allowed.
+SplashUi BuildSplashLoadingBar(engine::Context& ctx);
+
+struct MainMenuUi {
+    engine::GameObject* root = nullptr;
+    MainMenuManager* menu = nullptr;
+    ShowCoins* coins = nullptr;
+    LevelSelectionManager* levelSelection = nullptr;
+    std::vector<LevelData*> levelButtons;
+    ImageFiller* loadingBar = nullptr;
+    DailyRewards* dailyRewards = nullptr;
+    DailyRewardsManager* dailyRewardsManager = nullptr;
+    dailyReward* sevenDayRewards = nullptr;
+    SlideSpinManager* slideSpin = nullptr;
+    ScrollSnap* slideList = nullptr;
+    Demo* prizeWheel = nullptr;
+    PickerWheel* pickerWheel = nullptr;
+    WheelManager* freeWheel = nullptr;
+    RewardSlider* rewardSlider = nullptr;
+};
+
+// The main menu's front end in the new layout: menu panels, the fifteen level buttons with the
+// level-loading bar, daily rewards, the three wheels and the reward slider.
+MainMenuUi BuildMainMenuUi(engine::Context& ctx);
+
+// Day rewards of the daily-rewards cycle, coin amounts of the slide-spin panels and the prize
+// wheel's pieces (amount, chance) in the shipped scene.
+inline constexpr int kDailyRewardAmounts[7] = {100, 150, 200, 250, 300, 400, 500};
+inline constexpr int kSlideSpinAmounts[8] = {50, 100, 150, 200, 250, 300, 400, 500};
+inline constexpr int kPrizeWheelAmounts[6] = {50, 100, 200, 300, 500, 1000};
+inline constexpr float kPrizeWheelChances[6] = {30, 25, 20, 12, 8, 5};
+
+}  // namespace cellbreak
