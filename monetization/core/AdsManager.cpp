@@ -1,38 +1,246 @@
+// The facade's networks, readiness and availability queries, dispatchers, analytics and
+// banners with MRECs.
+
 #include "monetization/core/AdsManager.h"
 
 #include "engine/core/Context.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "monetization/admob/AdManager.h"
+#include "monetization/admob/AppOpenedAd.h"
+#include "monetization/admob/RewardeddAd.h"
+#include "monetization/applovin/AppOpenAd.h"
+#include "monetization/applovin/ApplovinManager.h"
+#include "monetization/applovin/InterstitialAd.h"
+#include "monetization/applovin/RewardedAd.h"
+#include "monetization/core/AdsManagerNetworks.h"
+#include "monetization/core/FirebaseManager.h"
 
-#include <string>
+#include <algorithm>
 
 namespace KalvorSdk::Monetization {
 
-namespace {
-
-void Note(engine::Context& ctx, const char* operation, int adIndex, bool reload) {
-    if (!ctx.log) return;
-    ctx.log->Info(std::string("AdsManager.") + operation + "(" + std::to_string(adIndex) + ", " +
-                  (reload ? "true" : "false") + ")");
-}
-
-}  // namespace
-
 void AdsManager::Awake() {
-    // A later copy leaves the live facade in place and lives on beside it.
+    // A later copy leaves the live facade in place and lives on beside it, start-up included.
     if (!Instance) Instance = this;
+    restricted_ = RestrictBackgroundAppOpenForFallback();
     DontDestroyOnLoad();
+    StartCoroutine(StartUp());
 }
 
-void AdsManager::ShowInterstitial(int adIndex, bool reload, Callback, Callback, Callback) {
-    Note(Ctx(), "ShowInterstitial", adIndex, reload);
+void AdsManager::Start() {
+    // The adapters may have been built after the facade in the same scene; take the flag now.
+    if (!restricted_) restricted_ = RestrictBackgroundAppOpenForFallback();
 }
 
-void AdsManager::ShowInterstitial_Splash_Gameplay(int adIndex, bool reload, Callback, Callback, Callback) {
-    Note(Ctx(), "ShowInterstitial_Splash_Gameplay", adIndex, reload);
+// Readiness and availability.
+
+bool AdsManager::CheckCanShowAd(AD_TYPE adType) const {
+    switch (adType) {
+        case AD_TYPE::ADMOB: {
+            const AdMob::AdManager* admob = Networks::AdMobAdapter();
+            return admob && admob->CanShowAd();
+        }
+        case AD_TYPE::APPLOVIN: {
+            const AppLovin::ApplovinManager* max = Networks::MaxAdapter();
+            return max && max->_initialized;
+        }
+    }
+    return false;
 }
 
-void AdsManager::ShowRewarded(int adIndex, bool reload, Callback, Callback, Callback, Callback) {
-    Note(Ctx(), "ShowRewarded", adIndex, reload);
+bool AdsManager::IsOnline(const AD_Type& pair) const {
+    return CheckCanShowAd(pair.Main_Ad) || CheckCanShowAd(pair.Fallback_Ad);
+}
+
+bool AdsManager::IsBannerAvailable(AD_TYPE adType, int adIndex) const {
+    switch (adType) {
+        case AD_TYPE::ADMOB: {
+            const AdMob::AdManager* admob = Networks::AdMobAdapter();
+            return admob && admob->IsBannerAvailable(adIndex);
+        }
+        case AD_TYPE::APPLOVIN: {
+            const AppLovin::ApplovinManager* max = Networks::MaxAdapter();
+            return max && max->IsBannerAvailable(adIndex);
+        }
+    }
+    return false;
+}
+
+bool AdsManager::IsMRectBannerAvailable(AD_TYPE adType, int adIndex) const {
+    switch (adType) {
+        case AD_TYPE::ADMOB: {
+            // AdMob has no MREC format of its own: its MREC is one of its banners.
+            const AdMob::AdManager* admob = Networks::AdMobAdapter();
+            return admob && admob->IsBannerAvailable(adIndex);
+        }
+        case AD_TYPE::APPLOVIN: {
+            const AppLovin::ApplovinManager* max = Networks::MaxAdapter();
+            return max && max->IsMRectBannerAvailable(adIndex);
+        }
+    }
+    return false;
+}
+
+bool AdsManager::IsInterstitialAvailable(AD_TYPE adType) const {
+    switch (adType) {
+        case AD_TYPE::ADMOB: {
+            const AdMob::AdManager* admob = Networks::AdMobAdapter();
+            return admob && admob->IsInterstitialAvailable(-1);
+        }
+        case AD_TYPE::APPLOVIN: {
+            const AppLovin::ApplovinManager* max = Networks::MaxAdapter();
+            return max && max->_interstitialAd && max->_interstitialAd->IsAdAvailable(-1);
+        }
+    }
+    return false;
+}
+
+bool AdsManager::Check_Any_Interstitial_Available() const {
+    return IsInterstitialAvailable(Interstitial_Type.Main_Ad) ||
+           IsInterstitialAvailable(Interstitial_Type.Fallback_Ad);
+}
+
+bool AdsManager::IsRewardedAvailable(AD_TYPE adType) const {
+    switch (adType) {
+        case AD_TYPE::ADMOB: {
+            const AdMob::AdManager* admob = Networks::AdMobAdapter();
+            return admob && admob->_rewardeddAd && admob->_rewardeddAd->IsAdAvailable(-1);
+        }
+        case AD_TYPE::APPLOVIN: {
+            const AppLovin::ApplovinManager* max = Networks::MaxAdapter();
+            return max && max->_rewardedAd && max->_rewardedAd->IsAdAvailable(-1);
+        }
+    }
+    return false;
+}
+
+bool AdsManager::Check_Rewarded_Available() const {
+    return IsRewardedAvailable(RVD_Type.Main_Ad) || IsRewardedAvailable(RVD_Type.Fallback_Ad);
+}
+
+bool AdsManager::IsAppOpenAvailable(AD_TYPE adType) const {
+    switch (adType) {
+        case AD_TYPE::ADMOB: {
+            const AdMob::AdManager* admob = Networks::AdMobAdapter();
+            return admob && admob->_appOpenedAd && admob->_appOpenedAd->IsAdAvailable(-1);
+        }
+        case AD_TYPE::APPLOVIN: {
+            const AppLovin::ApplovinManager* max = Networks::MaxAdapter();
+            return max && max->_appOpenAd && max->_appOpenAd->IsAdAvailable(-1);
+        }
+    }
+    return false;
+}
+
+// Dispatchers.
+
+void AdsManager::ToggleBanner(AD_TYPE adType, int adIndex, bool show) {
+    switch (adType) {
+        case AD_TYPE::ADMOB:
+            if (auto* admob = Networks::AdMobAdapter()) admob->ToggleBannerAd(adIndex, show);
+            break;
+        case AD_TYPE::APPLOVIN:
+            if (auto* max = Networks::MaxAdapter()) max->ToggleBannerAd(adIndex, show);
+            break;
+    }
+}
+
+void AdsManager::ToggleMRectBanner(AD_TYPE adType, int /*adIndex*/, bool show) {
+    switch (adType) {
+        case AD_TYPE::ADMOB:
+            if (auto* admob = Networks::AdMobAdapter())
+                admob->ToggleBannerAd(Networks::kAdMobMRectIndex, show);
+            break;
+        case AD_TYPE::APPLOVIN:
+            if (auto* max = Networks::MaxAdapter()) max->ToggleMRectBannerAd(0, show);
+            break;
+    }
+}
+
+void AdsManager::ToggleBannerPosition(int adIndex, platform::gma::AdPosition adPosition,
+                                      platform::max::BannerPosition bannerPosition) {
+    if (auto* admob = Networks::AdMobAdapter()) admob->SetBannerAdPosition(adIndex, adPosition);
+    if (auto* max = Networks::MaxAdapter()) max->SetBannerAdPosition(adIndex, bannerPosition);
+}
+
+void AdsManager::ToggleMRectBannerPosition(int adIndex, platform::gma::AdPosition adPosition,
+                                           platform::max::AdViewPosition bannerPosition) {
+    if (auto* admob = Networks::AdMobAdapter()) admob->SetBannerAdPosition(adIndex, adPosition);
+    if (auto* max = Networks::MaxAdapter()) max->SetMRectBannerAdPosition(adIndex, bannerPosition);
+}
+
+// Analytics.
+
+void AdsManager::LogEvent(const std::string& eventName) { Networks::LogAnalytics(eventName); }
+
+void AdsManager::LogEvent(const std::string& eventName, const engine::GameObject* sender) {
+    if (auto* firebase = Firebase::FirebaseManager::Main.Get()) firebase->LogEvent(eventName, sender);
+}
+
+bool AdsManager::AllAds() const {
+    auto* firebase = Firebase::FirebaseManager::Main.Get();
+    return firebase && firebase->GetBool("allads");
+}
+
+void AdsManager::LogCall(const std::string& call, const AD_Type& pair) {
+    LogEvent(call);
+    LogEvent((IsOnline(pair) ? "online_" : "offline_") + call);
+}
+
+void AdsManager::CountRequest(std::string_view operation) {
+    auto it = requests_.find(operation);
+    if (it == requests_.end()) it = requests_.emplace(std::string(operation), 0).first;
+    ++it->second;
+}
+
+int AdsManager::Requests(std::string_view operation) const {
+    const auto it = requests_.find(operation);
+    return it == requests_.end() ? 0 : it->second;
+}
+
+// Banners and MRECs.
+
+void AdsManager::ShowBanner(int adIndex) {
+    CountRequest("ShowBanner");
+    if (!AllAds()) return;
+    LogCall("banner_call", Banner_Type);
+    const bool routed = std::find(bannerList.begin(), bannerList.end(), adIndex) != bannerList.end();
+    if (!routed && IsBannerAvailable(Banner_Type.Main_Ad, -1)) {
+        ToggleBanner(Banner_Type.Main_Ad, adIndex, true);
+    } else if (IsBannerAvailable(Banner_Type.Fallback_Ad, -1)) {
+        // The index stays with the fallback network until it is hidden.
+        if (!routed) bannerList.push_back(adIndex);
+        ToggleBanner(Banner_Type.Fallback_Ad, adIndex, true);
+    }
+}
+
+void AdsManager::HideBanner(int adIndex) {
+    CountRequest("HideBanner");
+    LogCall("hide_banner_call", Banner_Type);
+    ToggleBanner(Banner_Type.Main_Ad, adIndex, false);
+    ToggleBanner(Banner_Type.Fallback_Ad, adIndex, false);
+    const auto it = std::find(bannerList.begin(), bannerList.end(), adIndex);
+    if (it != bannerList.end()) bannerList.erase(it);
+}
+
+void AdsManager::ShowMRectBanner(int /*adIndex*/) {
+    CountRequest("ShowMRectBanner");
+    if (!AllAds()) return;
+    LogCall("mrect_banner_call", MRectBanner_Type);
+    if (IsMRectBannerAvailable(MRectBanner_Type.Main_Ad, -1)) {
+        ToggleMRectBanner(MRectBanner_Type.Main_Ad, 0, true);
+    } else if (IsMRectBannerAvailable(MRectBanner_Type.Fallback_Ad, -1)) {
+        ToggleMRectBanner(MRectBanner_Type.Fallback_Ad, 0, true);
+    }
+}
+
+void AdsManager::HideMRectBanner(int /*adIndex*/) {
+    CountRequest("HideMRectBanner");
+    // The MREC hide logs the banner hide's events.
+    LogCall("hide_banner_call", MRectBanner_Type);
+    ToggleMRectBanner(MRectBanner_Type.Main_Ad, 0, false);
+    ToggleMRectBanner(MRectBanner_Type.Fallback_Ad, 0, false);
 }
 
 }  // namespace KalvorSdk::Monetization

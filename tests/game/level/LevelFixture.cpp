@@ -237,13 +237,18 @@ std::vector<std::string> LevelFixture::Events() const {
     return {names.begin() + static_cast<std::ptrdiff_t>(eventMark_), names.end()};
 }
 
-void LevelFixture::ClearEvents() { eventMark_ = platform_ ? platform_->Firebase().EventNames().size() : 0; }
+void LevelFixture::ClearEvents() {
+    eventMark_ = platform_ ? platform_->Firebase().EventNames().size() : 0;
+    const auto* facade = KalvorSdk::Monetization::AdsManager::Instance.Get();
+    adRequestMark_.clear();
+    if (facade) adRequestMark_.insert(facade->RequestCounts().begin(), facade->RequestCounts().end());
+}
 
 int LevelFixture::AdRequests(const std::string& operation) const {
-    int count = 0;
-    for (const auto& text : log.Texts())
-        if (text.rfind("AdsManager." + operation + "(", 0) == 0) ++count;
-    return count;
+    const auto* facade = KalvorSdk::Monetization::AdsManager::Instance.Get();
+    if (!facade) return 0;
+    const auto mark = adRequestMark_.find(operation);
+    return facade->Requests(operation) - (mark == adRequestMark_.end() ? 0 : mark->second);
 }
 
 int LevelFixture::Plays(const std::string& clip) const { return engine_->Ctx().audio->CountPlays(clip); }

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,8 +119,10 @@ protected:
     float timeScale();
     // Analytics events logged since the last ClearEvents, in order.
     std::vector<std::string> Events() const;
+    // Also starts counting ad requests afresh.
     void ClearEvents();
-    // Ad requests the level made (the facade's request lines), since the last ClearLog.
+    // Requests the level made of the ad facade (whether or not an ad could be served), since the
+    // last ClearEvents.
     int AdRequests(const std::string& operation) const;
     int Plays(const std::string& clip) const;
     bool Visible(engine::GameObject* object) const;
@@ -140,6 +143,7 @@ private:
     void Boot();
     bool booted_ = false;
     std::size_t eventMark_ = 0;
+    std::map<std::string, int> adRequestMark_;  // the facade's request counts at the last ClearEvents
 };
 
 }  // namespace leveltest
