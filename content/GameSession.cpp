@@ -1,6 +1,7 @@
 #include "content/GameSession.h"
 
 #include "content/scenes/GameScenes.h"
+#include "content/scenes/SceneSettings.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
@@ -21,9 +22,11 @@ class GameSession::TraceTaps : public engine::LogSink {
 public:
     explicit TraceTaps(engine::Context& ctx) : ctx_(ctx) {
         ctx_.log->AddSink(this);
-        ctx_.prefs->SetObserver([this](const std::string& key, const engine::Prefs::Value& value) { OnPref(key, value); });
-        ctx_.scenes->sceneLoaded.AddListener(
-            [this] { ctx_.trace->Record("scene", {{"name", ctx_.scenes->ActiveSceneName()}}); });
+        ctx_.prefs->SetObserver(
+            [this](const std::string& key, const engine::Prefs::Value& value) { OnPref(key, value); });
+        ctx_.scenes->sceneLoaded.AddListener([this] {
+            ctx_.trace->Record("scene", {{"name", ctx_.scenes->ActiveSceneName()}});
+        });
     }
     ~TraceTaps() override {
         ctx_.log->RemoveSink(this);
@@ -54,7 +57,8 @@ const char* const kTopLevelKeys[] = {"seed", "start", "device", "prefs", "remote
 
 }  // namespace
 
-GameSession::GameSession(const nlohmann::json& profile, SessionOptions options) : options_(std::move(options)) {
+GameSession::GameSession(const nlohmann::json& profile, SessionOptions options)
+    : options_(std::move(options)) {
     engine::EngineSettings settings;
     settings.seed = options_.seed;
     settings.headless = options_.headless;
@@ -91,7 +95,8 @@ GameSession::GameSession(const nlohmann::json& profile, SessionOptions options) 
     platform::gma::GmaProfile gmaProfile;
     if (networks) {
         for (auto it = networks->begin(); it != networks->end(); ++it)
-            if (it.key() != "admob" && it.key() != "max") errors_.push_back("networks." + it.key() + ": unknown key");
+            if (it.key() != "admob" && it.key() != "max")
+                errors_.push_back("networks." + it.key() + ": unknown key");
         if (networks->contains("admob")) {
             std::string error;
             auto parsed = platform::gma::GmaProfile::Parse((*networks)["admob"], error, "networks.admob");
@@ -104,16 +109,22 @@ GameSession::GameSession(const nlohmann::json& profile, SessionOptions options) 
     gma_ = std::make_unique<platform::gma::GmaSimulation>(ctx, gmaProfile, options_.seed * 2 + 1);
     gma_->ProvideTo(ctx);
 
-    const nlohmann::json maxJson = networks && networks->contains("max") ? (*networks)["max"] : nlohmann::json();
+    const nlohmann::json maxJson =
+        networks && networks->contains("max") ? (*networks)["max"] : nlohmann::json();
     std::vector<std::string> maxErrors;
-    platform::max::MaxProfile maxProfile = platform::max::MaxProfile::FromJson(maxJson, "networks.max", maxErrors);
+    platform::max::MaxProfile maxProfile =
+        platform::max::MaxProfile::FromJson(maxJson, "networks.max", maxErrors);
     for (auto& e : maxErrors) errors_.push_back(e);
     max_ = std::make_unique<platform::max::MaxSimulation>(ctx, maxProfile, options_.seed * 2 + 2);
     ctx.Provide<platform::max::MaxClient>(max_.get());
 
     if (top.contains("prefs")) ApplyPrefs(top["prefs"], "prefs");
 
-    RegisterGameScenes(ctx);
+    // Scene settings from content/config/app.json (the attribution key among them).
+    std::vector<std::string> settingsErrors;
+    const SceneSettings sceneSettings = LoadSceneSettings(DefaultSceneSettingsPath(), settingsErrors);
+    for (auto& e : settingsErrors) errors_.push_back(e);
+    RegisterGameScenes(ctx, sceneSettings);
     RegisterGameCommands(ctx);
 }
 

@@ -8,6 +8,11 @@ class Context;
 
 namespace cellbreak {
 
+struct SceneSettings;
+
+// Registers the three scenes; the settings are copied into the splash builder.
+void RegisterGameScenes(engine::Context& ctx, const SceneSettings& settings);
+// The same with the default settings.
 void RegisterGameScenes(engine::Context& ctx);
 void RegisterGameCommands(engine::Context& ctx);
 

@@ -1,0 +1,221 @@
+#include "content/scenes/GameplayScene.h"
+
+#include "content/scenes/LevelTable.h"
+#include "content/scenes/SceneParts.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Context.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIButton.h"
+#include "game/level/Gamemanager.h"
+#include "game/player/HandleAnimations.h"
+#include "game/player/PlayerWeaponManager.h"
+#include "game/player/StateManager.h"
+#include "game/security/SecurityPrefabs.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace cellbreak {
+
+namespace {
+
+// The UI layer: the only layer the camera draws while a lock screen covers the level.
+constexpr int kUiLayer = 5;
+
+// The player's animator until the full character lands: the two attack triggers on one state.
+std::shared_ptr<const engine::AnimatorController> StandInPlayerController() {
+    static const auto controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>("StandInPlayer");
+        c->AddParameter("Bat Combo", engine::AnimatorControllerParameterType::Trigger);
+        c->AddParameter("Punch Combo", engine::AnimatorControllerParameterType::Trigger);
+        c->AddLayer("Base").AddState("Idle", 1, true);
+        std::string error;
+        c->Build(error);
+        return c;
+    }();
+    return controller;
+}
+
+void BuildPlayerAndCamera(engine::Context& ctx) {
+    engine::World& world = *ctx.world;
+    auto& camera = world.CreateGameObject("Main Camera");
+    camera.SetTag(engine::Camera::kMainCameraTag);
+    camera.GetTransform().SetLocalPosition({0, 3, -12});
+    camera.AddComponent<engine::Camera>().cullingMask = engine::LayerMask::All();
+
+    auto& player = world.CreateGameObject("Player");
+    player.SetTag("Player");
+    player.AddComponent<StateManager>();
+    auto& weapons = player.AddComponent<PlayerWeaponManager>();
+    weapons._playerArsnel = {&world.CreateGameObject("Bat", &player),
+                             &world.CreateGameObject("Pistol", &player)};
+    player.AddComponent<engine::Animator>().controller = StandInPlayerController();
+    player.AddComponent<HandleAnimations>();
+}
+
+engine::AudioSource& Source(engine::World& world, const char* name, engine::AudioClip* clip, float volume,
+                            bool loop, bool playOnAwake) {
+    auto& source = world.CreateGameObject(name).AddComponent<engine::AudioSource>();
+    source.clip = clip;
+    source.volume = volume;
+    source.loop = loop;
+    source.playOnAwake = playOnAwake;
+    return source;
+}
+
+}  // namespace
+
+void BuildGameplayScene(engine::Context& ctx) {
+    engine::World& world = *ctx.world;
+    auto& clips = ctx.audio->Clips();
+    RegisterStandInLevelContent(ctx);
+
+    BuildPlayerAndCamera(ctx);
+
+    auto& managerObject = world.CreateGameObject("GameManager");
+    auto& m = managerObject.AddComponent<Gamemanager>();
+    Gamemanager* manager = &m;
+    auto call = [manager](void (Gamemanager::*method)()) {
+        return [manager, method] { (manager->*method)(); };
+    };
+
+    auto& canvas = BuildCanvas(ctx, "Canvas", 0);
+    canvas.SetLayer(kUiLayer);
+
+    // Heads-up display: hidden until the objective is acknowledged.
+    auto& gui = BuildPanel(ctx, "GUI", &canvas);
+    m.GUI = &gui;
+    m._countDownTimerCount = &BuildLabel(ctx, "Countdown", &gui, "000", {0, 480}, {240, 80});
+    m._enemiesKillCount = &BuildLabel(ctx, "KillCount", &gui, "0/0", {780, 480}, {240, 80});
+    auto& map = BuildPanel(ctx, "Map", &gui, {-760, 340}, {320, 320});
+    m._playerMapMark = &BuildPanel(ctx, "PlayerMapMark", &map, {0, 0}, {24, 24}).GetTransform();
+
+    // On-screen controls.
+    auto& controls = BuildPanel(ctx, "GameplayButtons", &canvas);
+    m.gameplaybutton = &controls;
+    BuildButton(ctx, "PauseButton", &controls, "II", call(&Gamemanager::OnPause), {880, 470}, {120, 120});
+    m._punchButton =
+        &BuildButton(ctx, "PunchButton", &controls, "Punch", call(&Gamemanager::OnWeapon), {780, -300})
+             .GetGameObject();
+    m._batButton =
+        &BuildButton(ctx, "BatButton", &controls, "Swing", call(&Gamemanager::OnWeapon), {780, -300})
+             .GetGameObject();
+    BuildButton(ctx, "SwitchWeaponButton", &controls, "Switch", call(&Gamemanager::OnSwitchWeapon),
+                {780, -160});
+    BuildButton(ctx, "RunButton", &controls, "Walk/Run", call(&Gamemanager::OnRunning), {780, -20});
+    m._enemyTakeDownButton =
+        &BuildButton(ctx, "TakeDownButton", &controls, "Take down", {}, {560, -300}).GetGameObject();
+    m._enemyTakeDownButton->SetActive(false);
+    auto& crouch = BuildPanel(ctx, "CrouchButton", &controls, {560, -160}, {200, 110});
+    auto& crouchButton = crouch.AddComponent<engine::UIButton>();
+    crouchButton.onClick.AddListener(call(&Gamemanager::OnCrouching));
+    BuildLabel(ctx, "Text", &crouch, "Crouch", {0, 0}, {200, 110});
+    m._crouchingSprite = &crouchButton;
+    // The fist is the first weapon: its button shows, the bat's waits for a switch.
+    m._batButton->SetActive(false);
+    controls.SetActive(false);
+
+    // The five dialogs, indexed by Dialogs.
+    const std::array<const char*, kDialogCount> dialogNames = {"PauseDialog", "WinDialog", "LoseDialog",
+                                                               "ObjectiveDialog", "NotificationDialog"};
+    std::array<engine::GameObject*, kDialogCount> dialogs{};
+    for (int i = 0; i < kDialogCount; ++i) {
+        auto& dialog =
+            BuildPanel(ctx, dialogNames[static_cast<std::size_t>(i)], &canvas, {0, 0}, {1100, 760});
+        dialog.SetActive(false);
+        dialogs[static_cast<std::size_t>(i)] = &dialog;
+        m._dialogs[static_cast<std::size_t>(i)] = &dialog;
+    }
+    auto* pause = dialogs[static_cast<int>(Dialogs::Pause)];
+    BuildLabel(ctx, "Title", pause, "Paused", {0, 260});
+    BuildButton(ctx, "ResumeButton", pause, "Resume", call(&Gamemanager::OnResume), {0, 80});
+    BuildButton(ctx, "RestartButton", pause, "Restart", call(&Gamemanager::OnRestart), {0, -60});
+    BuildButton(ctx, "MainMenuButton", pause, "Main menu", call(&Gamemanager::OnMainMenu), {0, -200});
+
+    // Win: no skip here, a skip after a win would raise the counters once more.
+    auto* win = dialogs[static_cast<int>(Dialogs::Win)];
+    BuildLabel(ctx, "Title", win, "Level complete!", {0, 280});
+    BuildLabel(ctx, "Coins", win, "+250 coins", {0, 190});
+    m._nextButton =
+        &BuildButton(ctx, "NextButton", win, "Next", call(&Gamemanager::OnNext), {260, -220}).GetGameObject();
+    BuildButton(ctx, "RestartButton", win, "Replay", call(&Gamemanager::OnRestart), {0, -220});
+    BuildButton(ctx, "MainMenuButton", win, "Main menu", call(&Gamemanager::OnMainMenu), {-260, -220});
+    BuildButton(ctx, "CoinsRewardButton", win, "Watch an ad: +1000 coins",
+                call(&Gamemanager::Grant1000Reward), {0, 20}, {640, 120});
+
+    auto* lose = dialogs[static_cast<int>(Dialogs::Lose)];
+    BuildLabel(ctx, "Title", lose, "Caught!", {0, 280});
+    BuildButton(ctx, "RestartButton", lose, "Try again", call(&Gamemanager::OnRestart), {200, -220});
+    BuildButton(ctx, "MainMenuButton", lose, "Main menu", call(&Gamemanager::OnMainMenu), {-200, -220});
+    BuildButton(ctx, "SkipButton", lose, "Watch an ad: skip level", call(&Gamemanager::SkipLevel), {0, 120},
+                {640, 120});
+    BuildButton(ctx, "CoinsRewardButton", lose, "Watch an ad: +1000 coins",
+                call(&Gamemanager::Grant1000Reward), {0, -20}, {640, 120});
+
+    auto* objective = dialogs[static_cast<int>(Dialogs::Objective)];
+    BuildLabel(ctx, "Title", objective, "Objective", {0, 280});
+    m._objectiveText = &BuildLabel(ctx, "Body", objective, "", {0, 60}, {960, 300});
+    BuildButton(ctx, "OKButton", objective, "OK", call(&Gamemanager::OnObjectiveOK), {0, -240});
+
+    auto* notification = dialogs[static_cast<int>(Dialogs::Notification)];
+    m._notificationText = &BuildLabel(ctx, "Body", notification, "", {0, 60}, {960, 300});
+    BuildButton(ctx, "OKButton", notification, "OK", call(&Gamemanager::OnNotificationOK), {0, -240});
+
+    // The lock screens the doors open, above everything else.
+    auto& locks = BuildCanvas(ctx, "LockCanvas", 10);
+    locks.SetLayer(kUiLayer);
+    m._classicLockReference = &BuildClassicLockScreen(ctx, &locks);
+    m._digitalLockReference = &BuildDigitalLockScreen(ctx, &locks);
+    m._lockPickingState = engine::LayerMask::Of(kUiLayer);
+    m._normalState = engine::LayerMask::All();
+
+    // Alarm: a red pulse from dark to 3 and back once a second, and the siren.
+    auto& light = world.CreateGameObject("PrisonLight");
+    light.GetTransform().SetLocalPosition({0, 6, 0});
+    auto& prisonLight = light.AddComponent<engine::Light>();
+    prisonLight.intensity = 1;
+    prisonLight.range = 40;
+    m._prisonLight = &prisonLight;
+    m._alertColor = {1, 0.1f, 0.1f, 1};
+    m._alertIntensityMax = 3;
+    m._damping = 6;
+    m._alarmAudioSource = &Source(world, "Siren", clips.Register("Level/Siren", 2.0f), 0.8f, true, false);
+    m._buttonClickSound = clips.Register("UI/Click", 0.1f);
+    // Quiet under the objective; the OK button brings it up to 0.6.
+    m.bgSource = &Source(world, "Music", clips.Register("Music/Gameplay", 90.0f), 0.2f, true, true);
+    m.audioSource = &Source(world, "ObjectiveAudio", nullptr, 1.0f, false, false);
+    // The timed interstitial counts only during play; the gameplay banner panels hold it back.
+    m.canShowAd = true;
+
+    // Level records, each with its start point.
+    auto& starts = world.CreateGameObject("StartPoints");
+    const auto& records = LevelRecords();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const auto& r = records[i];
+        auto& start = world.CreateGameObject(("Start" + std::to_string(i)).c_str(), &starts);
+        start.GetTransform().SetPosition(r.start);
+        start.GetTransform().SetEulerAngles({0, r.startYaw, 0});
+        Levels record;
+        record.objClip = clips.Register("Objective/" + r.name, 1.5f);
+        record._levelNumber = r.name;
+        record._timeLimit = r.timeLimit;
+        record._gameObjective = r.objective;
+        record._referencePosition = &start.GetTransform();
+        record._alarmLose = r.alarmLose;
+        record._playerMapMarkScale = r.mapMarkScale;
+        m._levels.push_back(std::move(record));
+    }
+
+    BuildAdDriver(ctx, nullptr);
+}
+
+}  // namespace cellbreak

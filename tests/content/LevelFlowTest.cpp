@@ -1,0 +1,95 @@
+// Level play end to end through the shipped scenarios: the objective, a win through the level's
+// own kill target, the loss by the countdown, and the same trace for the same run.
+
+#include "tests/content/ScenarioTrace.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scenes.h"
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Text.h"
+#include "game/level/Gamemanager.h"
+
+#include <gtest/gtest.h>
+
+namespace contenttest {
+namespace {
+
+bool Shown(engine::Context& ctx, const char* path) {
+    const engine::GameObject* object = ctx.world->Find(path);
+    return object && object->ActiveInHierarchy();
+}
+
+TEST(LevelFlow, ObjectiveOkStartsTheLevelAndTheKillTargetWinsIt) {
+    // Steps: 0-3 reach "01", 4 waits, 5 OK, 6 plays, 7 the kill, 8 waits, 9 notification OK.
+    LivePlay play("level1_win.json");
+    play.Steps(0, 5);
+    EXPECT_TRUE(Shown(play.Ctx(), "Canvas/ObjectiveDialog"));
+    EXPECT_FALSE(Shown(play.Ctx(), "Canvas/GameplayButtons"));
+    auto* body = play.Ctx().world->Find("Canvas/ObjectiveDialog/Body")->GetComponent<engine::Text>();
+    EXPECT_EQ(body->text, "Sneak up behind the guard and take him down.");
+
+    play.Steps(5, 6);
+    EXPECT_TRUE(play.TraceSoFar().EventTime("Start_Level_0"));
+    EXPECT_TRUE(Shown(play.Ctx(), "Canvas/GameplayButtons"));
+    EXPECT_TRUE(Shown(play.Ctx(), "Canvas/GUI"));
+
+    const int coinsBefore = play.Ctx().prefs->GetInt("PlayerCoins", 0);
+    play.Steps(6, 10);
+    const Trace trace = play.TraceSoFar();
+    EXPECT_TRUE(trace.EventTime("Win Level_0"));
+    EXPECT_TRUE(Shown(play.Ctx(), "Canvas/WinDialog"));
+    EXPECT_TRUE(Shown(play.Ctx(), "Canvas/WinDialog/NextButton"));
+    EXPECT_EQ(play.Ctx().prefs->GetInt("PlayerCoins", 0), coinsBefore + 250);
+    EXPECT_EQ(trace.Pref("PlayerCoins"), coinsBefore + 250);
+    EXPECT_EQ(trace.Pref("Level"), 1);
+    EXPECT_EQ(trace.Pref("Unlock Levels"), 2);
+    // No skip on the win dialog: a skip after a win would raise the counters again.
+    EXPECT_EQ(play.Ctx().world->Find("Canvas/WinDialog/SkipButton"), nullptr);
+}
+
+TEST(LevelFlow, ShippedWinScenarioReturnsToTheMenuThroughNext) {
+    const Trace trace = RunShipped("level1_win.json");
+    const auto win = trace.EventTime("Win Level_0");
+    ASSERT_TRUE(win);
+    EXPECT_EQ(trace.Count("event", "name", "Win Level_0"), 1);
+    const auto next = trace.EventTime("Next_Level_0", *win);
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(trace.SceneTime("MainMenu", *next));
+    EXPECT_EQ(trace.Pref("justads"), 1);
+}
+
+TEST(LevelFlow, TheCountdownLosesTheLevelAndRestartReloadsIt) {
+    LivePlay play("countdown_loss.json");
+    play.Steps(0, 6);
+    const Trace trace = play.TraceSoFar();
+    const auto start = trace.EventTime("Start_Level_0");
+    const auto lose = trace.EventTime("Lose Level_0");
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(lose);
+    // The first level gives a minute and a half; it is lost once less than a whole second is left.
+    EXPECT_NEAR(*lose - *start, 89.0, 0.05);
+    EXPECT_FALSE(trace.EventTime("Win Level_0"));
+    EXPECT_TRUE(Shown(play.Ctx(), "Canvas/LoseDialog"));
+    EXPECT_FALSE(Shown(play.Ctx(), "Canvas/GameplayButtons"));
+    EXPECT_EQ(play.Ctx().world->Find("Canvas/GUI/Countdown")->GetComponent<engine::Text>()->text, "000");
+    EXPECT_EQ(play.Ctx().prefs->GetInt("Level", 0), 0);
+
+    play.Steps(6);
+    const Trace after = play.TraceSoFar();
+    EXPECT_TRUE(after.EventTime("Restart_Level_0", *lose));
+    EXPECT_TRUE(after.SceneTime("01", *lose));
+    EXPECT_TRUE(Shown(play.Ctx(), "Canvas/ObjectiveDialog"));
+}
+
+TEST(LevelFlow, TheSameScenarioGivesTheSameTrace) {
+    const auto first = cellbreak::RunScenarioFile(ScenarioPath("level1_win.json"));
+    const auto second = cellbreak::RunScenarioFile(ScenarioPath("level1_win.json"));
+    ASSERT_TRUE(first.ok);
+    ASSERT_EQ(first.trace.size(), second.trace.size());
+    for (std::size_t i = 0; i < first.trace.size(); ++i)
+        ASSERT_EQ(first.trace[i], second.trace[i]) << "record " << i;
+}
+
+}  // namespace
+}  // namespace contenttest
