@@ -13,6 +13,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshShape.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/TweenPosition.h"
@@ -178,6 +179,16 @@ T& Build(engine::Context& ctx, const char* name, engine::GameObject* parent,
     return *root.GetComponentInChildren<T>(true);
 }
 
+engine::MeshShape& Shape(engine::GameObject& object, engine::MeshShape::Shape shape, const engine::Vec3& size,
+                         const engine::Vec3& center, const engine::Color& color) {
+    auto& mesh = object.AddComponent<engine::MeshShape>();
+    mesh.shape = shape;
+    mesh.size = size;
+    mesh.center = center;
+    mesh.color = color;
+    return mesh;
+}
+
 }  // namespace
 
 void FillGuard(engine::Context& ctx, engine::GameObject& root) {
@@ -194,6 +205,7 @@ void FillGuard(engine::Context& ctx, engine::GameObject& root) {
     reach.radius = 1.1f;
     reach.center = {0, 0.9f, 0};
 
+    Shape(root, engine::MeshShape::Shape::Capsule, {0.7f, 1.8f, 0.7f}, {0, 0.9f, 0}, {0.2f, 0.25f, 0.45f, 1});
     auto& animator = root.AddComponent<engine::Animator>();
     if (ctx.animation) animator.controller = ctx.animation->FindController(kGuardControllerName);
 
@@ -223,6 +235,7 @@ void FillGuard(engine::Context& ctx, engine::GameObject& root) {
     enemy._fightingDistance = 1.3f;
 
     auto& danda = Child(ctx, "Danda", &root, {0.3f, 1.0f, 0.2f});
+    Shape(danda, engine::MeshShape::Shape::Cylinder, {0.06f, 0.7f, 0.06f}, {0, 0, 0}, {0.1f, 0.1f, 0.1f, 1});
     enemy._danda = &danda;
     auto& vision = Child(ctx, "Vision", &root).AddComponent<engine::SphereCollider>();
     vision.isTrigger = true;
@@ -273,6 +286,7 @@ EnemyDomain& BuildEnemyDomain(engine::Context& ctx, engine::GameObject* parent, 
 
 void FillCctvCamera(engine::Context& ctx, engine::GameObject& root) {
     auto& head = Child(ctx, "Head", &root, {0, 3, 0});
+    Shape(head, engine::MeshShape::Shape::Box, {0.3f, 0.3f, 0.6f}, {0, 0, 0}, {0.3f, 0.3f, 0.3f, 1});
     auto& sweep = head.AddComponent<engine::TweenRotation>();
     sweep.from = {0, -45, 0};
     sweep.to = {0, 45, 0};
@@ -308,6 +322,7 @@ void FillPoliceCar(engine::Context& ctx, engine::GameObject& root) {
     auto& box = root.AddComponent<engine::BoxCollider>();
     box.size = {2, 1.5f, 4.5f};
     box.center = {0, 0.75f, 0};
+    Shape(root, engine::MeshShape::Shape::Box, box.size, box.center, {0.9f, 0.9f, 0.95f, 1});
     auto& mover = root.AddComponent<WaypointMover>();
     mover.speed = 5;
     mover.loop = true;
@@ -326,6 +341,7 @@ void FillPoliceCar(engine::Context& ctx, engine::GameObject& root) {
     car._localRenderer = &sprite;
 
     auto& lightBar = Child(ctx, "LightBar", &root, {0, 1.6f, 0});
+    Shape(lightBar, engine::MeshShape::Shape::Box, {1.2f, 0.15f, 0.3f}, {0, 0, 0}, {0.2f, 0.3f, 1, 1});
     auto& spin = lightBar.AddComponent<engine::TweenRotation>();
     spin.from = {0, 0, 0};
     spin.to = {0, 360, 0};
@@ -337,6 +353,8 @@ void FillPoliceCar(engine::Context& ctx, engine::GameObject& root) {
     for (int i = 0; i < 2; ++i) {
         auto& guard = Child(ctx, "Guard" + std::to_string(i), &crew);
         FillGuard(ctx, guard);
+        // Once called off, a deployed guard keeps the deployment point as its post.
+        guard.GetComponent<Enemy>()->_enemyMovementType = EnemyMovement::Idle;
         guard.SetActive(false);
         car._enemyReference.push_back(&guard);
     }
@@ -355,6 +373,7 @@ void FillDoor(engine::Context& ctx, engine::GameObject& root) {
     auto& leaf = Child(ctx, "Leaf", &root, {0, 1.25f, 0});
     auto& solid = leaf.AddComponent<engine::BoxCollider>();
     solid.size = {2, 2.5f, 0.2f};
+    Shape(leaf, engine::MeshShape::Shape::Box, solid.size, {0, 0, 0}, {0.45f, 0.35f, 0.25f, 1});
     auto& slide = leaf.AddComponent<engine::TweenPosition>();
     slide.from = {0, 1.25f, 0};
     slide.to = {0, 3.8f, 0};
