@@ -5,6 +5,7 @@
 #include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/ui/TweenPosition.h"
@@ -231,6 +232,24 @@ TEST_F(LockScreens, ARightCodeOnTheLastTryOpensTheDoorTwoSecondsLaterAndTheScree
     EXPECT_FALSE(Decided());
 }
 
+TEST_F(LockScreens, AcknowledgingTheOpenedDoorsNotificationWinsOnlyWhenTheDoorSaysSo) {
+    for (bool winMessage : {false, true}) {
+        SCOPED_TRACE(winMessage);
+        auto& door = MakeDoor(LockType::Digital, 30, winMessage);
+        controls->SetActive(true);
+        door.openLockScreen();
+        Type(RightCode());
+        Return();
+        RunSeconds(2.1);
+        ASSERT_TRUE(NotificationShown());
+        manager->OnNotificationOK();
+        EXPECT_EQ(Decided(), winMessage);
+        EXPECT_EQ(Visible(controls), !winMessage) << "play resumes with the controls back";
+        manager->_gameDecision = false;
+        ctx().time->SetTimeScale(1);
+    }
+}
+
 TEST_F(LockScreens, ThreeWrongCodesLoseTheLevel) {
     MakeDoor(LockType::Digital, 60).openLockScreen();
     Return();
@@ -325,6 +344,26 @@ TEST_F(LockScreens, FivePinsOpenTheLockAndTheEndOfItsAnimationOpensTheDoor) {
     EXPECT_FALSE(doorZone->ActiveSelf());
     EXPECT_FALSE(Decided());
     for (PickLocks* pin : classic->_locks) EXPECT_FALSE(pin->_lockStatus) << "a hidden screen is rewound";
+}
+
+TEST_F(LockScreens, TheClassicScreenServesASecondDoorAfterTheFirstOpened) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto& door = MakeDoor(LockType::Classic, 60);
+        door.openLockScreen();
+        Frames(1);
+        EXPECT_EQ(classic->_pickCount, 0);
+        EXPECT_TRUE(Visible(&classic->_tweenReference->GetGameObject()));
+        for (int i = 0; i < 5; ++i) {
+            TapAt(FactorOverPin(i));
+            if (i < 4) FinishLift();
+        }
+        RunSeconds(1.0);
+        EXPECT_FALSE(door.GetGameObject().ActiveSelf());
+        EXPECT_TRUE(NotificationShown());
+        manager->OnNotificationOK();
+        notificationDialog->SetActive(false);
+    }
 }
 
 TEST_F(LockScreens, AClassicLockWithFewerThanFivePinsTimesOut) {
