@@ -15,6 +15,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISprite.h"
 #include "game/player/AnimatorHashes.h"
 #include "game/player/Bullet.h"
 #include "game/player/Camera_Follow.h"
@@ -23,6 +25,7 @@
 #include "game/player/HandleShooting.h"
 #include "game/player/IkHandler.h"
 #include "game/player/InputHandler.h"
+#include "game/player/Joystick.h"
 #include "game/player/PlayerHealthManager.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerWeaponManager.h"
@@ -31,6 +34,7 @@
 #include "game/player/PoolSoundManager.h"
 #include "game/player/ShakeCamera.h"
 #include "game/player/StateManager.h"
+#include "game/player/TouchField.h"
 
 #include <string>
 
@@ -219,6 +223,33 @@ void BuildImpact(engine::Context& ctx, engine::GameObject& root, bool metal) {
     sound._localAudioClips =
         metal ? std::vector<engine::AudioClip*>{Clip(ctx, "Impact/Metal1"), Clip(ctx, "Impact/Metal2")}
               : std::vector<engine::AudioClip*>{Clip(ctx, "Impact/Wood1"), Clip(ctx, "Impact/Wood2")};
+}
+
+Joystick& BuildJoystick(engine::Context& ctx, engine::GameObject& canvas) {
+    engine::GameObject& area = ctx.world->CreateGameObject("Joystick", &canvas);
+    auto& rect = area.AddComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0, 0};
+    rect.anchoredPosition = {260, 260};
+    rect.sizeDelta = {320, 320};
+    area.AddComponent<engine::UISprite>().spriteName = "JoystickBase";
+    engine::GameObject& knob = ctx.world->CreateGameObject("Knob", &area);
+    knob.AddComponent<engine::RectTransform>().sizeDelta = {140, 140};
+    knob.AddComponent<engine::UISprite>().spriteName = "JoystickKnob";
+    auto& stick = area.AddComponent<Joystick>();
+    stick._stickClampingPosition = 80;  // a circle of about 113 canvas units
+    stick._senstivity = 1;
+    return stick;
+}
+
+TouchField& BuildTouchField(engine::Context& ctx, engine::GameObject& canvas) {
+    engine::GameObject& area = ctx.world->CreateGameObject("TouchField", &canvas);
+    auto& rect = area.AddComponent<engine::RectTransform>();
+    rect.anchorMin = {0.5f, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {0, 0};
+    auto& field = area.AddComponent<TouchField>();
+    field._touchSenstivity = 1;
+    return field;
 }
 
 void RegisterPlayerPrefabs(engine::Context& ctx) {

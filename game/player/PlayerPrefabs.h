@@ -20,6 +20,8 @@ class Rigidbody;
 }  // namespace engine
 
 class Camera_Follow;
+class Joystick;
+class TouchField;
 class CharacterAudioManager;
 class HandleAnimations;
 class HandleShooting;
@@ -55,6 +57,12 @@ void BuildPlayerPools(engine::Context& ctx, engine::GameObject& root);
 // Pooled prefabs; each is built inactive, as a free pool copy waits out of play.
 void BuildBullet(engine::Context& ctx, engine::GameObject& root);
 void BuildImpact(engine::Context& ctx, engine::GameObject& root, bool metal);
+
+// On-screen controls under a canvas object: the movement stick in the lower left (an area
+// with its knob as first child) and the look area over the right half. Their press and release
+// are the actions "stickPressed" / "stickReleased" and "OnPressField" / "OnTouchRelease".
+Joystick& BuildJoystick(engine::Context& ctx, engine::GameObject& canvas);
+TouchField& BuildTouchField(engine::Context& ctx, engine::GameObject& canvas);
 
 struct PlayerRig {
     engine::GameObject* player = nullptr;

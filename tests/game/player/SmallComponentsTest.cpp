@@ -13,6 +13,7 @@
 #include "game/player/MouseLock.h"
 #include "game/player/SelfDestroy.h"
 #include "game/player/StateManager.h"
+#include "game/player/TouchField.h"
 
 namespace playertest {
 namespace {
@@ -84,6 +85,19 @@ TEST_F(PlayerFixture, EnemyTakenDownClearsTheChance) {
     rig.input->enemyTakenDown();
     EXPECT_FALSE(rig.states->_canTakeDown);
     EXPECT_TRUE(rig.input->IsInvoking("resetenemyReference"));
+}
+
+TEST_F(PlayerFixture, TheBuiltControlsAreReadyToUse) {
+    engine::World& world = *ctx().world;
+    world.BeginBuild();
+    engine::GameObject& canvas = world.CreateGameObject("Canvas");
+    Joystick& stick = BuildJoystick(ctx(), canvas);
+    TouchField& field = BuildTouchField(ctx(), canvas);
+    world.EndBuild();
+    Frames(1);
+    EXPECT_EQ(stick._stick, canvas.GetTransform().Find("Joystick/Knob"));
+    EXPECT_NEAR(stick._clampingDistance, 113.137f, 1e-3f);
+    EXPECT_GT(field._touchSenstivity, 0);
 }
 
 }  // namespace
