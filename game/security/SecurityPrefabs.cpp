@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -208,6 +209,9 @@ void FillGuard(engine::Context& ctx, engine::GameObject& root) {
     Shape(root, engine::MeshShape::Shape::Capsule, {0.7f, 1.8f, 0.7f}, {0, 0.9f, 0}, {0.2f, 0.25f, 0.45f, 1});
     auto& animator = root.AddComponent<engine::Animator>();
     if (ctx.animation) animator.controller = ctx.animation->FindController(kGuardControllerName);
+    if (!animator.controller)
+        ctx.log->Warning(
+            "Guard: the animator controller \"Guard\" is not loaded; the guard will not animate");
 
     auto& enemy = root.AddComponent<Enemy>();
     enemy._enemyMovementType = EnemyMovement::Patrolling;
