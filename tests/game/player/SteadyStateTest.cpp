@@ -11,6 +11,8 @@
 #include "game/player/StateManager.h"
 #include "game/player/TouchField.h"
 
+#include <memory>
+
 namespace playertest {
 namespace {
 
@@ -26,6 +28,9 @@ TEST_F(PlayerFixture, MovingLookingAndStandingBehindAGuardAllocateNothingPerFram
     Frames(120);
     EXPECT_EQ(AllocationCount(), before);
     EXPECT_GT(rig.input->_walkingSound, 0.9f);
+    // The counter does see allocations.
+    auto probe = std::make_unique<int>(1);
+    EXPECT_GT(AllocationCount(), before);
     Joystick::_joyStickOutput = {0, 0};
     TouchField::_touchOutputVector = {0, 0};
 }
