@@ -235,6 +235,12 @@ protected:
         return static_cast<int>(std::count(names.begin(), names.end(), name));
     }
 
+    // Log lines that are exactly `text`.
+    int Lines(const std::string& text) const {
+        const auto texts = log.Texts();
+        return static_cast<int>(std::count(texts.begin(), texts.end(), text));
+    }
+
     void SetOnline(bool online) { platform->Device().SetReachable(online); }
 
 private:
