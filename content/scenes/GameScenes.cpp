@@ -10,6 +10,7 @@
 #include "engine/core/Scenes.h"
 #include "monetization/admob/AdMobCommands.h"
 #include "monetization/applovin/ApplovinCommands.h"
+#include "monetization/core/AdsManagerCommands.h"
 
 namespace cellbreak {
 
@@ -26,6 +27,8 @@ void RegisterGameCommands(engine::Context& ctx) {
     KalvorSdk::AppLovin::RegisterApplovinCommands(*ctx.commands, ctx);
     RegisterGamemanagerCommands(*ctx.commands, ctx);
     RegisterFirebaseCommands(*ctx.commands, ctx);
+    RegisterMenuCommands(*ctx.commands, ctx);
+    KalvorSdk::Monetization::RegisterAdsCommands(*ctx.commands, ctx);
 }
 
 }  // namespace cellbreak

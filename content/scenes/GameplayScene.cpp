@@ -2,23 +2,26 @@
 
 #include "content/scenes/LevelTable.h"
 #include "content/scenes/SceneParts.h"
-#include "engine/anim/Animator.h"
-#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIButton.h"
+#include "frontend/CountdownTimer.h"
 #include "game/level/Gamemanager.h"
-#include "game/player/HandleAnimations.h"
-#include "game/player/PlayerWeaponManager.h"
-#include "game/player/StateManager.h"
+#include "game/player/InputMode.h"
+#include "game/player/PlayerComponents.h"
+#include "game/player/PlayerPrefabs.h"
 #include "game/security/SecurityPrefabs.h"
+#include "monetization/core/showGamePlayBanners.h"
 
 #include <array>
 #include <memory>
@@ -31,35 +34,42 @@ namespace {
 // The UI layer: the only layer the camera draws while a lock screen covers the level.
 constexpr int kUiLayer = 5;
 
-// The player's animator until the full character lands: the two attack triggers on one state.
-std::shared_ptr<const engine::AnimatorController> StandInPlayerController() {
-    static const auto controller = [] {
-        auto c = std::make_shared<engine::AnimatorController>("StandInPlayer");
-        c->AddParameter("Bat Combo", engine::AnimatorControllerParameterType::Trigger);
-        c->AddParameter("Punch Combo", engine::AnimatorControllerParameterType::Trigger);
-        c->AddLayer("Base").AddState("Idle", 1, true);
+// The player character with every component, its follow-camera rig and the shared pools. The
+// character's animator controllers are loaded once per run, from content/anim.
+void BuildPlayerAndCamera(engine::Context& ctx) {
+    if (!ctx.animation->FindController("Player")) {
         std::string error;
-        c->Build(error);
-        return c;
-    }();
-    return controller;
+        if (!LoadPlayerAnimatorControllers(*ctx.animation, std::string(CELLBREAK_CONTENT_DIR) + "/anim",
+                                           error))
+            ctx.log->Error("Scene 01: " + error);
+    }
+    BuildPlayerRig(ctx, {0, 0, 0}, InputMode::Mobile);
 }
 
-void BuildPlayerAndCamera(engine::Context& ctx) {
-    engine::World& world = *ctx.world;
-    auto& camera = world.CreateGameObject("Main Camera");
-    camera.SetTag(engine::Camera::kMainCameraTag);
-    camera.GetTransform().SetLocalPosition({0, 3, -12});
-    camera.AddComponent<engine::Camera>().cullingMask = engine::LayerMask::All();
-
-    auto& player = world.CreateGameObject("Player");
-    player.SetTag("Player");
-    player.AddComponent<StateManager>();
-    auto& weapons = player.AddComponent<PlayerWeaponManager>();
-    weapons._playerArsnel = {&world.CreateGameObject("Bat", &player),
-                             &world.CreateGameObject("Pistol", &player)};
-    player.AddComponent<engine::Animator>().controller = StandInPlayerController();
-    player.AddComponent<HandleAnimations>();
+// The reward countdown of an end-of-level dialog: a short count, then a rewarded ad on its own
+// (coins on the win dialog, a revive on the lose dialog); "No thanks" stops it.
+void BuildRewardPrompt(engine::Context& ctx, engine::GameObject* dialog, bool levelComplete) {
+    auto& panel = BuildPanel(ctx, "RewardPrompt", dialog, {0, -20}, {760, 200});
+    auto& prompt = panel.AddComponent<CountdownTimer>();
+    prompt.ISlEVELcOMPLETE = levelComplete;
+    prompt.countdownDuration = 3;
+    prompt.myPanel = &panel;
+    BuildLabel(ctx, "Caption", &panel, levelComplete ? "Free video: +500 coins in" : "Free video: revive in",
+               {-80, 40}, {520, 80});
+    prompt.countdownText = &BuildLabel(ctx, "Countdown", &panel, "3", {250, 40}, {100, 80});
+    auto& ring = BuildPanel(ctx, "Ring", &panel, {250, 40}, {110, 110});
+    auto& fill = ring.AddComponent<engine::Image>();
+    fill.type = engine::Image::Type::Filled;
+    fill.fillMethod = engine::Image::FillMethod::Radial360;
+    prompt.fillImage = &fill;
+    CountdownTimer* timer = &prompt;
+    BuildButton(ctx, "NoThanksButton", &panel, "No thanks", [timer] { timer->MISSout(); }, {0, -55},
+                {260, 80});
+    if (levelComplete) {
+        auto& paid = BuildLabel(ctx, "RewardPaid", dialog, "+500 coins!", {0, -20}, {400, 80});
+        paid.GetGameObject().SetActive(false);
+        prompt.afterReward = &paid.GetGameObject();
+    }
 }
 
 engine::AudioSource& Source(engine::World& world, const char* name, engine::AudioClip* clip, float volume,
@@ -150,16 +160,21 @@ void BuildGameplayScene(engine::Context& ctx) {
     BuildButton(ctx, "RestartButton", win, "Replay", call(&Gamemanager::OnRestart), {0, -220});
     BuildButton(ctx, "MainMenuButton", win, "Main menu", call(&Gamemanager::OnMainMenu), {-260, -220});
     BuildButton(ctx, "CoinsRewardButton", win, "Watch an ad: +1000 coins",
-                call(&Gamemanager::Grant1000Reward), {0, 20}, {640, 120});
+                call(&Gamemanager::Grant1000Reward), {0, 110}, {640, 100});
+    BuildRewardPrompt(ctx, win, true);
 
     auto* lose = dialogs[static_cast<int>(Dialogs::Lose)];
     BuildLabel(ctx, "Title", lose, "Caught!", {0, 280});
     BuildButton(ctx, "RestartButton", lose, "Try again", call(&Gamemanager::OnRestart), {200, -220});
     BuildButton(ctx, "MainMenuButton", lose, "Main menu", call(&Gamemanager::OnMainMenu), {-200, -220});
-    BuildButton(ctx, "SkipButton", lose, "Watch an ad: skip level", call(&Gamemanager::SkipLevel), {0, 120},
-                {640, 120});
+    BuildButton(ctx, "SkipButton", lose, "Watch an ad: skip level", call(&Gamemanager::SkipLevel), {0, 190},
+                {640, 100});
     BuildButton(ctx, "CoinsRewardButton", lose, "Watch an ad: +1000 coins",
-                call(&Gamemanager::Grant1000Reward), {0, -20}, {640, 120});
+                call(&Gamemanager::Grant1000Reward), {0, 80}, {640, 100});
+    BuildRewardPrompt(ctx, lose, false);
+
+    // The overlay panels swap the standard banner for the MREC and the adaptive banner.
+    for (auto* panel : {pause, win, lose}) panel->AddComponent<KalvorSdk::showGamePlayBanners>();
 
     auto* objective = dialogs[static_cast<int>(Dialogs::Objective)];
     BuildLabel(ctx, "Title", objective, "Objective", {0, 280});
@@ -215,6 +230,7 @@ void BuildGameplayScene(engine::Context& ctx) {
         m._levels.push_back(std::move(record));
     }
 
+    BuildAdsLoadingOverlay(ctx);
     BuildAdDriver(ctx, nullptr);
 }
 

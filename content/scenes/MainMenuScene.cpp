@@ -3,11 +3,13 @@
 #include "content/scenes/SceneParts.h"
 #include "engine/core/Context.h"
 #include "engine/core/World.h"
+#include "frontend/FrontendScenes.h"
 
 namespace cellbreak {
 
 void BuildMainMenuScene(engine::Context& ctx) {
-    BuildCanvas(ctx, "MainMenu", 0);
+    BuildMainMenuUi(ctx);
+    BuildAdsLoadingOverlay(ctx);
     BuildAdDriver(ctx, nullptr);
 }
 

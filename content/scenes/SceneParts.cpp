@@ -8,7 +8,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "monetization/admob/AdManager.h"
+#include "monetization/applovin/ApplovinManager.h"
 #include "monetization/core/AdsHandler.h"
+#include "monetization/core/AdsLoading.h"
+#include "monetization/core/AdsManager.h"
 
 namespace cellbreak {
 
@@ -23,8 +27,9 @@ engine::RectTransform& Rect(engine::GameObject& object, engine::Vec2 position, e
 
 }  // namespace
 
-engine::GameObject& BuildCanvas(engine::Context& ctx, const char* name, int sortingOrder) {
-    auto& object = ctx.world->CreateGameObject(name);
+engine::GameObject& BuildCanvas(engine::Context& ctx, const char* name, int sortingOrder,
+                                engine::GameObject* parent) {
+    auto& object = ctx.world->CreateGameObject(name, parent);
     auto& canvas = object.AddComponent<engine::Canvas>();
     canvas.sortingOrder = sortingOrder;
     Rect(object, {0, 0}, {canvas.referenceWidth, canvas.referenceHeight});
@@ -69,8 +74,75 @@ engine::GameObject& BuildAdDriver(engine::Context& ctx, engine::GameObject* pare
     return object;
 }
 
-void ConfigureFacade(engine::GameObject&) {}
+void ConfigureFacade(engine::Context& ctx, engine::GameObject& facadeObject) {
+    using KalvorSdk::Monetization::AD_TYPE;
+    auto* facade = facadeObject.GetComponent<KalvorSdk::Monetization::AdsManager>();
+    if (!facade) return;
+    // AdMob serves first everywhere; MAX takes over what AdMob cannot show.
+    const KalvorSdk::Monetization::AD_Type pair{AD_TYPE::ADMOB, AD_TYPE::APPLOVIN};
+    facade->Banner_Type = pair;
+    facade->MRectBanner_Type = pair;
+    facade->Appopen_Type = pair;
+    facade->Interstitial_Type = pair;
+    facade->RVD_Type = pair;
+    facade->Interstitial_Type_Splash_GamePlay = pair;
 
-void BuildSplashFront(engine::Context&) {}
+    auto& overlay = BuildCanvas(ctx, "LoadingAd", 50, &facadeObject);
+    auto& shade = BuildPanel(ctx, "Shade", &overlay);
+    shade.AddComponent<engine::Image>().color = {0, 0, 0, 0.8f};
+    BuildLabel(ctx, "Text", &overlay, "Ad loading...", {0, 0}, {800, 120});
+    overlay.SetActive(false);
+    facade->loadingAd = &overlay;
+}
+
+engine::GameObject& BuildAdsLoadingOverlay(engine::Context& ctx) {
+    using KalvorSdk::AdMob::AdsLoading;
+    auto& root = BuildCanvas(ctx, "AdsLoading", 40);
+    auto& loading = root.AddComponent<AdsLoading>();
+    loading._noRewardedDuration = 2.0f;
+
+    auto& notice = BuildPanel(ctx, "NoRewarded", &root, {0, -380}, {900, 120});
+    notice.AddComponent<engine::Image>().color = {0, 0, 0, 0.75f};
+    BuildLabel(ctx, "Text", &notice, "No video ad is ready yet. Try again in a moment.", {0, 0}, {900, 120});
+    notice.SetActive(false);
+    loading._noRewarded = &notice;
+
+    auto& wait = BuildPanel(ctx, "Wait", &root, {0, 0}, {240, 240});
+    wait.AddComponent<engine::Image>().sprite = "UI/Spinner";
+    wait.SetActive(false);
+    loading._wait = &wait;
+
+    auto& offline = BuildPanel(ctx, "NoInternet", &root, {0, 0}, {1000, 620});
+    offline.AddComponent<engine::Image>().color = {0.1f, 0.1f, 0.12f, 0.95f};
+    BuildLabel(ctx, "Text", &offline, "No internet connection", {0, 200}, {900, 100});
+    AdsLoading* overlay = &loading;
+    BuildButton(ctx, "WifiButton", &offline, "Wi-Fi settings",
+                [overlay] { overlay->OpenWifiSettingsScreen(true); }, {-230, -40});
+    BuildButton(ctx, "DataButton", &offline, "Mobile data",
+                [overlay] { overlay->OpenWifiSettingsScreen(false); }, {230, -40});
+    BuildButton(ctx, "CloseButton", &offline, "Close", [overlay] { overlay->NotInternetClose(); }, {0, -220});
+    offline.SetActive(false);
+    loading._noInternet = &offline;
+
+    root.SetActive(false);
+    return root;
+}
+
+void BindAdEventsToOverlay(engine::Context& ctx, KalvorSdk::AdMob::AdManager& admob,
+                           KalvorSdk::AppLovin::ApplovinManager& max) {
+    using KalvorSdk::AdMob::AdsLoading;
+    engine::Context* context = &ctx;
+    // Found when the event fires, so the overlay of the current scene answers and a listener
+    // never outlives the object it calls.
+    auto onOverlay = [context](void (AdsLoading::*method)()) {
+        return [context, method] {
+            if (auto* overlay = context->world->FindObjectOfType<AdsLoading>(true)) (overlay->*method)();
+        };
+    };
+    admob._onAdNotAvailable.AddListener(onOverlay(&AdsLoading::OnAdNotAvailable));
+    admob._onInstantAdLoading.AddListener(onOverlay(&AdsLoading::DisplayWait));
+    admob._onInstantAdFinished.AddListener(onOverlay(&AdsLoading::HideWait));
+    max._onAdNotAvailable.AddListener(onOverlay(&AdsLoading::OnAdNotAvailable));
+}
 
 }  // namespace cellbreak

@@ -14,10 +14,18 @@ class GameObject;
 class Text;
 }  // namespace engine
 
+namespace KalvorSdk::AdMob {
+class AdManager;
+}
+namespace KalvorSdk::AppLovin {
+class ApplovinManager;
+}
+
 namespace cellbreak {
 
 // A screen-space canvas root with the reference layout of 1920 x 1080.
-engine::GameObject& BuildCanvas(engine::Context& ctx, const char* name, int sortingOrder);
+engine::GameObject& BuildCanvas(engine::Context& ctx, const char* name, int sortingOrder,
+                                engine::GameObject* parent = nullptr);
 // A UI rectangle child at `position` (canvas units from the parent's centre) of `size`.
 engine::GameObject& BuildPanel(engine::Context& ctx, const char* name, engine::GameObject* parent,
                                engine::Vec2 position = {0, 0}, engine::Vec2 size = {1920, 1080});
@@ -32,9 +40,15 @@ engine::Button& BuildButton(engine::Context& ctx, const char* name, engine::Game
 
 // The scene's ad driver object "AdsHandler" (the newest driver takes over).
 engine::GameObject& BuildAdDriver(engine::Context& ctx, engine::GameObject* parent);
-// The facade's scene values: network pairs per placement and the loading overlay.
-void ConfigureFacade(engine::GameObject& facadeObject);
-// The splash's own objects: the run settings and the loading bar that opens the main menu.
-void BuildSplashFront(engine::Context& ctx);
+// The facade's scene values: network pairs per placement and, as a child that persists with it,
+// the overlay shown before the gameplay interstitial.
+void ConfigureFacade(engine::Context& ctx, engine::GameObject& facadeObject);
+// The ad-loading overlay "AdsLoading" of a scene (no-rewarded notice, wait spinner, no-internet
+// panel with its settings buttons), hidden until an ad event shows it.
+engine::GameObject& BuildAdsLoadingOverlay(engine::Context& ctx);
+// Binds the adapters' "no ad" and instant-load events to the ad-loading overlay of whichever
+// scene is up when they fire.
+void BindAdEventsToOverlay(engine::Context& ctx, KalvorSdk::AdMob::AdManager& admob,
+                           KalvorSdk::AppLovin::ApplovinManager& max);
 
 }  // namespace cellbreak

@@ -5,6 +5,7 @@
 #include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "frontend/FrontendScenes.h"
 #include "monetization/admob/AdManager.h"
 #include "monetization/admob/AdMobInitialization.h"
 #include "monetization/admob/AppOpenedAd.h"
@@ -63,7 +64,7 @@ std::vector<Unit> Units(const char* id, int count) {
 // published sample id of its format. Start-up loads, a second apart once AdMob is up: the
 // interstitial, rewarded and rewarded-interstitial rotations, then the standard, adaptive and
 // rectangle banners (hidden until a scene shows them). App-open ads are loaded by the facade.
-void BuildAdMob(engine::World& world, const SceneSettings& settings) {
+KalvorSdk::AdMob::AdManager& BuildAdMob(engine::World& world, const SceneSettings& settings) {
     using namespace KalvorSdk::AdMob;
     auto& root = world.CreateGameObject("AdManager");
     auto& manager = root.AddComponent<AdManager>();
@@ -104,12 +105,15 @@ void BuildAdMob(engine::World& world, const SceneSettings& settings) {
     action(1.0f, [&banner] { banner.LoadBannerAdAtIndex(0); });
     action(1.0f, [&banner] { banner.LoadBannerAdAtIndex(1); });
     action(1.0f, [&banner] { banner.LoadBannerAdAtIndex(2); });
+    return manager;
 }
 
 // AppLovin MAX: the manager with its initialiser and five unit components on children. MAX has
-// no public sample ids; the units carry this game's placement names. Start-up loads mirror
-// AdMob's, so either network can serve as main or fallback.
-void BuildApplovin(engine::World& world, const SceneSettings& settings) {
+// no public sample ids; the units carry this game's placement names. MAX is the fallback
+// network: its start-up loads the interstitial and rewarded rotations. Its banners and MREC
+// are not loaded at start-up, since a MAX banner shows itself as soon as it loads and would
+// cover the game beside AdMob's.
+KalvorSdk::AppLovin::ApplovinManager& BuildApplovin(engine::World& world, const SceneSettings& settings) {
     using namespace KalvorSdk::AppLovin;
     auto& root = world.CreateGameObject("ApplovinManager");
     auto& manager = root.AddComponent<ApplovinManager>();
@@ -151,16 +155,14 @@ void BuildApplovin(engine::World& world, const SceneSettings& settings) {
     };
     action(0.0f, [&interstitial] { interstitial.LoadInterstitialAdAuto(); });
     action(1.0f, [&rewarded] { rewarded.LoadRewardedAdAuto(); });
-    action(1.0f, [&banner] { banner.LoadBannerAd(0); });
-    action(1.0f, [&banner] { banner.LoadBannerAd(1); });
-    action(1.0f, [&mrec] { mrec.LoadMRectBannerAd(0); });
+    return manager;
 }
 
 // The facade, created after both adapters (its start-up writes to them).
-void BuildFacade(engine::World& world) {
-    auto& object = world.CreateGameObject("AdsManager");
+void BuildFacade(engine::Context& ctx) {
+    auto& object = ctx.world->CreateGameObject("AdsManager");
     object.AddComponent<KalvorSdk::Monetization::AdsManager>();
-    ConfigureFacade(object);
+    ConfigureFacade(ctx, object);
 }
 
 void BuildAppsFlyer(engine::World& world, const SceneSettings& settings) {
@@ -175,13 +177,14 @@ void BuildSplashScene(engine::Context& ctx, const SceneSettings& settings) {
     engine::World& world = *ctx.world;
     BuildFirebase(world);
     BuildConnectionDetector(world, settings);
-    BuildAdMob(world, settings);
-    BuildApplovin(world, settings);
-    BuildFacade(world);
+    auto& admob = BuildAdMob(world, settings);
+    auto& max = BuildApplovin(world, settings);
+    BindAdEventsToOverlay(ctx, admob, max);
+    BuildFacade(ctx);
     BuildAppsFlyer(world, settings);
 
+    BuildSplashLoadingBar(ctx);
     BuildAdDriver(ctx, nullptr);
-    BuildSplashFront(ctx);
 }
 
 }  // namespace cellbreak
