@@ -5,6 +5,7 @@
 
 #include "monetization/core/GameplayAdTimer.h"
 #include "monetization/core/showGamePlayBanners.h"
+#include "tests/monetization/core/AllocationCounter.h"
 
 namespace adstest {
 namespace {
@@ -173,6 +174,21 @@ TEST_F(AdsHandlerTest, AGameplayPanelShownThenHiddenLeavesTheMRecHiddenBothBanne
     EXPECT_TRUE(AdMobBanner(1));
     EXPECT_TRUE(level.canShowAd);
     KalvorSdk::Monetization::GameplayAdTimer::Unregister(&level);
+}
+
+TEST_F(AdsHandlerTest, TheWaitingFacadeAndDriverAllocateNothingPerFrame) {
+    // Only the two components: their start-up waits and the unique-click window run each frame.
+    world.BeginBuild();
+    auto& facade = world.CreateGameObject("AdsManager").AddComponent<AdsManager>();
+    world.CreateGameObject("AdsHandler").AddComponent<AdsHandler>();
+    world.EndBuild();
+    engine.RunFrames(10);
+    facade.StartEventTimer();
+    engine.RunFrames(10);
+    const auto before = core_test::AllocationCount();
+    engine.RunFrames(60);
+    EXPECT_EQ(core_test::AllocationCount(), before);
+    EXPECT_TRUE(facade.IsEventTimerDeactive);
 }
 
 }  // namespace
