@@ -50,6 +50,7 @@ void FrontendFixture::Boot() {
     nlohmann::json values = nlohmann::json::object();
     for (const auto& [key, value] : remote) values[key] = value;
     nlohmann::json profile = {{"remote", {{"fetch", "success"}, {"latency_s", 0.0}, {"values", values}}}};
+    if (!device.empty()) profile["device"] = device;
     platform_ = std::make_unique<platform::Platform>(ctx(), profile);
     auto& world = *ctx().world;
     world.BeginBuild();

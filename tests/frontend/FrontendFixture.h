@@ -16,6 +16,7 @@
 #include "frontend/FrontendServices.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <map>
@@ -76,6 +77,7 @@ protected:
     int Lines(const std::string& text) const;
 
     std::map<std::string, std::string> remote;
+    nlohmann::json device = nlohmann::json::object();  // the device profile, e.g. {"android_sdk": 30}
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<platform::Platform> platform_;
     engine::CaptureSink log;
