@@ -186,7 +186,9 @@ TEST_F(DailyRewardsTest, DisabledManagerNoLongerHearsClaims) {
 
 TEST_F(DailyRewardsTest, DayCoinsFlyOutOfTheGridToTheCounterAndAreGone) {
     Open();
-    auto& dayOne = ui.dailyRewards->dailyRewardsInterface->dailyRewardsGroup->GetTransform().GetChild(0)->GetGameObject();
+    auto& dayOne = ui.dailyRewards->dailyRewardsInterface->dailyRewardsGroup->GetTransform()
+                       .GetChild(0)
+                       ->GetGameObject();
     auto* coins = dayOne.GetComponent<cellbreak::DailyRewardDay>()->coinsAnimation;
     ASSERT_NE(coins, nullptr);
     rewards().ClaimPrize();
@@ -232,7 +234,10 @@ TEST_F(SevenDayPanelTest, StoredDayIsShownAndTheDayMovesOn) {
         for (int day = 0; day < 7; ++day) {
             const bool shown = day == c.shown;
             auto* image = seven.congrats_image[static_cast<std::size_t>(day)];
-            auto& mark = seven.reward_backgrounds[static_cast<std::size_t>(day)]->GetTransform().GetChild(1)->GetGameObject();
+            auto& mark = seven.reward_backgrounds[static_cast<std::size_t>(day)]
+                             ->GetTransform()
+                             .GetChild(1)
+                             ->GetGameObject();
             EXPECT_EQ(image->GetGameObject().ActiveSelf(), shown) << c.stored << " day " << day;
             EXPECT_EQ(mark.ActiveSelf(), shown) << c.stored << " day " << day;
         }
@@ -260,9 +265,15 @@ TEST(DeviceClockText, AcceptsDatesAndTimesOnly) {
     const struct {
         const char* text;
         bool ok;
-    } cases[] = {{"2026-12-23", true},        {"2026-12-23T10:30", true}, {"2026-12-23T10:30:59", true},
-                 {"2026-02-29", false},       {"2026-13-01", false},      {"2026-12-23T24:00", false},
-                 {"2026-12-23T10:30:00x", false}, {"tomorrow", false},     {"2026-12-23 junk", false}};
+    } cases[] = {{"2026-12-23", true},
+                 {"2026-12-23T10:30", true},
+                 {"2026-12-23T10:30:59", true},
+                 {"2026-02-29", false},
+                 {"2026-13-01", false},
+                 {"2026-12-23T24:00", false},
+                 {"2026-12-23T10:30:00x", false},
+                 {"tomorrow", false},
+                 {"2026-12-23 junk", false}};
     for (const auto& c : cases) EXPECT_EQ(clock.SetText(c.text, 0), c.ok) << c.text;
     ASSERT_TRUE(clock.SetText("2026-12-31T23:59:58", 10));
     const auto later = clock.Now(13.5);

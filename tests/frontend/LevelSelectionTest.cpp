@@ -117,7 +117,8 @@ TEST_F(LevelSelectionTest, CompletedLevelsAreKeptOnceInTheOrderAdded) {
         prefs().SetInt(SavedProgress::kLevel, 0);
         log.Clear();
         manager().MarkLevelComplete(c.level);
-        EXPECT_EQ(prefs().GetString(SavedProgress::kCompletedLevels), c.after) << c.before << " + " << c.level;
+        EXPECT_EQ(prefs().GetString(SavedProgress::kCompletedLevels), c.after)
+            << c.before << " + " << c.level;
         EXPECT_EQ(Lines(std::string("Saved completed levels: ") + c.after), c.saved ? 1 : 0) << c.before;
         EXPECT_EQ(prefs().GetInt(SavedProgress::kLevel), c.level);
     }

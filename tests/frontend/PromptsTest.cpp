@@ -57,7 +57,8 @@ TEST_F(CountdownTest, CountsThreeTwoOneZeroThenAsksForTheAd) {
     const double start = ctx().time->RealtimeExact();
     for (int frame = 0; frame < 240; ++frame) {
         Tick();
-        if (shown.empty() || shown.back() != prompt->countdownText->text) shown.push_back(prompt->countdownText->text);
+        if (shown.empty() || shown.back() != prompt->countdownText->text)
+            shown.push_back(prompt->countdownText->text);
         if (adAt < 0 && ads.rewarded > 0) adAt = ctx().time->RealtimeExact() - start;
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "0"}));
@@ -124,7 +125,8 @@ TEST_F(CountdownTest, EarnedReviveRestartsTheLevel) {
 TEST_F(CountdownTest, UnwatchedAdPaysNothingAndRevivesNothing) {
     for (bool complete : {true, false}) {
         SCOPED_TRACE(complete);
-        if (!booted) Open(complete);
+        if (!booted)
+            Open(complete);
         else {
             Load("01");
             prompt->ISlEVELcOMPLETE = complete;
@@ -162,7 +164,9 @@ protected:
         Boot();
         ctx().app->SetQualityLevel(3);
         Device_Spec* spec = nullptr;
-        Scene("Splash", [&](engine::Context& c) { spec = &c.world->CreateGameObject("Spec").AddComponent<Device_Spec>(); });
+        Scene("Splash", [&](engine::Context& c) {
+            spec = &c.world->CreateGameObject("Spec").AddComponent<Device_Spec>();
+        });
         EXPECT_EQ(spec->SDK_INT, sdk);
         return ctx().app->QualityLevel();
     }
@@ -182,7 +186,8 @@ TEST_F(QualityTest, ApiLevelThirtySelectsFive) { EXPECT_EQ(QualityFor(30), 5); }
 TEST_F(FrontendFixture, DesktopWithoutAnApiLevelKeepsItsQuality) {
     Boot();
     ctx().app->SetQualityLevel(3);
-    Scene("Splash", [](engine::Context& c) { c.world->CreateGameObject("Spec").AddComponent<Device_Spec>(); });
+    Scene("Splash",
+          [](engine::Context& c) { c.world->CreateGameObject("Spec").AddComponent<Device_Spec>(); });
     EXPECT_EQ(ctx().app->QualityLevel(), 3);
 }
 

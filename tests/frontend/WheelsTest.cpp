@@ -96,7 +96,8 @@ TEST_F(WheelsTest, SlideSpinPaysTheCentredPanelAfterAnEarnedAd) {
 
 TEST_F(WheelsTest, SlideSpinWithEveryPanelBlackPaysNothing) {
     Open(SlidePanel);
-    for (auto* panel : ui.slideSpin->scrollbuttons) panel->GetComponent<engine::Image>()->color = {0, 0, 0, 1};
+    for (auto* panel : ui.slideSpin->scrollbuttons)
+        panel->GetComponent<engine::Image>()->color = {0, 0, 0, 1};
     ui.slideSpin->ReadResult();
     EXPECT_EQ(ui.slideSpin->SlideSpincoins, 0);
     // Only a colour within the tolerance of opaque black counts as black.
@@ -144,7 +145,9 @@ TEST_F(WheelsTest, ScrollSnapWrapsAndTintsAllButTheCentredPanel) {
         list.NextScreen();
         int lit = 0;
         for (int i = 0; i < 8; ++i) {
-            const auto color = ui.slideSpin->scrollbuttons[static_cast<std::size_t>(i)]->GetComponent<engine::Image>()->color;
+            const auto color = ui.slideSpin->scrollbuttons[static_cast<std::size_t>(i)]
+                                   ->GetComponent<engine::Image>()
+                                   ->color;
             const bool centred = i == list.CurrentPage();
             EXPECT_EQ(color, centred ? list.centredColor : list.othersColor);
             lit += centred ? 1 : 0;
@@ -168,8 +171,9 @@ TEST_F(WheelsTest, PrizeWheelPaysTheLandedPieceAfterAnEarnedAd) {
     RunSeconds(ui.pickerWheel->spinDuration + 0.1);
     EXPECT_FALSE(ui.pickerWheel->IsSpinning());
     const int won = prefs().GetInt(SavedProgress::kSpinReward, -1);
-    EXPECT_NE(std::find(std::begin(cellbreak::kPrizeWheelAmounts), std::end(cellbreak::kPrizeWheelAmounts), won),
-              std::end(cellbreak::kPrizeWheelAmounts));
+    EXPECT_NE(
+        std::find(std::begin(cellbreak::kPrizeWheelAmounts), std::end(cellbreak::kPrizeWheelAmounts), won),
+        std::end(cellbreak::kPrizeWheelAmounts));
     EXPECT_EQ(Coins(), won);
     EXPECT_TRUE(demo.RewardedPanel->ActiveSelf());
     EXPECT_EQ(demo.RewardedPanelText->text, std::to_string(won) + " COINS HAVE REWARDED");
@@ -218,7 +222,8 @@ TEST_F(WheelsTest, PrizeWheelFollowsItsChancesOverManySpins) {
 TEST_F(WheelsTest, FreeWheelSectorsPayTheirPrizes) {
     Open(FreePanel);
     const int prizes[] = {0, 100, 500, 100, 100, 200, 100, 200, 300, 0};
-    for (int sector = 0; sector <= 9; ++sector) EXPECT_EQ(WheelManager::PrizeOf(sector), prizes[sector]) << sector;
+    for (int sector = 0; sector <= 9; ++sector)
+        EXPECT_EQ(WheelManager::PrizeOf(sector), prizes[sector]) << sector;
     auto& wheel = *ui.freeWheel;
     wheel.OnResult(2);
     EXPECT_EQ(wheel.money, 500);
@@ -276,8 +281,8 @@ TEST(RewardSliderBands, ValuesGiveTheirMultipliers) {
     const struct {
         float value;
         int multiplier;
-    } cases[] = {{2, 2}, {3.9f, 3}, {4.49f, 4}, {4.5f, 5}, {5.5f, 5}, {5.51f, 4}, {6.5f, 4},
-                 {7.5f, 3},  {7.6f, 2}, {8, 2}};
+    } cases[] = {{2, 2},     {3.9f, 3}, {4.49f, 4}, {4.5f, 5}, {5.5f, 5},
+                 {5.51f, 4}, {6.5f, 4}, {7.5f, 3},  {7.6f, 2}, {8, 2}};
     for (const auto& c : cases) EXPECT_EQ(RewardSlider::MultiplierAt(c.value), c.multiplier) << c.value;
 }
 
