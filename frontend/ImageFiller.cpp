@@ -20,25 +20,6 @@ using KalvorSdk::AdsHandler;
 namespace {
 constexpr int kMainMenuBuildIndex = 1;
 
-// The scene ad driver's MREC and banner-hiding calls are landing with the facade; until they are
-// on the driver these forward only what it has.
-template <class H>
-void ShowMRect(H& h) {
-    if constexpr (requires { h.ShowMRectBanner(-1); }) h.ShowMRectBanner(-1);
-}
-template <class H>
-void HideMRect(H& h) {
-    if constexpr (requires { h.HideMRectBanner(-1); }) h.HideMRectBanner(-1);
-}
-template <class H>
-void HideSmart(H& h) {
-    if constexpr (requires { h.HideSmartBanner(0); }) h.HideSmartBanner(0);
-}
-template <class H>
-void AdaptiveToBottomCenter(H& h) {
-    if constexpr (requires { h.UpdateAdaptiveBannerPosition_BottomCenter(); })
-        h.UpdateAdaptiveBannerPosition_BottomCenter();
-}
 }  // namespace
 
 std::string ImageFiller::PercentText(float fraction) {
@@ -62,17 +43,17 @@ void ImageFiller::OnEnable() {
 
 void ImageFiller::OnDisable() {
     if (!AdsHandler::Instance) return;
-    HideMRect(*AdsHandler::Instance);
+    AdsHandler::Instance->HideMRectBanner(-1);
     AdsHandler::Instance->ShowSmartBanner(0);
 }
 
 void ImageFiller::ShowLoadingBanners() {
     if (!AdsHandler::Instance) return;
     auto& driver = *AdsHandler::Instance;
-    ShowMRect(driver);
-    HideSmart(driver);
+    driver.ShowMRectBanner(-1);
+    driver.HideSmartBanner(0);
     driver.ShowAdaptiveBanner(1);
-    AdaptiveToBottomCenter(driver);
+    driver.UpdateAdaptiveBannerPosition_BottomCenter();
 }
 
 void ImageFiller::Update() {

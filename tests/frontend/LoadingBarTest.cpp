@@ -15,11 +15,31 @@
 #include "frontend/ImageFiller.h"
 #include "frontend/Loading.h"
 #include "game/level/SavedProgress.h"
+#include "monetization/core/AdsHandler.h"
 
 #include <algorithm>
 
 namespace fronttest {
 namespace {
+
+// A scene ad driver that writes down the banner calls it gets, then passes them on.
+class RecordingDriver : public KalvorSdk::AdsHandler {
+public:
+    void ShowSmartBanner(int i) override { Note("ShowSmartBanner", i), AdsHandler::ShowSmartBanner(i); }
+    void HideSmartBanner(int i) override { Note("HideSmartBanner", i), AdsHandler::HideSmartBanner(i); }
+    void ShowAdaptiveBanner(int i) override {
+        Note("ShowAdaptiveBanner", i), AdsHandler::ShowAdaptiveBanner(i);
+    }
+    void ShowMRectBanner(int i) override { Note("ShowMRectBanner", i), AdsHandler::ShowMRectBanner(i); }
+    void HideMRectBanner(int i) override { Note("HideMRectBanner", i), AdsHandler::HideMRectBanner(i); }
+    void Note(const char* call, int index) {
+        calls.push_back(std::string(call) + "(" + std::to_string(index) + ")");
+    }
+    std::vector<std::string> calls;
+};
+
+using Calls = std::vector<std::string>;
+const Calls kLoadingBanners{"ShowMRectBanner(-1)", "HideSmartBanner(0)", "ShowAdaptiveBanner(1)"};
 
 class LoadingBarTest : public FrontendFixture {
 protected:
@@ -28,9 +48,13 @@ protected:
         remote["SplashAd"] = splashAd ? "true" : "false";
         Boot();
         prefs().SetInt(SavedProgress::kFirstSession, firstSession);
-        Register("Splash", [this](engine::Context& c) { splash = cellbreak::BuildSplashLoadingBar(c); });
+        Register("Splash", [this](engine::Context& c) {
+            driver = &c.world->CreateGameObject("AdsHandler").AddComponent<RecordingDriver>();
+            splash = cellbreak::BuildSplashLoadingBar(c);
+        });
         Register("MainMenu", [](engine::Context& c) { c.world->CreateGameObject("Menu"); });
         Register("Menu", [this](engine::Context& c) {
+            driver = &c.world->CreateGameObject("AdsHandler").AddComponent<RecordingDriver>();
             auto& canvas = c.world->CreateGameObject("LoadingScreen");
             bar = &canvas.AddComponent<ImageFiller>();
             bar->fillImage = &c.world->CreateGameObject("Bar", &canvas).AddComponent<engine::Image>();
@@ -52,7 +76,39 @@ protected:
 
     cellbreak::SplashUi splash;
     ImageFiller* bar = nullptr;
+    RecordingDriver* driver = nullptr;
 };
+
+TEST_F(LoadingBarTest, LevelLoadingScreenShowsTheMrecAndTheAdaptiveBannerAtTheBottom) {
+    Start(true, 0);
+    Load("Menu");
+    // The driver was built first, so the bar's enabling reached it.
+    EXPECT_EQ(driver->calls, kLoadingBanners);
+    driver->adPosition = platform::gma::AdPosition::Top;
+    driver->calls.clear();
+    bar->ShowadBool(false);  // already shown: no new run
+    bar->OnEnable();
+    EXPECT_EQ(driver->calls, kLoadingBanners);
+    EXPECT_EQ(driver->adPosition, platform::gma::AdPosition::Bottom);
+    driver->calls.clear();
+    RunSeconds(6);  // the bar completes and hides its canvas
+    EXPECT_EQ(driver->calls, (Calls{"HideMRectBanner(-1)", "ShowSmartBanner(0)"}));
+}
+
+TEST_F(LoadingBarTest, SplashShowsItsBannersAtTheAdPoint) {
+    Start(true, 0);
+    Load("Splash");
+    EXPECT_EQ(driver->calls, Calls{});
+    RunSeconds(2.1);
+    EXPECT_EQ(driver->calls, kLoadingBanners);
+}
+
+TEST_F(LoadingBarTest, SplashWithoutSplashAdShowsNoBanners) {
+    Start(false, 1);
+    Load("Splash");
+    RunSeconds(4.9);
+    EXPECT_EQ(driver->calls, Calls{});
+}
 
 TEST(ImageFillerText, PercentRoundsHalvesToEvenAndNeverPassesTheWholeBar) {
     const struct {
@@ -157,7 +213,9 @@ TEST_F(LoadingBarTest, LevelLoadingBarAsksForAnInterstitialAndOnlyHidesItsCanvas
     EXPECT_EQ(ActiveScene(), "Menu");
     EXPECT_FALSE(ctx().scenes->LoadPending());
     EXPECT_FALSE(bar->CanvasObj->ActiveSelf());
-    EXPECT_EQ(Events(), (std::vector<std::string>{"Loading"}));
+    const auto events = Events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Loading"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Splash_Loading"), 0);
 }
 
 TEST_F(LoadingBarTest, LevelLoadingBarOfAFirstSessionAsksForNoAd) {
