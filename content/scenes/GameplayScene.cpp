@@ -112,6 +112,9 @@ void BuildGameplayScene(engine::Context& ctx) {
     // On-screen controls.
     auto& controls = BuildPanel(ctx, "GameplayButtons", &canvas);
     m.gameplaybutton = &controls;
+    // The look area and the stick lie under the buttons, which take the presses they cover.
+    BuildTouchField(ctx, controls);
+    BuildJoystick(ctx, controls);
     BuildButton(ctx, "PauseButton", &controls, "II", call(&Gamemanager::OnPause), {880, 470}, {120, 120});
     m._punchButton =
         &BuildButton(ctx, "PunchButton", &controls, "Punch", call(&Gamemanager::OnWeapon), {780, -300})

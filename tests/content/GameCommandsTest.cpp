@@ -53,6 +53,12 @@ TEST(GameCommands, EveryLevelManagerOperationIsRegistered) {
     EXPECT_TRUE(commands.Has("EnemyManager.OnEnemyKill"));
     EXPECT_TRUE(commands.Has("AdManager.DisplayInterstitialAd"));
     EXPECT_TRUE(commands.Has("ApplovinManager.DisplayRewardedAd"));
+    EXPECT_TRUE(commands.Has("AdsManager.ShowRewarded"));
+    EXPECT_TRUE(commands.Has("AdsHandler.ShowSmartBanner"));
+    for (const char* name : {"NextMode", "FreeCoins", "OnPlay", "OnLevelSelection", "soundons", "soundoffs"})
+        EXPECT_TRUE(commands.Has(std::string("MainMenuManager.") + name)) << name;
+    for (const char* name : {"UnlockLevel", "MarkLevelComplete", "RefreshLevels"})
+        EXPECT_TRUE(commands.Has(std::string("LevelSelectionManager.") + name)) << name;
 }
 
 TEST(GameCommands, WithoutALiveInstanceACommandFailsWithTheReason) {
