@@ -3,6 +3,8 @@
 #include "app/DataPaths.h"
 #include "app/Options.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "app/validate/LevelValidator.h"
+#include "content/levels/LevelCatalog.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -69,6 +71,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.command == "scenario") return RunScenarioCommand(options);
+    if (options.command == "validate-levels")
+        return cellbreak::RunValidateLevels(cellbreak::DefaultLevelFolder(), stdout);
     if (!options.headless && options.frames < 0) {
         // Stands in for the desktop game, so it keeps the player's store in the data folder.
         std::puts("cellbreak: the desktop front end is not built yet; running headless for 3 seconds");
