@@ -3,8 +3,6 @@
 #include "engine/core/Commands.h"
 #include "engine/core/Context.h"
 #include "engine/core/World.h"
-#include "frontend/LevelSelectionManager.h"
-#include "frontend/MainMenuManager.h"
 #include "game/level/EnemyManager.h"
 #include "game/level/Gamemanager.h"
 #include "monetization/core/FirebaseManager.h"
@@ -48,8 +46,6 @@ void AddAction(engine::Commands& commands, const std::string& type, Live live, c
 Gamemanager* LiveManager() { return Gamemanager::_gameManagerInstance.Get(); }
 EnemyManager* LiveEnemyManager() { return EnemyManager::_instance.Get(); }
 FirebaseManager* LiveFirebase() { return FirebaseManager::Main.Get(); }
-MainMenuManager* LiveMenu() { return MainMenuManager::instance.Get(); }
-LevelSelectionManager* LiveLevelSelection() { return LevelSelectionManager::instance.Get(); }
 
 // A list getter's answer: the list, or null when a piece did not convert.
 template <class T>
@@ -198,47 +194,6 @@ void RegisterFirebaseCommands(engine::Commands& commands, engine::Context& ctx) 
     tryGetter("TryGetBools", &FirebaseManager::TryGetBools, std::vector<bool>());
     tryGetter("TryGetLongs", &FirebaseManager::TryGetLongs, std::vector<std::int64_t>());
     tryGetter("TryGetDoubles", &FirebaseManager::TryGetDoubles, std::vector<double>());
-}
-
-void RegisterMenuCommands(engine::Commands& commands, engine::Context&) {
-    const std::string M = "MainMenuManager";
-    auto live = &LiveMenu;
-    AddAction(commands, M, live, "NextMode", &MainMenuManager::NextMode);
-    AddAction(commands, M, live, "ShowAdCount", &MainMenuManager::ShowAdCount);
-    AddAction(commands, M, live, "FreeCoins", &MainMenuManager::FreeCoins);
-    AddAction(commands, M, live, "OnPlay", &MainMenuManager::OnPlay);
-    AddAction(commands, M, live, "OnBack", &MainMenuManager::OnBack);
-    AddAction(commands, M, live, "ShowMediationDebugger", &MainMenuManager::ShowMediationDebugger);
-    AddAction(commands, M, live, "OnRateUs", &MainMenuManager::OnRateUs);
-    AddAction(commands, M, live, "QuorvaneOpen", &MainMenuManager::QuorvaneOpen);
-    AddAction(commands, M, live, "soundons", &MainMenuManager::soundons);
-    AddAction(commands, M, live, "soundoffs", &MainMenuManager::soundoffs);
-    AddAction(commands, M, live, "OnStartGame", &MainMenuManager::OnStartGame);
-    AddAction(commands, M, live, "OnQuitYes", &MainMenuManager::OnQuitYes);
-    AddAction(commands, M, live, "OnQuitNo", &MainMenuManager::OnQuitNo);
-    AddAction(commands, M, live, "OnFreeCoinsReward", &MainMenuManager::OnFreeCoinsReward);
-    Add<MainMenuManager>(commands, M, live, "LogEvent", 1, [](MainMenuManager& m, const Args& a) {
-        m.LogEvent(Text(a, 0));
-        return Result::Ok();
-    });
-    Add<MainMenuManager>(commands, M, live, "OnLevelSelection", 1, [](MainMenuManager& m, const Args& a) {
-        m.OnLevelSelection(Int(a, 0));
-        return Result::Ok();
-    });
-
-    const std::string L = "LevelSelectionManager";
-    auto liveSelection = &LiveLevelSelection;
-    Add<LevelSelectionManager>(commands, L, liveSelection, "UnlockLevel", 1,
-                               [](LevelSelectionManager& l, const Args& a) {
-                                   l.UnlockLevel(Int(a, 0));
-                                   return Result::Ok();
-                               });
-    Add<LevelSelectionManager>(commands, L, liveSelection, "MarkLevelComplete", 1,
-                               [](LevelSelectionManager& l, const Args& a) {
-                                   l.MarkLevelComplete(Int(a, 0));
-                                   return Result::Ok();
-                               });
-    AddAction(commands, L, liveSelection, "RefreshLevels", &LevelSelectionManager::RefreshLevels);
 }
 
 }  // namespace cellbreak

@@ -1,7 +1,6 @@
 #pragma once
 // The game's own operations as named commands for the scenario runner and the desktop console:
-// "Gamemanager.<operation>", "EnemyManager.<operation>", "FirebaseManager.<operation>",
-// "MainMenuManager.<operation>" and "LevelSelectionManager.<operation>", with
+// "Gamemanager.<operation>", "EnemyManager.<operation>" and "FirebaseManager.<operation>", with
 // the operation's arguments in order and enumerations as their integer values. Each command
 // reaches the live instance when it runs and fails with a reason while there is none. Queries
 // return their answer as the command's value.
@@ -15,6 +14,5 @@ namespace cellbreak {
 
 void RegisterGamemanagerCommands(engine::Commands& commands, engine::Context& ctx);
 void RegisterFirebaseCommands(engine::Commands& commands, engine::Context& ctx);
-void RegisterMenuCommands(engine::Commands& commands, engine::Context& ctx);
 
 }  // namespace cellbreak

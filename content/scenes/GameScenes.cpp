@@ -8,6 +8,7 @@
 #include "engine/core/Commands.h"
 #include "engine/core/Context.h"
 #include "engine/core/Scenes.h"
+#include "frontend/FrontendCommands.h"
 #include "monetization/admob/AdMobCommands.h"
 #include "monetization/applovin/ApplovinCommands.h"
 #include "monetization/core/AdsManagerCommands.h"
@@ -27,7 +28,7 @@ void RegisterGameCommands(engine::Context& ctx) {
     KalvorSdk::AppLovin::RegisterApplovinCommands(*ctx.commands, ctx);
     RegisterGamemanagerCommands(*ctx.commands, ctx);
     RegisterFirebaseCommands(*ctx.commands, ctx);
-    RegisterMenuCommands(*ctx.commands, ctx);
+    RegisterFrontendCommands(*ctx.commands, ctx);
     KalvorSdk::Monetization::RegisterAdsCommands(*ctx.commands, ctx);
 }
 
