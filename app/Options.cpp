@@ -35,7 +35,18 @@ std::string Usage() {
            "  --frames N      run N frames, then exit\n"
            "  --seed S        seed of the run's random generator (default 1)\n"
            "  --trace OUT     scenario: write the trace as JSON lines to OUT\n"
-           "  --verbose       print the log while running\n";
+           "  --verbose       print the log while running\n"
+           "\n"
+           "desktop options:\n"
+           "  --width W, --height H     window size in pixels (default 1280 x 720)\n"
+           "  --fullscreen              fill the screen\n"
+           "  --input desktop|mobile    keyboard and mouse, or the pointer as a finger\n"
+           "  --level N                 start level N (1 to 15) directly\n"
+           "  --scene NAME              start this scene (MainMenu, 01, DesktopShowcase, DesktopShowcaseAds)\n"
+           "  --screenshot FILE         save the window as PNG after --frames N frames and exit\n"
+           "  --networks FILE           ad network profiles (default content/config/networks.json)\n"
+           "  --remote-config FILE|URL  remote values (default content/config/remote_config.json)\n"
+           "  --probe-url URL           probe this address for real instead of simulating the network\n";
 }
 
 ParsedOptions ParseOptions(int argc, const char* const* argv) {
@@ -81,6 +92,44 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                 return out;
             }
             o.tracePath = std::string(*text);
+        } else if (arg == "--width" || arg == "--height") {
+            const auto text = value();
+            const auto n = text ? ParseNumber<int>(*text) : std::nullopt;
+            if (!n || *n < 64 || *n > 16384) {
+                out.error = std::string(arg) + " needs a number of pixels from 64 to 16384";
+                return out;
+            }
+            (arg == "--width" ? o.width : o.height) = *n;
+        } else if (arg == "--fullscreen" && !inlineValue) {
+            o.fullscreen = true;
+        } else if (arg == "--input") {
+            const auto text = value();
+            if (!text || (*text != "desktop" && *text != "mobile")) {
+                out.error = "--input needs desktop or mobile";
+                return out;
+            }
+            o.input = std::string(*text);
+        } else if (arg == "--level") {
+            const auto text = value();
+            const auto n = text ? ParseNumber<int>(*text) : std::nullopt;
+            if (!n || *n < 1 || *n > 15) {
+                out.error = "--level needs a level number from 1 to 15";
+                return out;
+            }
+            o.level = *n;
+        } else if (arg == "--screenshot" || arg == "--scene" || arg == "--networks" || arg == "--remote-config" ||
+                   arg == "--probe-url") {
+            const auto text = value();
+            if (!text || text->empty()) {
+                out.error = std::string(arg) + (arg == "--probe-url" ? " needs an address" : " needs a file name");
+                return out;
+            }
+            std::string& target = arg == "--screenshot" ? o.screenshotPath
+                                  : arg == "--scene"    ? o.scene
+                                  : arg == "--networks" ? o.networksPath
+                                  : arg == "--remote-config" ? o.remoteConfig
+                                                             : o.probeUrl;
+            target = std::string(*text);
         } else if (arg == "--verbose" && !inlineValue) {
             o.verbose = true;
         } else if (!arg.starts_with("-") && o.command.empty() && (arg == "scenario" || arg == "validate-levels")) {
@@ -97,6 +146,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
             return out;
         }
     }
+    if (!o.screenshotPath.empty() && o.frames < 0) o.frames = 60;
     return out;
 }
 

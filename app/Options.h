@@ -20,6 +20,25 @@ struct Options {
     std::string tracePath;
     // Print every log line while running.
     bool verbose = false;
+
+    // Desktop window.
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    // "desktop": keyboard and mouse; "mobile": the pointer acts as a finger on the touch areas.
+    std::string input = "desktop";
+    // Level to start directly (1 to 15); 0 starts from the splash.
+    int level = 0;
+    // A scene to start instead of the splash (QA pictures); empty starts the splash.
+    std::string scene;
+    // Saves the window's picture to this PNG after `frames` frames, then exits.
+    std::string screenshotPath;
+    // Ad network profiles and remote-config values; empty takes content/config's files.
+    std::string networksPath;
+    // A file, or an http(s) address answering a JSON object of key to text.
+    std::string remoteConfig;
+    // A real connectivity probe address; empty simulates the device's network.
+    std::string probeUrl;
 };
 
 struct ParsedOptions {

@@ -2,12 +2,17 @@
 
 #include "app/DataPaths.h"
 #include "app/Options.h"
+#include "app/desktop/Fallback.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/validate/LevelValidator.h"
 #include "content/levels/LevelCatalog.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+
+#ifdef CELLBREAK_HAS_DESKTOP
+#include "app/desktop/window/DesktopGame.h"
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -73,10 +78,20 @@ int main(int argc, char** argv) {
     if (options.command == "scenario") return RunScenarioCommand(options);
     if (options.command == "validate-levels")
         return cellbreak::RunValidateLevels(cellbreak::DefaultLevelFolder(), stdout);
-    if (!options.headless && options.frames < 0) {
-        // Stands in for the desktop game, so it keeps the player's store in the data folder.
-        std::puts("cellbreak: the desktop front end is not built yet; running headless for 3 seconds");
-        return RunHeadless(options, 3.0, cellbreak::DefaultPrefsPath());
+    if (!options.headless) {
+        // The desktop game; without a display it plays a scenario headless instead.
+        const std::string scenarios = std::string(CELLBREAK_CONTENT_DIR) + "/scenarios";
+#ifdef CELLBREAK_HAS_DESKTOP
+        if (!cellbreak::desktop::DisplayNamed())
+            return cellbreak::desktop::PlayWithoutDisplay(options, "neither DISPLAY nor WAYLAND_DISPLAY is set",
+                                                          scenarios);
+        std::string why;
+        const int status = cellbreak::desktop::RunDesktopGame(options, why);
+        if (status != cellbreak::desktop::kNoDisplay) return status;
+        return cellbreak::desktop::PlayWithoutDisplay(options, why, scenarios);
+#else
+        return cellbreak::desktop::PlayWithoutDisplay(options, "this build has no desktop window", scenarios);
+#endif
     }
     // Headless runs never touch the player's saved data.
     return RunHeadless(options, 3.0, ":memory:");

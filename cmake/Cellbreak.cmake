@@ -26,16 +26,22 @@ function(cellbreak_layer name dir)
   target_link_libraries(${name} PUBLIC cellbreak_options ${ARGN})
 endfunction()
 
-# cellbreak_tests(NAME DIR DEPS...): one GoogleTest executable from every .cpp under DIR,
-# each test case registered with CTest.
+# cellbreak_tests(NAME DIR DEPS... [EXCLUDE SUBDIR...]): one GoogleTest executable from every
+# .cpp under DIR but those under the EXCLUDE folders (groups of their own), each test case
+# registered with CTest.
 function(cellbreak_tests name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 CBT "" "" "EXCLUDE")
+  set(deps ${CBT_UNPARSED_ARGUMENTS})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(excluded ${CBT_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${excluded}/")
+  endforeach()
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE cellbreak_options ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE cellbreak_options ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 120)
 endfunction()

@@ -1,0 +1,78 @@
+#include "app/desktop/InputRouter.h"
+
+#include "app/desktop/CanvasLayout.h"
+#include "app/desktop/UiScene.h"
+#include "engine/input/Input.h"
+
+namespace cellbreak::desktop {
+
+std::optional<PointerMode> PointerModeFromName(std::string_view name) {
+    if (name == "desktop") return PointerMode::Desktop;
+    if (name == "mobile") return PointerMode::Mobile;
+    return std::nullopt;
+}
+
+std::optional<engine::KeyCode> KeyFromWindowName(std::string_view name) {
+    // The window spells most keys as the engine does, ignoring case; these differ.
+    if (name == "Enter" || name == "Return") return engine::KeyCode::Return;
+    if (name.starts_with("Keypad")) return std::nullopt;
+    if (name.size() == 1 && name[0] == ' ') return engine::KeyCode::Space;
+    return engine::KeyFromName(name);
+}
+
+const std::vector<ActionBinding>& DefaultActionBindings() {
+    static const std::vector<ActionBinding> bindings{
+        {engine::KeyCode::Space, {"PunchButton", "Punch", "AttackButton", "Attack", "FireButton", "Fire", "Shoot"}},
+        {engine::KeyCode::E, {"TakeDownButton", "TakeDown", "KillButton"}},
+        {engine::KeyCode::Q, {"WeaponButton", "SwitchWeapon", "ChangeWeapon", "Weapon"}},
+        {engine::KeyCode::R, {"ReloadButton", "Reload"}},
+    };
+    return bindings;
+}
+
+bool InputRouter::KeyDown(engine::Input& input, engine::KeyCode key, bool repeat, engine::World* world) {
+    if (repeat) return false;
+    input.PressKey(key);
+    if (mode_ != PointerMode::Desktop || !world) return false;
+    for (const ActionBinding& binding : DefaultActionBindings())
+        if (binding.key == key) return ClickControlNamed(*world, binding.buttonNames);
+    return false;
+}
+
+void InputRouter::KeyUp(engine::Input& input, engine::KeyCode key) { input.ReleaseKey(key); }
+
+void InputRouter::PointerMoved(engine::Input& input, float x, float y, float dx, float dy, float windowHeight) {
+    const engine::Vec2 at = WindowToInput(x, y, windowHeight);
+    input.SetPointerPosition(at);
+    if (mode_ == PointerMode::Desktop) {
+        // The window's y grows downwards, the input's upwards.
+        input.AddMouseDelta({dx, -dy});
+    } else if (fingerDown_) {
+        input.MoveTouch(0, at);
+    }
+}
+
+void InputRouter::PointerButton(engine::Input& input, int button, bool down, float x, float y,
+                                float windowHeight) {
+    const engine::Vec2 at = WindowToInput(x, y, windowHeight);
+    input.SetPointerPosition(at);
+    if (mode_ == PointerMode::Mobile) {
+        if (button != 0) return;
+        if (down && !fingerDown_) input.AddTouch(0, at);
+        if (!down && fingerDown_) input.EndTouch(0);
+        fingerDown_ = down;
+        return;
+    }
+    if (button < 0 || button >= engine::Input::kMouseButtons) return;
+    if (down)
+        input.PressMouseButton(button);
+    else
+        input.ReleaseMouseButton(button);
+}
+
+void InputRouter::FocusLost(engine::Input& input) {
+    input.ReleaseAll();
+    fingerDown_ = false;
+}
+
+}  // namespace cellbreak::desktop

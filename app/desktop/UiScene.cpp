@@ -1,0 +1,203 @@
+#include "app/desktop/UiScene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
+#include "engine/ui/Ui.h"
+
+#include <cctype>
+
+namespace cellbreak::desktop {
+
+namespace {
+
+engine::Color Multiply(const engine::Color& a, const engine::Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// A canvas drawn on its own: active, enabled, screen space, and not inside another canvas
+// (a nested canvas is drawn with its parent's tree).
+bool IsRootCanvas(const engine::Canvas& canvas) {
+    const engine::GameObject& g = canvas.GetGameObject();
+    if (!canvas.IsActiveAndEnabled() || g.DestroyPending()) return false;
+    if (canvas.renderMode == engine::Canvas::RenderMode::WorldSpace) return false;
+    for (const engine::Transform* t = g.GetTransform().Parent(); t; t = t->Parent())
+        if (t->GetGameObject().GetComponent<engine::Canvas>()) return false;
+    return true;
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void UiScene::Collect(engine::World& world, float windowWidth, float windowHeight) {
+    items_.clear();
+    canvases_.clear();
+    for (engine::Component* c : world.AllComponents()) {
+        auto* canvas = dynamic_cast<engine::Canvas*>(c);
+        if (!canvas || !IsRootCanvas(*canvas)) continue;
+        canvases_.push_back({canvas, CanvasLayout(canvas->referenceWidth, canvas->referenceHeight, windowWidth,
+                                                  windowHeight)});
+    }
+    // Insertion sort: stable, in place, and there are only a few canvases.
+    for (std::size_t i = 1; i < canvases_.size(); ++i)
+        for (std::size_t j = i; j > 0 && canvases_[j - 1].canvas->sortingOrder > canvases_[j].canvas->sortingOrder; --j)
+            std::swap(canvases_[j - 1], canvases_[j]);
+    for (const UiCanvas& entry : canvases_) {
+        const engine::Canvas& canvas = *entry.canvas;
+        CollectObject(canvas.GetGameObject(), {0, 0, canvas.referenceWidth, canvas.referenceHeight}, entry);
+    }
+}
+
+void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRect, const UiCanvas& canvas) {
+    if (!g.ActiveSelf() || g.DestroyPending()) return;
+    engine::Vec4 rect = parentRect;
+    if (const auto* rt = g.GetComponent<engine::RectTransform>(); rt && !g.GetComponent<engine::Canvas>()) {
+        const engine::Vec4 local = rt->RectInParent({parentRect.z, parentRect.w});
+        rect = {parentRect.x + local.x, parentRect.y + local.y, local.z, local.w};
+    }
+    const PixelRect pixels = canvas.layout.ToWindow(rect);
+    const float scale = canvas.layout.Scale();
+
+    const auto* button = g.GetComponent<engine::Button>();
+    const auto* uiButton = g.GetComponent<engine::UIButton>();
+    const auto* toggle = g.GetComponent<engine::Toggle>();
+    const bool control = (button && button->Enabled()) || (uiButton && uiButton->Enabled()) ||
+                         (toggle && toggle->Enabled());
+    bool drewBox = false;
+
+    if (const auto* image = g.GetComponent<engine::Image>(); image && image->Enabled()) {
+        UiItem item;
+        item.rect = pixels;
+        item.color = image->color;
+        if (button && button->targetGraphic == image) item.color = Multiply(item.color, button->CurrentTint());
+        if (uiButton) item.color = Multiply(item.color, uiButton->CurrentColor());
+        if (image->type == engine::Image::Type::Filled) {
+            item.fill = image->FillAmount();
+            item.fillMethod = static_cast<int>(image->fillMethod);
+        }
+        item.control = control;
+        items_.push_back(item);
+        drewBox = true;
+    }
+    if (const auto* sprite = g.GetComponent<engine::UISprite>(); sprite && sprite->Enabled()) {
+        UiItem item;
+        item.rect = pixels;
+        item.color = sprite->color;
+        if (uiButton) item.color = Multiply(item.color, uiButton->CurrentColor());
+        if (sprite->FillAmount() < 1) {
+            item.fill = sprite->FillAmount();
+            item.fillMethod = static_cast<int>(engine::Image::FillMethod::Horizontal);
+        }
+        item.control = control;
+        items_.push_back(item);
+        drewBox = true;
+    }
+    if (control && !drewBox) {
+        // A control with no graphic of its own still shows where it can be pressed.
+        UiItem item;
+        item.rect = pixels;
+        item.color = {0.35f, 0.38f, 0.45f, 0.85f};
+        if (button) item.color = Multiply(item.color, button->CurrentTint());
+        if (uiButton) item.color = Multiply(item.color, uiButton->CurrentColor());
+        item.control = true;
+        items_.push_back(item);
+    }
+    if (const auto* slider = g.GetComponent<engine::Slider>(); slider && slider->Enabled()) {
+        UiItem item;
+        item.kind = UiItem::Kind::SliderTrack;
+        item.rect = pixels;
+        item.fill = slider->NormalizedValue();
+        item.color = slider->interactable ? engine::Color{0.95f, 0.75f, 0.2f, 1} : engine::Color{0.6f, 0.6f, 0.6f, 1};
+        items_.push_back(item);
+    }
+    if (toggle && toggle->Enabled()) {
+        UiItem item;
+        item.kind = UiItem::Kind::Check;
+        item.rect = pixels;
+        item.fill = toggle->IsOn() ? 1.0f : 0.0f;
+        item.color = {1, 1, 1, 1};
+        items_.push_back(item);
+    }
+    if (const auto* text = g.GetComponent<engine::Text>(); text && text->Enabled() && !text->text.empty()) {
+        UiItem item;
+        item.kind = UiItem::Kind::Text;
+        item.rect = pixels;
+        item.color = text->color;
+        item.text = text->text;
+        item.fontPixels = static_cast<float>(text->fontSize) * scale;
+        item.alignment = static_cast<int>(text->alignment);
+        items_.push_back(item);
+    }
+    if (const auto* label = g.GetComponent<engine::UILabel>(); label && label->Enabled() && !label->text.empty()) {
+        UiItem item;
+        item.kind = UiItem::Kind::Text;
+        item.rect = pixels;
+        item.color = label->color;
+        item.text = label->text;
+        item.fontPixels = static_cast<float>(label->fontSize) * scale;
+        item.alignment = static_cast<int>(engine::Text::Alignment::MiddleCenter);
+        items_.push_back(item);
+    }
+    for (engine::Transform* child : g.GetTransform().Children()) CollectObject(child->GetGameObject(), rect, canvas);
+}
+
+engine::GameObject* UiScene::ControlAt(float windowX, float windowY) const {
+    for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it) {
+        if (!it->layout.OnCanvas(windowX, windowY)) continue;
+        if (engine::GameObject* g = engine::Ui::ButtonAt(*it->canvas, it->layout.ToCanvas(windowX, windowY)))
+            return g;
+    }
+    return nullptr;
+}
+
+bool UiScene::ClickAt(float windowX, float windowY) const {
+    for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it) {
+        if (!it->layout.OnCanvas(windowX, windowY)) continue;
+        if (engine::Ui::ClickAt(*it->canvas, it->layout.ToCanvas(windowX, windowY))) return true;
+    }
+    return false;
+}
+
+bool ClickControlNamed(engine::World& world, const std::vector<std::string_view>& names) {
+    for (engine::Component* c : world.AllComponents()) {
+        auto* button = dynamic_cast<engine::Button*>(c);
+        auto* uiButton = button ? nullptr : dynamic_cast<engine::UIButton*>(c);
+        if (!button && !uiButton) continue;
+        if (button ? !button->CanClick() : !uiButton->CanClick()) continue;
+        const std::string& name = c->GetGameObject().Name();
+        for (std::string_view wanted : names)
+            if (SameNameIgnoringCase(name, wanted)) return button ? button->Click() : uiButton->Click();
+    }
+    return false;
+}
+
+void SetPointerState(engine::World& world, engine::GameObject* hovered, bool pointerDown) {
+    for (engine::Component* c : world.AllComponents()) {
+        const bool over = &c->GetGameObject() == hovered;
+        if (auto* button = dynamic_cast<engine::Button*>(c)) {
+            button->hovered = over;
+            button->pressed = over && pointerDown;
+        } else if (auto* uiButton = dynamic_cast<engine::UIButton*>(c)) {
+            uiButton->hovered = over;
+            uiButton->pressed = over && pointerDown;
+        }
+    }
+}
+
+}  // namespace cellbreak::desktop

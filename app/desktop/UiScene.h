@@ -1,0 +1,73 @@
+#pragma once
+// The UI model as a flat list of things to draw, in window pixels: every active canvas in
+// sorting order, its objects in hierarchy order (later is on top). The window's renderer only
+// paints the list, so the layout is checked without a window. The list and its canvases are
+// refilled in place every frame (no allocation once they have grown).
+
+#include "app/desktop/CanvasLayout.h"
+#include "engine/core/Math.h"
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Canvas;
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace cellbreak::desktop {
+
+struct UiItem {
+    enum class Kind { Box, Text, Check, SliderTrack };
+    Kind kind = Kind::Box;
+    PixelRect rect;
+    engine::Color color;
+    // Box: the drawn fraction and how it fills (an Image::FillMethod value; -1 fills whole).
+    float fill = 1;
+    int fillMethod = -1;
+    // Text: what it says (points into the component, valid for this frame), its pixel size and
+    // its alignment (0 to 8: upper left, upper centre ... lower right).
+    std::string_view text;
+    float fontPixels = 14;
+    int alignment = 0;
+    // Whether the object holds a clickable control (drawn with a frame).
+    bool control = false;
+};
+
+struct UiCanvas {
+    engine::Canvas* canvas = nullptr;
+    CanvasLayout layout{1, 1, 1, 1};
+};
+
+class UiScene {
+public:
+    // Refills the list from the world for a window of that size.
+    void Collect(engine::World& world, float windowWidth, float windowHeight);
+    const std::vector<UiItem>& Items() const { return items_; }
+    // Canvases drawn, lowest first.
+    const std::vector<UiCanvas>& Canvases() const { return canvases_; }
+
+    // The control (Button, UIButton or Toggle object) under a window pixel on the top-most
+    // canvas that has one, or nullptr.
+    engine::GameObject* ControlAt(float windowX, float windowY) const;
+    // Presses that control; returns whether one was pressed.
+    bool ClickAt(float windowX, float windowY) const;
+
+private:
+    void CollectObject(engine::GameObject& object, const engine::Vec4& parentRect, const UiCanvas& canvas);
+
+    std::vector<UiItem> items_;
+    std::vector<UiCanvas> canvases_;
+};
+
+// Presses the first active, clickable Button or UIButton whose object name equals one of
+// `names` (ignoring case), searching every canvas; returns whether one ran. The desktop's
+// action keys reach the on-screen buttons through this.
+bool ClickControlNamed(engine::World& world, const std::vector<std::string_view>& names);
+
+// Updates the hover and pressed flags of every control for the pointer: only `hovered` (and,
+// while the button is held, `pressed`) are set, every other control is cleared.
+void SetPointerState(engine::World& world, engine::GameObject* hovered, bool pointerDown);
+
+}  // namespace cellbreak::desktop

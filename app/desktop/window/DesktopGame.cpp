@@ -1,0 +1,334 @@
+#define GL_GLEXT_PROTOTYPES
+#include "app/desktop/window/DesktopGame.h"
+
+#include "app/DataPaths.h"
+#include "app/Options.h"
+#include "app/desktop/AdOverlay.h"
+#include "app/desktop/DesktopProfile.h"
+#include "app/desktop/InputRouter.h"
+#include "app/desktop/Showcase.h"
+#include "app/desktop/ToneSynth.h"
+#include "app/desktop/UiScene.h"
+#include "app/desktop/window/UiPainter.h"
+#include "app/desktop/window/WorldRenderer.h"
+#include "content/GameSession.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/App.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scenes.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Ui.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+#include <stb_image_write.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace cellbreak::desktop {
+
+namespace {
+
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Real time for the overlay's countdown: the engine's, so a fixed-clock run counts alike.
+double RealNow(engine::Context& ctx) { return ctx.time->RealtimeExact(); }
+
+bool SaveScreenshot(const std::string& path, int width, int height) {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run bottom up, PNG rows top down.
+    stbi_flip_vertically_on_write(1);
+    return stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3) != 0;
+}
+
+class AudioOut {
+public:
+    explicit AudioOut(ToneSynth& synth) : synth_(synth) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+        SDL_AudioSpec want{};
+        want.freq = 44100;
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        want.samples = 1024;
+        want.callback = &AudioOut::Callback;
+        want.userdata = this;
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (device_) SDL_PauseAudioDevice(device_, 0);
+    }
+    ~AudioOut() {
+        if (device_) SDL_CloseAudioDevice(device_);
+    }
+    bool Ok() const { return device_ != 0; }
+
+private:
+    static void Callback(void* self, Uint8* stream, int bytes) {
+        static_cast<AudioOut*>(self)->synth_.Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
+    }
+    ToneSynth& synth_;
+    SDL_AudioDeviceID device_ = 0;
+};
+
+struct FrameFigures {
+    double simulate = 0, draw = 0;
+    long long frames = 0;
+};
+
+double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+}  // namespace
+
+bool DisplayNamed() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+int RunDesktopGame(const Options& options, std::string& why) {
+    const auto mode = PointerModeFromName(options.input).value_or(PointerMode::Desktop);
+    DesktopProfile setup = BuildDesktopProfile(options, CELLBREAK_CONTENT_DIR);
+    if (!setup.error.empty()) {
+        std::fprintf(stderr, "cellbreak: %s\n", setup.error.c_str());
+        return 2;
+    }
+    if (!setup.warning.empty()) std::fprintf(stderr, "cellbreak: %s\n", setup.warning.c_str());
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        why = SDL_GetError();
+        return kNoDisplay;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow("cellbreak", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                          options.height, flags);
+    if (!window) {
+        why = SDL_GetError();
+        SDL_Quit();
+        return kNoDisplay;
+    }
+    SDL_GLContext gl = SDL_GL_CreateContext(window);
+    if (!gl) {
+        why = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return kNoDisplay;
+    }
+    SDL_GL_MakeCurrent(window, gl);
+    const bool fixedClock = !options.screenshotPath.empty();
+    SDL_GL_SetSwapInterval(fixedClock || options.frames >= 0 ? 0 : 1);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    ImFont* font = std::filesystem::exists(kFontPath) ? io.Fonts->AddFontFromFileTTF(kFontPath, 40.0f) : nullptr;
+    if (!font) font = io.Fonts->AddFontDefault();
+    ImGui_ImplSDL2_InitForOpenGL(window, gl);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+
+    int status = 0;
+    {
+        // The session lives inside the GL context's lifetime (its objects go before the renderer).
+        SessionOptions sessionOptions;
+        sessionOptions.seed = options.seed;
+        sessionOptions.headless = false;
+        sessionOptions.prefsPath = DefaultPrefsPath();
+        sessionOptions.dataFolder = DataDirectory();
+        sessionOptions.probeUrl = options.probeUrl;
+        sessionOptions.echoLog = options.verbose;
+        if (!sessionOptions.dataFolder.empty()) std::filesystem::create_directories(sessionOptions.dataFolder);
+        GameSession session(setup.profile, sessionOptions);
+        RegisterShowcaseScenes(session.Ctx());
+        for (const auto& e : session.Errors()) std::fprintf(stderr, "cellbreak: profile: %s\n", e.c_str());
+        engine::Engine& engine = session.Engine();
+        engine::Context& ctx = session.Ctx();
+        if (fixedClock)
+            engine.SetClock(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
+        else
+            engine.SetClock(std::make_unique<engine::WallClock>());
+
+        ToneSynth synth;
+        // Pictures need no sound (and a screenless machine often has no sound card either).
+        std::unique_ptr<AudioOut> audio = fixedClock ? nullptr : std::make_unique<AudioOut>(synth);
+        ctx.audio->SetPlayListener([&](const engine::PlayRecord& record) {
+            const engine::AudioClip* clip = ctx.audio->Clips().Find(record.clip);
+            synth.Start(ToneSynth::FrequencyOf(record.clip, clip ? clip->frequencyHz : 0), clip ? clip->length : 0.3f,
+                        record.volume, record.pitch);
+        });
+        // The UI toolkit reads this frame's touches, copied once the input phase has run.
+        engine.SetRenderHook([&] { ctx.ui->SyncTouches(*ctx.input); });
+
+        WorldRenderer world;
+        if (!world.Ok()) std::fprintf(stderr, "cellbreak: the 3D view could not be set up\n");
+        UiPainter painter(font);
+        UiScene ui;
+        AdOverlay ads;
+        InputRouter router(mode);
+        session.Start(setup.startScene);
+
+        FrameFigures figures;
+        engine::GameObject* pressedControl = nullptr;
+        bool pointerDown = false;
+        float pointerX = 0, pointerY = 0;
+        bool running = true;
+        bool relative = false;
+        char status_line[200] = "";
+        int w = options.width, h = options.height;
+        while (running) {
+            SDL_GL_GetDrawableSize(window, &w, &h);
+            const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+            int winW = w, winH = h;
+            SDL_GetWindowSize(window, &winW, &winH);
+            // Window events come in window points; the drawable may be larger on high-DPI.
+            const float px = winW > 0 ? fw / static_cast<float>(winW) : 1, py = winH > 0 ? fh / static_cast<float>(winH) : 1;
+            const bool overlayUp = ads.Shown().up || ads.DebuggerOpen();
+
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                ImGui_ImplSDL2_ProcessEvent(&e);
+                switch (e.type) {
+                    case SDL_QUIT: running = false; break;
+                    case SDL_WINDOWEVENT:
+                        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) router.FocusLost(*ctx.input);
+                        break;
+                    case SDL_KEYDOWN:
+                    case SDL_KEYUP: {
+                        const auto key = KeyFromWindowName(SDL_GetKeyName(e.key.keysym.sym));
+                        if (!key) break;
+                        if (e.type == SDL_KEYUP) {
+                            router.KeyUp(*ctx.input, *key);
+                        } else if (overlayUp) {
+                            // Over an ad, Escape closes nothing: the ad's own button does.
+                        } else {
+                            router.KeyDown(*ctx.input, *key, e.key.repeat != 0, ctx.world);
+                        }
+                        break;
+                    }
+                    case SDL_MOUSEMOTION:
+                        pointerX = static_cast<float>(e.motion.x) * px;
+                        pointerY = static_cast<float>(e.motion.y) * py;
+                        if (!overlayUp)
+                            router.PointerMoved(*ctx.input, pointerX, pointerY, static_cast<float>(e.motion.xrel) * px,
+                                                static_cast<float>(e.motion.yrel) * py, fh);
+                        break;
+                    case SDL_MOUSEBUTTONDOWN:
+                    case SDL_MOUSEBUTTONUP: {
+                        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                        pointerX = static_cast<float>(e.button.x) * px;
+                        pointerY = static_cast<float>(e.button.y) * py;
+                        const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
+                                           : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                                 : 2;
+                        if (overlayUp) {
+                            if (!down && button == 0 && AdOverlay::CloseButton(fw, fh).Contains(pointerX, pointerY))
+                                ads.Close(session.Gma(), session.Max());
+                            break;
+                        }
+                        if (button == 0) {
+                            pointerDown = down;
+                            engine::GameObject* under = ui.ControlAt(pointerX, pointerY);
+                            if (down) {
+                                pressedControl = under;
+                            } else {
+                                // A click is a press and a release on the same control.
+                                if (under && under == pressedControl) ui.ClickAt(pointerX, pointerY);
+                                pressedControl = nullptr;
+                            }
+                        }
+                        router.PointerButton(*ctx.input, button, down, pointerX, pointerY, fh);
+                        break;
+                    }
+                    default: break;
+                }
+            }
+            if (!running) break;
+
+            // The game's cursor wishes: locked for mouse look, unless an overlay needs the pointer.
+            const bool wantRelative = mode == PointerMode::Desktop && !overlayUp &&
+                                      ctx.input->CursorLockState() == engine::CursorLockMode::Locked;
+            if (wantRelative != relative) {
+                relative = wantRelative;
+                SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
+            }
+            SDL_ShowCursor(relative || (!ctx.input->CursorVisible() && !overlayUp) ? SDL_DISABLE : SDL_ENABLE);
+
+            const auto t0 = std::chrono::steady_clock::now();
+            engine.Tick();
+            const auto t1 = std::chrono::steady_clock::now();
+            if (ctx.app->QuitRequested()) running = false;
+
+            synth.SetMuted(ctx.app->AudioPaused());
+            synth.SetMasterVolume(ctx.audio->masterVolume);
+            ads.Update(session.Gma(), session.Max(), RealNow(ctx), fw, fh);
+            ui.Collect(*ctx.world, fw, fh);
+            SetPointerState(*ctx.world, overlayUp ? nullptr : ui.ControlAt(pointerX, pointerY), pointerDown);
+
+            world.Draw(ctx, w, h);
+            ImGui_ImplOpenGL3_NewFrame();
+            ImGui_ImplSDL2_NewFrame();
+            ImGui::NewFrame();
+            ImDrawList& draw = *ImGui::GetForegroundDrawList();
+            painter.PaintUi(draw, ui.Items());
+            painter.PaintAdBoxes(draw, ads.Boxes());
+            painter.PaintOverlay(draw, ads, fw, fh, AdOverlay::CloseButton(fw, fh).Contains(pointerX, pointerY));
+            if (options.verbose) painter.PaintStatus(draw, status_line);
+            ImGui::Render();
+            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+            if (options.frames >= 0) glFinish();  // counted runs time the drawing itself
+            const auto t2 = std::chrono::steady_clock::now();
+
+            figures.simulate += Ms(t1 - t0);
+            figures.draw += Ms(t2 - t1);
+            ++figures.frames;
+            std::snprintf(status_line, sizeof status_line, "%s  %s  simulate %.2f ms  draw %.2f ms  shapes %d",
+                          ctx.scenes->ActiveSceneName().c_str(), mode == PointerMode::Desktop ? "desktop" : "mobile",
+                          Ms(t1 - t0), Ms(t2 - t1), world.DrawnShapes());
+
+            if (options.frames >= 0 && figures.frames >= options.frames) {
+                if (!options.screenshotPath.empty()) {
+                    if (SaveScreenshot(options.screenshotPath, w, h)) {
+                        std::printf("cellbreak: saved %s (%d x %d) after %lld frames\n", options.screenshotPath.c_str(),
+                                    w, h, figures.frames);
+                    } else {
+                        std::fprintf(stderr, "cellbreak: cannot write %s\n", options.screenshotPath.c_str());
+                        status = 1;
+                    }
+                }
+                running = false;
+            }
+            SDL_GL_SwapWindow(window);
+        }
+        if (figures.frames > 0 && options.frames >= 0)
+            std::printf("cellbreak: %lld frames at %d x %d: simulate %.2f ms, draw %.2f ms a frame (mean)\n",
+                        figures.frames, w, h, figures.simulate / figures.frames,
+                        figures.draw / figures.frames);
+        ctx.audio->SetPlayListener({});
+        engine.SetRenderHook({});
+    }
+
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    SDL_GL_DeleteContext(gl);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace cellbreak::desktop

@@ -1,0 +1,164 @@
+#include "app/desktop/window/UiPainter.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+
+namespace cellbreak::desktop {
+
+namespace {
+
+unsigned ToU32(const engine::Color& c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
+                                                 std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)));
+}
+
+ImVec2 Min(const PixelRect& r) { return {r.x, r.y}; }
+ImVec2 Max(const PixelRect& r) { return {r.x + r.w, r.y + r.h}; }
+
+// A filled image: horizontal from the left, vertical from the bottom, radial as a pie
+// clockwise from the top.
+void FilledBox(ImDrawList& draw, const UiItem& item) {
+    const PixelRect& r = item.rect;
+    const unsigned color = ToU32(item.color);
+    if (item.fillMethod < 0 || item.fill >= 1) {
+        draw.AddRectFilled(Min(r), Max(r), color, item.control ? std::min(r.w, r.h) * 0.15f : 0);
+        return;
+    }
+    if (item.fill <= 0) return;
+    switch (item.fillMethod) {
+        case 0: draw.AddRectFilled(Min(r), {r.x + r.w * item.fill, r.y + r.h}, color); break;
+        case 1: draw.AddRectFilled({r.x, r.y + r.h * (1 - item.fill)}, Max(r), color); break;
+        default: {
+            const ImVec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+            const float radius = std::min(r.w, r.h) * 0.5f;
+            const float start = -0.5f * static_cast<float>(M_PI);
+            draw.PathLineTo(c);
+            draw.PathArcTo(c, radius, start, start + 2 * static_cast<float>(M_PI) * item.fill, 40);
+            draw.PathFillConvex(color);
+        }
+    }
+}
+
+}  // namespace
+
+void UiPainter::Text(ImDrawList& draw, const PixelRect& r, std::string_view text, float size, unsigned color,
+                     int alignment) const {
+    if (text.empty() || size < 1) return;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const float wrap = std::max(r.w, size);
+    const ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, wrap, begin, end);
+    const int column = alignment % 3, row = alignment / 3;
+    float y = row == 0 ? r.y : row == 1 ? r.y + (r.h - extent.y) * 0.5f : r.y + r.h - extent.y;
+    // Each line is placed on its own, so centred and right-aligned texts stay so line by line.
+    for (const char* line = begin; line < end;) {
+        const char* stop = line;
+        while (stop < end && *stop != '\n') ++stop;
+        const ImVec2 lineExtent = font_->CalcTextSizeA(size, FLT_MAX, wrap, line, stop);
+        const float x = column == 0 ? r.x : column == 1 ? r.x + (r.w - lineExtent.x) * 0.5f : r.x + r.w - lineExtent.x;
+        draw.AddText(font_, size, {x, y}, color, line, stop, wrap);
+        y += std::max(lineExtent.y, size);
+        line = stop < end ? stop + 1 : end;
+    }
+}
+
+void UiPainter::PaintUi(ImDrawList& draw, const std::vector<UiItem>& items) const {
+    for (const UiItem& item : items) {
+        const PixelRect& r = item.rect;
+        switch (item.kind) {
+            case UiItem::Kind::Box:
+                FilledBox(draw, item);
+                if (item.control)
+                    draw.AddRect(Min(r), Max(r), IM_COL32(255, 255, 255, 90), std::min(r.w, r.h) * 0.15f, 0, 2);
+                break;
+            case UiItem::Kind::Text: Text(draw, r, item.text, item.fontPixels, ToU32(item.color), item.alignment); break;
+            case UiItem::Kind::Check: {
+                const float s = std::min(r.w, r.h) * 0.6f;
+                const ImVec2 a{r.x + (r.w - s) * 0.5f, r.y + (r.h - s) * 0.5f};
+                draw.AddRect(a, {a.x + s, a.y + s}, IM_COL32(255, 255, 255, 220), 3, 0, 2);
+                if (item.fill > 0)
+                    draw.AddRectFilled({a.x + s * 0.2f, a.y + s * 0.2f}, {a.x + s * 0.8f, a.y + s * 0.8f},
+                                       IM_COL32(90, 220, 120, 255), 2);
+                break;
+            }
+            case UiItem::Kind::SliderTrack: {
+                const float mid = r.y + r.h * 0.5f, th = std::max(4.0f, r.h * 0.2f);
+                draw.AddRectFilled({r.x, mid - th * 0.5f}, {r.x + r.w, mid + th * 0.5f}, IM_COL32(40, 40, 48, 200), th);
+                draw.AddRectFilled({r.x, mid - th * 0.5f}, {r.x + r.w * item.fill, mid + th * 0.5f}, ToU32(item.color), th);
+                draw.AddCircleFilled({r.x + r.w * item.fill, mid}, th * 1.4f, IM_COL32(255, 255, 255, 240));
+                break;
+            }
+        }
+    }
+}
+
+void UiPainter::PaintAdBoxes(ImDrawList& draw, const std::vector<AdBox>& boxes) const {
+    char line[256];
+    for (const AdBox& box : boxes) {
+        draw.AddRectFilled(Min(box.rect), Max(box.rect), IM_COL32(245, 245, 250, 235));
+        draw.AddRect(Min(box.rect), Max(box.rect), IM_COL32(30, 110, 220, 255), 0, 0, 2);
+        std::snprintf(line, sizeof line, "Test Ad: %s %s\n%s", box.network.c_str(), box.format.c_str(), box.unit.c_str());
+        const float size = std::clamp(box.rect.h * 0.22f, 10.0f, 22.0f);
+        Text(draw, box.rect, line, size, IM_COL32(20, 30, 60, 255), 4);
+    }
+}
+
+void UiPainter::PaintOverlay(ImDrawList& draw, const AdOverlay& overlay, float width, float height,
+                             bool closeHovered) const {
+    const ShownAd& ad = overlay.Shown();
+    if (!ad.up && !overlay.DebuggerOpen()) return;
+    const PixelRect screen{0, 0, width, height};
+    char line[512];
+    if (ad.up) {
+        draw.AddRectFilled({0, 0}, {width, height}, IM_COL32(16, 22, 40, 250));
+        draw.AddRectFilled({width * 0.1f, height * 0.18f}, {width * 0.9f, height * 0.82f}, IM_COL32(36, 52, 96, 255), 18);
+        std::snprintf(line, sizeof line, "Test Ad\n%s  -  %s\n%s", ad.network.c_str(), ad.format.c_str(), ad.unit.c_str());
+        Text(draw, {0, height * 0.2f, width, height * 0.4f}, line, height * 0.06f, IM_COL32(255, 255, 255, 255), 4);
+        if (ad.rewarded) {
+            if (ad.rewardEarned)
+                std::snprintf(line, sizeof line, "Reward earned - close the ad to collect it");
+            else
+                std::snprintf(line, sizeof line, "Reward in %d s", static_cast<int>(std::ceil(ad.rewardLeft)));
+            Text(draw, {0, height * 0.6f, width, height * 0.15f}, line, height * 0.05f,
+                 ad.rewardEarned ? IM_COL32(120, 230, 140, 255) : IM_COL32(255, 210, 90, 255), 4);
+        } else {
+            std::snprintf(line, sizeof line, "%d s", static_cast<int>(ad.seconds));
+            Text(draw, {0, height * 0.6f, width, height * 0.15f}, line, height * 0.04f, IM_COL32(200, 200, 220, 255), 4);
+        }
+    } else {
+        draw.AddRectFilled({0, 0}, {width, height}, IM_COL32(245, 246, 250, 252));
+        Text(draw, {width * 0.05f, height * 0.04f, width * 0.9f, height * 0.1f}, "MAX Mediation Debugger",
+             height * 0.055f, IM_COL32(20, 30, 60, 255), 3);
+        float y = height * 0.16f;
+        const float size = std::max(12.0f, height * 0.03f);
+        for (const auto& unit : overlay.DebuggerUnits()) {
+            std::snprintf(line, sizeof line, "%-14s %-40s %s%s", platform::max::FormatKey(unit.format),
+                          unit.unitId.c_str(), unit.state.c_str(), unit.visible ? "  (on screen)" : "");
+            const unsigned color = unit.state == "ready" || unit.state == "loaded" ? IM_COL32(20, 130, 60, 255)
+                                   : unit.state == "failed"                        ? IM_COL32(190, 40, 30, 255)
+                                                                                   : IM_COL32(40, 40, 60, 255);
+            Text(draw, {width * 0.05f, y, width * 0.9f, size * 1.3f}, line, size, color, 3);
+            y += size * 1.4f;
+            if (y > height - size) break;
+        }
+        if (overlay.DebuggerUnits().empty())
+            Text(draw, {width * 0.05f, y, width * 0.9f, size * 1.3f}, "No ad units yet", size, IM_COL32(90, 90, 110, 255), 3);
+    }
+    (void)screen;
+    const PixelRect close = AdOverlay::CloseButton(width, height);
+    draw.AddCircleFilled({close.x + close.w * 0.5f, close.y + close.h * 0.5f}, close.w * 0.5f,
+                         closeHovered ? IM_COL32(255, 255, 255, 255) : IM_COL32(210, 210, 220, 235));
+    const float m = close.w * 0.3f;
+    draw.AddLine({close.x + m, close.y + m}, {close.x + close.w - m, close.y + close.h - m}, IM_COL32(20, 20, 30, 255), 3);
+    draw.AddLine({close.x + close.w - m, close.y + m}, {close.x + m, close.y + close.h - m}, IM_COL32(20, 20, 30, 255), 3);
+}
+
+void UiPainter::PaintStatus(ImDrawList& draw, const char* text) const {
+    draw.AddText(font_, 14, {6, 4}, IM_COL32(255, 255, 255, 160), text);
+}
+
+}  // namespace cellbreak::desktop
