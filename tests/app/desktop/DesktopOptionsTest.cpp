@@ -1,0 +1,53 @@
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace cellbreak {
+namespace {
+
+ParsedOptions Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "cellbreak");
+    return ParseOptions(static_cast<int>(args.size()), args.data());
+}
+
+TEST(DesktopOptions, WindowInputLevelAndFilesAreRead) {
+    const ParsedOptions p = Parse({"--width", "1600", "--height=900", "--fullscreen", "--input", "mobile", "--level",
+                                   "15", "--networks", "n.json", "--remote-config", "https://example.com/rc",
+                                   "--probe-url", "https://example.com/", "--scene", "MainMenu"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.options.width, 1600);
+    EXPECT_EQ(p.options.height, 900);
+    EXPECT_TRUE(p.options.fullscreen);
+    EXPECT_EQ(p.options.input, "mobile");
+    EXPECT_EQ(p.options.level, 15);
+    EXPECT_EQ(p.options.networksPath, "n.json");
+    EXPECT_EQ(p.options.remoteConfig, "https://example.com/rc");
+    EXPECT_EQ(p.options.probeUrl, "https://example.com/");
+    EXPECT_EQ(p.options.scene, "MainMenu");
+}
+
+TEST(DesktopOptions, AScreenshotWithoutFramesWaitsASecondOfFrames) {
+    EXPECT_EQ(Parse({"--screenshot", "a.png"}).options.frames, 60);
+    EXPECT_EQ(Parse({"--screenshot", "a.png", "--frames", "5"}).options.frames, 5);
+    EXPECT_EQ(Parse({}).options.frames, -1);
+}
+
+TEST(DesktopOptions, BadValuesAreRejectedNamingTheOption) {
+    const struct {
+        std::vector<const char*> args;
+        const char* option;
+    } cases[] = {
+        {{"--width", "10"}, "--width"},   {{"--height", "tall"}, "--height"}, {{"--input", "touch"}, "--input"},
+        {{"--level", "0"}, "--level"},    {{"--level", "16"}, "--level"},     {{"--screenshot"}, "--screenshot"},
+        {{"--networks="}, "--networks"},  {{"--fullscreen=yes"}, "--fullscreen"},
+    };
+    for (const auto& c : cases) {
+        const ParsedOptions p = Parse(c.args);
+        EXPECT_NE(p.error.find(c.option), std::string::npos) << c.option << ": " << p.error;
+    }
+}
+
+}  // namespace
+}  // namespace cellbreak

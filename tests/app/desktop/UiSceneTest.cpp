@@ -1,0 +1,158 @@
+#include "app/desktop/UiScene.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UISprite.h"
+
+#include <gtest/gtest.h>
+
+namespace cellbreak::desktop {
+namespace {
+
+// A 1920 x 1080 canvas drawn in a 1280 x 720 window: two thirds of a pixel per unit.
+class UiSceneTest : public ::testing::Test {
+protected:
+    engine::GameObject& Canvas(const char* name, int sortingOrder = 0) {
+        auto& g = world.CreateGameObject(name);
+        g.AddComponent<engine::Canvas>().sortingOrder = sortingOrder;
+        g.AddComponent<engine::RectTransform>();
+        return g;
+    }
+    engine::GameObject& Rect(const char* name, engine::GameObject& parent, engine::Vec2 anchor, engine::Vec2 pos,
+                             engine::Vec2 size) {
+        auto& g = world.CreateGameObject(name, &parent);
+        auto& r = g.AddComponent<engine::RectTransform>();
+        r.anchorMin = r.anchorMax = anchor;
+        r.anchoredPosition = pos;
+        r.sizeDelta = size;
+        return g;
+    }
+    engine::Button& ButtonAt(const char* name, engine::GameObject& parent, engine::Vec2 pos, int* clicks) {
+        auto& g = Rect(name, parent, {0, 0}, pos, {300, 150});
+        auto& image = g.AddComponent<engine::Image>();
+        auto& b = g.AddComponent<engine::Button>();
+        b.targetGraphic = &image;
+        b.onClick.AddListener([clicks] { ++*clicks; });
+        return b;
+    }
+    void Collect() { scene.Collect(world, 1280, 720); }
+
+    engine::Engine engine;
+    engine::World& world = *engine.Ctx().world;
+    UiScene scene;
+};
+
+TEST_F(UiSceneTest, ItemsLandWhereTheirAnchorsPutThemInWindowPixels) {
+    auto& hud = Canvas("HUD");
+    auto& panel = Rect("Panel", hud, {1, 1}, {-300, -150}, {600, 300});  // top-right corner
+    panel.AddComponent<engine::Image>().color = {0, 0, 1, 1};
+    auto& label = Rect("Label", panel, {0.5f, 0.5f}, {0, 0}, {400, 100}).AddComponent<engine::Text>();
+    label.text = "02:45";
+    label.fontSize = 60;
+    Collect();
+    ASSERT_EQ(scene.Items().size(), 2u);
+    const UiItem& box = scene.Items()[0];
+    EXPECT_NEAR(box.rect.x, 1280 - 400, 1e-3);
+    EXPECT_NEAR(box.rect.y, 0, 1e-3);
+    EXPECT_NEAR(box.rect.w, 400, 1e-3);
+    const UiItem& text = scene.Items()[1];
+    EXPECT_EQ(text.kind, UiItem::Kind::Text);
+    EXPECT_EQ(text.text, "02:45");
+    EXPECT_NEAR(text.fontPixels, 40, 1e-3);
+    EXPECT_NEAR(text.rect.x + text.rect.w / 2, 1280 - 200, 1e-3);  // centred in its panel
+}
+
+TEST_F(UiSceneTest, InactiveObjectsAndDisabledGraphicsAreNotDrawnAndLaterCanvasesAreOnTop) {
+    auto& top = Canvas("Dialogs", 5);
+    auto& bottom = Canvas("HUD", 0);
+    Rect("Shown", bottom, {0.5f, 0.5f}, {0, 0}, {10, 10}).AddComponent<engine::Image>();
+    auto& hidden = Rect("Hidden", bottom, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    hidden.AddComponent<engine::Image>();
+    hidden.SetActive(false);
+    Rect("Off", bottom, {0.5f, 0.5f}, {0, 0}, {10, 10}).AddComponent<engine::Image>().SetEnabled(false);
+    Rect("Dialog", top, {0.5f, 0.5f}, {0, 0}, {10, 10}).AddComponent<engine::Image>().color = {1, 0, 0, 1};
+    Collect();
+    ASSERT_EQ(scene.Items().size(), 2u);
+    EXPECT_EQ(scene.Items()[1].color.r, 1);  // the dialog canvas, sorted higher, comes last
+    ASSERT_EQ(scene.Canvases().size(), 2u);
+    EXPECT_EQ(&scene.Canvases()[1].canvas->GetGameObject(), &top);
+}
+
+TEST_F(UiSceneTest, FillsAndButtonTintsReachTheItems) {
+    auto& hud = Canvas("HUD");
+    auto& bar = Rect("Health", hud, {0, 0}, {200, 50}, {400, 40}).AddComponent<engine::Image>();
+    bar.type = engine::Image::Type::Filled;
+    bar.fillMethod = engine::Image::FillMethod::Horizontal;
+    bar.SetFillAmount(0.25f);
+    auto& meter = Rect("Noise", hud, {0, 0}, {200, 100}, {400, 40}).AddComponent<engine::UISprite>();
+    meter.SetFillAmount(0.5f);
+    int clicks = 0;
+    auto& button = ButtonAt("Punch", hud, {1000, 500}, &clicks);
+    button.interactable = false;
+    auto& crouch = Rect("Crouch", hud, {0, 0}, {500, 500}, {100, 100});
+    crouch.AddComponent<engine::UISprite>();
+    crouch.AddComponent<engine::UIButton>().defaultColor = {0, 1, 0, 1};
+    Collect();
+    ASSERT_EQ(scene.Items().size(), 4u);
+    EXPECT_FLOAT_EQ(scene.Items()[0].fill, 0.25f);
+    EXPECT_EQ(scene.Items()[0].fillMethod, 0);
+    EXPECT_FLOAT_EQ(scene.Items()[1].fill, 0.5f);
+    EXPECT_FLOAT_EQ(scene.Items()[2].color.a, button.colors.disabledColor.a);  // greyed out
+    EXPECT_TRUE(scene.Items()[2].control);
+    EXPECT_EQ(scene.Items()[3].color.r, 0);  // the crouch button's state colour
+    EXPECT_EQ(scene.Items()[3].color.g, 1);
+}
+
+TEST_F(UiSceneTest, APointerClickPressesTheButtonUnderItOnTheTopCanvas) {
+    auto& hud = Canvas("HUD", 0);
+    int hudClicks = 0, dialogClicks = 0;
+    ButtonAt("Pause", hud, {150, 75}, &hudClicks);  // canvas (0..300, 0..150): window bottom left
+    Collect();
+    EXPECT_TRUE(scene.ClickAt(50, 700));
+    EXPECT_EQ(hudClicks, 1);
+    EXPECT_FALSE(scene.ClickAt(640, 360));  // nothing there
+
+    auto& dialogs = Canvas("Dialogs", 3);
+    ButtonAt("Ok", dialogs, {150, 75}, &dialogClicks);
+    Collect();
+    EXPECT_EQ(scene.ControlAt(50, 700)->Name(), "Ok");
+    EXPECT_TRUE(scene.ClickAt(50, 700));
+    EXPECT_EQ(dialogClicks, 1);
+    EXPECT_EQ(hudClicks, 1);
+}
+
+TEST_F(UiSceneTest, ActionKeysFindButtonsByNameIgnoringCaseAndOnlyWhenClickable) {
+    auto& hud = Canvas("HUD");
+    int clicks = 0;
+    auto& punch = ButtonAt("PunchButton", hud, {0, 0}, &clicks);
+    EXPECT_TRUE(ClickControlNamed(world, {"punchbutton"}));
+    EXPECT_EQ(clicks, 1);
+    punch.interactable = false;
+    EXPECT_FALSE(ClickControlNamed(world, {"PunchButton"}));
+    punch.interactable = true;
+    punch.GetGameObject().SetActive(false);
+    EXPECT_FALSE(ClickControlNamed(world, {"PunchButton"}));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiSceneTest, PointerStateHighlightsOnlyTheHoveredControl) {
+    auto& hud = Canvas("HUD");
+    int clicks = 0;
+    auto& a = ButtonAt("A", hud, {0, 0}, &clicks);
+    auto& b = ButtonAt("B", hud, {600, 0}, &clicks);
+    SetPointerState(world, &a.GetGameObject(), true);
+    EXPECT_TRUE(a.hovered && a.pressed);
+    EXPECT_FALSE(b.hovered || b.pressed);
+    SetPointerState(world, nullptr, false);
+    EXPECT_FALSE(a.hovered || a.pressed);
+}
+
+}  // namespace
+}  // namespace cellbreak::desktop

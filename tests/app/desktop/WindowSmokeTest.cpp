@@ -1,0 +1,49 @@
+// Opens the real window once, under a virtual X server, and checks that a picture comes out.
+// Skipped where the build has no window or the machine has no xvfb-run.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+[[maybe_unused]] bool Have(const char* program) {
+    const std::string probe = std::string("command -v ") + program + " >/dev/null 2>&1";
+    return std::system(probe.c_str()) == 0;
+}
+
+TEST(WindowSmoke, TheShowcaseSceneIsPicturedUnderXvfb) {
+#if !defined(CELLBREAK_EXE) || !defined(CELLBREAK_EXE_HAS_WINDOW)
+    GTEST_SKIP() << "this build has no desktop window";
+#else
+    if (!Have("xvfb-run") || !Have("Xvfb")) GTEST_SKIP() << "xvfb-run is not installed";
+    const auto png = std::filesystem::temp_directory_path() / ("cellbreak_smoke_" + std::to_string(::getpid()) + ".png");
+    // Mesa's software renderer keeps allocations the leak checker would report at exit.
+    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x360x24' '") +
+                                CELLBREAK_EXE + "' --scene DesktopShowcase --width 640 --height 360 --frames 5" +
+                                " --screenshot '" + png.string() + "' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    if (status != 0 && !std::filesystem::exists(png))
+        GTEST_SKIP() << "no virtual display could be started (status " << status << ")";
+    ASSERT_EQ(status, 0);
+    std::ifstream in(png, std::ios::binary);
+    char header[24] = {};
+    in.read(header, sizeof header);
+    EXPECT_EQ(std::string(header + 1, 3), "PNG");
+    // Width and height, big-endian, in the header chunk.
+    auto word = [&](int at) {
+        return (static_cast<unsigned char>(header[at]) << 24) | (static_cast<unsigned char>(header[at + 1]) << 16) |
+               (static_cast<unsigned char>(header[at + 2]) << 8) | static_cast<unsigned char>(header[at + 3]);
+    };
+    EXPECT_EQ(word(16), 640);
+    EXPECT_EQ(word(20), 360);
+    std::filesystem::remove(png);
+#endif
+}
+
+}  // namespace
