@@ -138,6 +138,13 @@ TEST_F(AdsHandlerTest, RvdPaysItsRewardToTheLog) {
     EXPECT_EQ(Lines("Rewarded"), 1);
 }
 
+TEST_F(AdsHandlerTest, TheDebuggerButtonOpensTheMaxMediationDebugger) {
+    BuildReady();
+    handler->MaxDebugger();
+    Settle(0.1);
+    EXPECT_TRUE(max->IsMediationDebuggerOpen());
+}
+
 // The level manager's side of the gameplay banner panel.
 struct FakeLevel : KalvorSdk::Monetization::GameplayAdTimer, KalvorSdk::Monetization::GameplayAdGate {
     bool canShowAd = true;

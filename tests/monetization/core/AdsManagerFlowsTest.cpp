@@ -186,6 +186,22 @@ TEST_F(FlowsTest, ElsewhereTheInterstitialIsAskedForAfterOneSecondWithNoOverlay)
                                  "fallback_interstitial_showed"}));
 }
 
+TEST_F(FlowsTest, TheSplashGameplayPairHasItsOwnViewFailFallback) {
+    BuildReady(
+        {.admob = {{"formats", {{"interstitial", {{"show_fail", 1.0}}}}}}, .configure = [](AdsManager& m) {
+             m.Interstitial_Type = {MAX, MAX};  // not the pair this flow uses
+             m.Interstitial_Type_Splash_GamePlay = {ADMOB, MAX};
+         }});
+    LoadInterstitial(ADMOB);
+    LoadInterstitial(MAX);
+    Mark();
+    ads->ShowInterstitial_Splash_Gameplay(-1, true);
+    Settle(2.0);
+    EXPECT_EQ(OnScreen(), "max i0");
+    EXPECT_EQ(Events(), (Strings{"interstitial_call", "online_interstitial_call", "viewfail_fallback",
+                                 "viewfail_fallback_showed"}));
+}
+
 TEST_F(FlowsTest, WithAllAdsOffTheSplashGameplayInterstitialDoesNothing) {
     BuildReady({.allads = "false"});
     ctx.scenes->Register("01", [](engine::Context&) {});
