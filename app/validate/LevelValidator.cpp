@@ -14,6 +14,7 @@
 #include "game/level/EnemyManager.h"
 #include "game/security/DoorManager.h"
 #include "game/security/Enemy.h"
+#include "game/security/EnemyDomain.h"
 #include "game/security/PoliceCar.h"
 #include "game/security/WaypointMover.h"
 
@@ -136,6 +137,14 @@ private:
     }
 
     void CheckRoutesAndLists() {
+        const auto zones = root_->GetComponentsInChildren<EnemyDomain>(true);
+        for (Enemy* g : guards_) {
+            // Carried guards come out alerted and need none.
+            if (crew_.count(&g->GetGameObject())) continue;
+            if (std::none_of(zones.begin(), zones.end(),
+                             [g](const EnemyDomain* d) { return d->_enemy == g; }))
+                Fail(NameOf(g), "has no EnemyDomain zone, so it never notices the player");
+        }
         for (Enemy* g : guards_) {
             if (g->_enemyMovementType != EnemyMovement::Patrolling) continue;
             const auto n = std::count_if(g->_patrollingPoints.begin(), g->_patrollingPoints.end(),

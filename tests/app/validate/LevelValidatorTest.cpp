@@ -45,6 +45,13 @@ std::string Guard(const std::string& name, float x, float z, const std::string& 
            "}}]}";
 }
 
+// A zone over the whole yard for the guard with that id.
+std::string Zone(const std::string& guard) {
+    return R"({"name": "Zone )" + guard + R"(", "position": [0, 1.5, 0], "components": [
+        {"type": "BoxCollider", "isTrigger": true, "size": [20, 3, 20]}, {"type": "EnemyDomain", "_enemy": "#)" +
+           guard + R"("}]})";
+}
+
 std::string Point(const std::string& id, float x, float z) {
     return R"({"id": ")" + id + R"(", "name": ")" + id + R"(", "position": [)" + std::to_string(x) + ", 0, " +
            std::to_string(z) + "]}";
@@ -90,7 +97,8 @@ TEST_F(LevelValidatorTest, EveryShippedLevelPassesAndTheCommandSaysSo) {
 
 TEST_F(LevelValidatorTest, ASoundSmallLevelPasses) {
     const auto failures = Validate(Level(Point("p0", -5, 0) + ", " + Point("p1", 5, 0) + ", " +
-                                         Guard("Guard 1", -5, 0, R"("_patrollingPoints": ["#p0", "#p1"])")));
+                                         Guard("Guard 1", -5, 0, R"("_patrollingPoints": ["#p0", "#p1"])") +
+                                         ", " + Zone("Guard 1")));
     EXPECT_TRUE(failures.empty()) << Joined(failures);
 }
 
@@ -165,6 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                            {"type": "PrefabValues", "object": "Crew/Guard1", "component": "Enemy",
                             "values": {"_enemyMovementType": "Idle"}}]})"),
             "Car: deployment point 0 'd0' at (6.00, 0.00, 6.00) cannot be reached from the start"},
+        BrokenCase{"guard_without_zone", Level(Guard("Guard 1", 2, 2, R"("_enemyMovementType": "Idle")")),
+                   "Guard 1: has no EnemyDomain zone, so it never notices the player"},
         BrokenCase{"no_way_to_win",
                    Level(Guard("Guard 1", 2, 2, R"("_enemyMovementType": "Idle")"), 1,
                          R"(, "_sendWinMessage": false)"),
@@ -197,7 +207,8 @@ TEST_F(LevelValidatorTest, ALevelOpenedStepByStepPasses) {
       {"name": "Door 1", "prefab": "Door", "position": [0, 0, 2], "components": [
         {"type": "PrefabValues", "object": "LockZone", "active": false}]},
       )" + Guard("Guard 1", 3, -4, R"("_enemyMovementType": "Idle", "_doorKeys": true)") +
-                  ", " + Guard("Guard 2", 3, 7, R"("_enemyMovementType": "Idle", "_doorKeys": true)"),
+                  ", " + Guard("Guard 2", 3, 7, R"("_enemyMovementType": "Idle", "_doorKeys": true)") + ", " +
+                  Zone("Guard 1") + ", " + Zone("Guard 2"),
               2, R"(, "_doortoActivate": ["Door 1/LockZone"], "_killCountToActivateDoor": [1])");
     const auto failures = Validate(level);
     EXPECT_TRUE(failures.empty()) << Joined(failures);
