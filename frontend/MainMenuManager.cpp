@@ -108,14 +108,15 @@ void MainMenuManager::ShowAdCount() {
 void MainMenuManager::LogEvent(const std::string& msg) { cellbreak::LogEvent(Ctx(), msg); }
 
 void MainMenuManager::FreeCoins() {
-    // The reward may arrive after the menu is gone (a scene change while the ad is up).
-    engine::Ref<MainMenuManager> self(this);
-    cellbreak::RequestRewarded(Ctx(), [self] {
-        if (auto* menu = self.Get()) menu->OnFreeCoinsReward();
-    });
+    // The coins are paid to the store, not to this menu: a reward that arrives after a scene change
+    // (the level chosen while the ad was up) is still paid.
+    engine::Context* ctx = &Ctx();
+    cellbreak::RequestRewarded(Ctx(), [ctx] { PayFreeCoins(*ctx); });
 }
 
-void MainMenuManager::OnFreeCoinsReward() { SavedProgress::AddCoins(*Ctx().prefs, kFreeCoins); }
+void MainMenuManager::OnFreeCoinsReward() { PayFreeCoins(Ctx()); }
+
+void MainMenuManager::PayFreeCoins(engine::Context& ctx) { SavedProgress::AddCoins(*ctx.prefs, kFreeCoins); }
 
 void MainMenuManager::OnPlay() { PlayClick(); }
 

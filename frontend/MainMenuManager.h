@@ -90,6 +90,7 @@ public:
 
     // Reward of FreeCoins, run when the rewarded ad was earned.
     void OnFreeCoinsReward();
+    static void PayFreeCoins(engine::Context& ctx);
 
 private:
     void ApplySound(int status);

@@ -172,16 +172,17 @@ TEST_F(MainMenuTest, TwoEarnedFreeCoinRewardsAddFourHundred) {
     EXPECT_EQ(legacy.coins->CoinText->text, "400");
 }
 
-TEST_F(MainMenuTest, UnearnedOrLateFreeCoinsPayNothing) {
+TEST_F(MainMenuTest, UnearnedFreeCoinsPayNothingAndLateOnesStillPay) {
     Open();
     menu().FreeCoins();
     ads.DeclineReward();
+    EXPECT_EQ(prefs().GetInt(SavedProgress::kPlayerCoins), 0);
     menu().FreeCoins();
     // The menu is gone before the reward arrives.
     Register("Other", [](engine::Context&) {});
     Load("Other");
     EXPECT_TRUE(ads.GrantReward());
-    EXPECT_EQ(prefs().GetInt(SavedProgress::kPlayerCoins), 0);
+    EXPECT_EQ(prefs().GetInt(SavedProgress::kPlayerCoins), 200);
 }
 
 TEST_F(MainMenuTest, EveryThirdCountedPressAsksForAnInterstitial) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
@@ -65,6 +66,23 @@ TEST_F(WheelsTest, SlideSpinRunsSixtyToSeventyNineSteps) {
     }
     EXPECT_EQ(lo, 60);
     EXPECT_EQ(hi, 79);
+}
+
+TEST_F(WheelsTest, SlideSpinStepsRepeatForTheSameSeed) {
+    Open(SlidePanel);
+    const auto draw = [&] {
+        std::vector<int> steps;
+        for (int i = 0; i < 10; ++i) {
+            ui.slideSpin->OnSpinRewardGranted();
+            ui.slideSpin->StopAllCoroutines();
+            steps.push_back(ui.slideSpin->tempNo);
+        }
+        return steps;
+    };
+    ctx().random->Seed(7);
+    const auto first = draw();
+    ctx().random->Seed(7);
+    EXPECT_EQ(draw(), first);
 }
 
 TEST_F(WheelsTest, SlideSpinPaysTheCentredPanelAfterAnEarnedAd) {
