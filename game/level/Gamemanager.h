@@ -13,6 +13,7 @@
 #include "game/level/GameStates.h"
 #include "game/level/Levels.h"
 #include "monetization/core/GameplayAdTimer.h"
+#include "monetization/core/showGamePlayBanners.h"
 
 #include <array>
 #include <string>
@@ -47,7 +48,9 @@ private:
     engine::Ref<engine::GameObject> object_;
 };
 
-class Gamemanager : public engine::Component, public KalvorSdk::Monetization::GameplayAdTimer {
+class Gamemanager : public engine::Component,
+                    public KalvorSdk::Monetization::GameplayAdTimer,
+                    public KalvorSdk::Monetization::GameplayAdGate {
 public:
     // Scene values: controls and dialogs.
     engine::GameObject* _punchButton = nullptr;                // attack button while the fist is the weapon
@@ -149,6 +152,8 @@ public:
     // GameplayAdTimer: the interstitial units restart the timed interstitial.
     bool TimedInterstitialRequested() const override { return timebaseadstopper; }
     void ResumeTimedInterstitial() override { isTimerRunning = true; }
+    // GameplayAdGate: the gameplay banner panel holds the timed interstitial back while it shows.
+    void SetCanShowAd(bool v) override { canShowAd = v; }
 
     // "D3": whole seconds as at least three digits ("007", "125", "1000"), into `out`.
     static std::size_t FormatCountdown(int wholeSeconds, char* out, std::size_t size);
