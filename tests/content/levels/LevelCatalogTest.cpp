@@ -10,6 +10,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/level/EnemyManager.h"
 #include "game/security/CCTV_Camera.h"
 #include "game/security/DoorManager.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -150,6 +152,20 @@ TEST_F(BuiltLevels, TheFirstLevelIsATakeDownFromBehind) {
     EXPECT_EQ(guards[0]->_enemyMovementType, EnemyMovement::Idle);
     EXPECT_GT(glm::dot(t.Forward(), t.Position() - start), 0)
         << "the guard stands with his back to the start";
+}
+
+TEST_F(BuiltLevels, NoGuardCanNoticeThePlayerAtTheStart) {
+    ASSERT_TRUE(*result_) << result_->error;
+    for (const auto& r : cellbreak::LevelCatalogRecords()) {
+        for (EnemyDomain* zone : Root(r.name)->GetComponentsInChildren<EnemyDomain>(true)) {
+            const auto* box = zone->GetComponent<engine::BoxCollider>();
+            ASSERT_NE(box, nullptr);
+            const engine::Vec3 c = zone->GetTransform().Position() + box->center;
+            const engine::Vec3 half = box->size * 0.5f + engine::Vec3(1, 0, 1);  // a step's margin
+            const bool inside = std::abs(r.start.x - c.x) < half.x && std::abs(r.start.z - c.z) < half.z;
+            EXPECT_FALSE(inside) << r.name << ": the start lies in " << zone->GetGameObject().Name();
+        }
+    }
 }
 
 TEST_F(BuiltLevels, DifficultyRises) {
