@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "frontend/CountdownTimer.h"
 #include "frontend/DailyRewardsManager.h"
 #include "frontend/Demo.h"
 #include "frontend/ImageFiller.h"
@@ -269,6 +270,33 @@ SplashUi BuildSplashLoadingBar(engine::Context& ctx) {
     filler.isonlyLoading = false;
     filler.CanvasObj = &canvas;
     ui.loadingBar = &filler;
+    return ui;
+}
+
+RewardPromptUi BuildRewardPrompt(engine::Context& ctx, engine::GameObject& dialog, bool levelComplete) {
+    Builder b(ctx);
+    RewardPromptUi ui;
+    auto& panel = b.Object("RewardPrompt", &dialog);
+    ui.panel = &panel;
+    b.Label("Offer", &panel, levelComplete ? "+500 COINS" : "REVIVE?");
+    ui.count = &b.Label("Count", &panel, "3");
+    auto& ring = b.FilledBar("Ring", &panel);
+    ring.fillMethod = engine::Image::FillMethod::Radial360;
+    ring.SetFillAmount(1);
+    ui.afterReward = &b.Object("RewardPaid", &dialog, false);
+    b.Label("Text", ui.afterReward, "+500 COINS");
+    auto& prompt = panel.AddComponent<CountdownTimer>();
+    prompt.countdownText = ui.count;
+    prompt.countdownDuration = 3;
+    prompt.myPanel = &panel;
+    prompt.fillImage = &ring;
+    prompt.afterReward = ui.afterReward;
+    prompt.ISlEVELcOMPLETE = levelComplete;
+    ui.prompt = &prompt;
+    b.ButtonObject("SkipButton", &panel, "NO THANKS", [&prompt, &panel] {
+        prompt.MISSout();
+        panel.SetActive(false);
+    });
     return ui;
 }
 

@@ -35,6 +35,7 @@ class MainMenuManager;
 class RewardSlider;
 class ShowCoins;
 class SlideSpinManager;
+class CountdownTimer;
 class Splash;
 class WheelManager;
 class dailyReward;
@@ -73,6 +74,18 @@ struct MainMenuUi {
 // The main menu's front end in the new layout: menu panels, the fifteen level buttons with the
 // level-loading bar, daily rewards, the three wheels and the reward slider.
 MainMenuUi BuildMainMenuUi(engine::Context& ctx);
+
+struct RewardPromptUi {
+    engine::GameObject* panel = nullptr;
+    CountdownTimer* prompt = nullptr;
+    engine::Text* count = nullptr;
+    engine::GameObject* afterReward = nullptr;
+};
+
+// The reward countdown of an end-of-level dialog of "01", built under `dialog` and shown with it:
+// on the level-complete dialog the 500-coin reward, on the level-failed dialog the revive.
+// "RewardPrompt/SkipButton" stops it and closes the prompt.
+RewardPromptUi BuildRewardPrompt(engine::Context& ctx, engine::GameObject& dialog, bool levelComplete);
 
 // Day rewards of the daily-rewards cycle, coin amounts of the slide-spin panels and the prize
 // wheel's pieces (amount, chance) in the shipped scene.

@@ -104,6 +104,36 @@ TEST_F(ScenesTest, DeviceClockIsSetFromTheRegistry) {
     EXPECT_EQ(cellbreak::CurrentDateTime(ctx()).minute, 6);
 }
 
+TEST_F(ScenesTest, EndOfLevelPromptCountsDownWithItsDialog) {
+    remote["CompleteMissOut"] = "true";
+    Open();
+    cellbreak::RewardPromptUi win, lose;
+    Register("Level", [&](engine::Context& c) {
+        auto& canvas = c.world->CreateGameObject("Canvas");
+        auto& winDialog = c.world->CreateGameObject("WinDialog", &canvas);
+        auto& loseDialog = c.world->CreateGameObject("LoseDialog", &canvas);
+        winDialog.SetActive(false);
+        loseDialog.SetActive(false);
+        win = cellbreak::BuildRewardPrompt(c, winDialog, true);
+        lose = cellbreak::BuildRewardPrompt(c, loseDialog, false);
+    });
+    Load("Level");
+    RunSeconds(4);
+    EXPECT_EQ(ads.rewarded, 0);  // hidden dialogs count nothing
+    win.panel->GetTransform().Parent()->GetGameObject().SetActive(true);
+    RunSeconds(3.1);
+    EXPECT_EQ(ads.rewarded, 1);
+    ASSERT_TRUE(ads.GrantReward());
+    EXPECT_TRUE(win.afterReward->ActiveSelf());
+    EXPECT_EQ(prefs().GetInt(SavedProgress::kPlayerCoins), 500);
+    lose.panel->GetTransform().Parent()->GetGameObject().SetActive(true);
+    RunSeconds(1);
+    EXPECT_EQ(Click("Canvas/LoseDialog/RewardPrompt/SkipButton"), "");
+    EXPECT_FALSE(lose.panel->ActiveSelf());
+    RunSeconds(3);
+    EXPECT_EQ(ads.rewarded, 1);
+}
+
 TEST_F(ScenesTest, PerFrameWorkAllocatesNothing) {
     Open();
     Load("MainMenu");
