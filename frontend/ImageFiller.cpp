@@ -19,7 +19,6 @@ using KalvorSdk::AdsHandler;
 
 namespace {
 constexpr int kMainMenuBuildIndex = 1;
-
 }  // namespace
 
 std::string ImageFiller::PercentText(float fraction) {
