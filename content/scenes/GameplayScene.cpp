@@ -1,13 +1,15 @@
 #include "content/scenes/GameplayScene.h"
 
-#include "content/scenes/LevelTable.h"
+#include "content/levels/LevelCatalog.h"
 #include "content/scenes/SceneParts.h"
+#include "content/scenes/StandInLevel.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -87,7 +89,14 @@ engine::AudioSource& Source(engine::World& world, const char* name, engine::Audi
 void BuildGameplayScene(engine::Context& ctx) {
     engine::World& world = *ctx.world;
     auto& clips = ctx.audio->Clips();
-    RegisterStandInLevelContent(ctx);
+    // The level files are registered once per run, with what the guards and doors need.
+    const auto& records = LevelCatalogRecords();
+    if (!records.empty() && !ctx.resources->Has("Level/" + records.front().name)) RegisterLevelCatalog(ctx);
+    RegisterLevelPrerequisites(ctx);
+    for (const auto& r : records) RegisterStandInLevel(ctx, r.name);
+    if (records.size() != static_cast<std::size_t>(kCatalogLevelCount))
+        ctx.log->Error("Scene 01: " + std::to_string(records.size()) + " level records instead of " +
+                       std::to_string(kCatalogLevelCount));
 
     BuildPlayerAndCamera(ctx);
 
@@ -216,7 +225,6 @@ void BuildGameplayScene(engine::Context& ctx) {
 
     // Level records, each with its start point.
     auto& starts = world.CreateGameObject("StartPoints");
-    const auto& records = LevelRecords();
     for (std::size_t i = 0; i < records.size(); ++i) {
         const auto& r = records[i];
         auto& start = world.CreateGameObject(("Start" + std::to_string(i)).c_str(), &starts);

@@ -67,15 +67,17 @@ TEST(LevelFlow, TheCountdownLosesTheLevelAndRestartReloadsIt) {
     const auto lose = trace.EventTime("Lose Level_0");
     ASSERT_TRUE(start);
     ASSERT_TRUE(lose);
-    // The first level gives a minute and a half; it is lost once less than a whole second is left.
-    EXPECT_NEAR(*lose - *start, 89.0, 0.05);
+    // The first level gives four minutes; it is lost once less than a whole second is left.
+    EXPECT_NEAR(*lose - *start, 239.0, 0.05);
     EXPECT_FALSE(trace.EventTime("Win Level_0"));
     EXPECT_TRUE(Shown(play.Ctx(), "Canvas/LoseDialog"));
     EXPECT_FALSE(Shown(play.Ctx(), "Canvas/GameplayButtons"));
     EXPECT_EQ(play.Ctx().world->Find("Canvas/GUI/Countdown")->GetComponent<engine::Text>()->text, "000");
     EXPECT_EQ(play.Ctx().prefs->GetInt("Level", 0), 0);
 
-    play.Steps(6);
+    play.Steps(6, 7);
+    EXPECT_TRUE(Shown(play.Ctx(), "Canvas/LoseDialog/RestartButton"));
+    play.Steps(7);
     const Trace after = play.TraceSoFar();
     EXPECT_TRUE(after.EventTime("Restart_Level_0", *lose));
     EXPECT_TRUE(after.SceneTime("01", *lose));
