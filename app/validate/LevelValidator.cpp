@@ -49,6 +49,10 @@ public:
         if (!loaded) {
             for (const auto& e : loaded.errors) Fail("file", e);
         } else {
+            // The level manager asks for "Level/" + the record's name.
+            if (loaded.resources.at(0) != "Level/" + level_.name)
+                Fail("file", "registers the resource '" + loaded.resources.at(0) + "', not 'Level/" +
+                                 level_.name + "' that the level record names");
             root_ = ctx.resources->Instantiate(loaded.resources.at(0));
             if (!root_ || root_->DestroyPending()) {
                 bool any = false;

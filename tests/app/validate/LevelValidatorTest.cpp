@@ -188,6 +188,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "level: expected one EnemyManager (there are 0)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(LevelValidatorTest, AFileUnderAnotherResourceNameIsNamed) {
+    std::string level =
+        Level(Guard("Guard 1", 2, 2, R"("_enemyMovementType": "Idle")") + ", " + Zone("Guard 1"));
+    level.insert(1, R"("resource": "Level/L08", )");
+    const auto failures = Validate(level);
+    EXPECT_TRUE(Has(failures, "L07: file: registers the resource 'Level/L08', not 'Level/L07'"))
+        << Joined(failures);
+}
+
 TEST_F(LevelValidatorTest, AStartOffTheMeshIsNamed) {
     const auto failures =
         Validate(Level(Guard("Guard 1", 2, 2, R"("_enemyMovementType": "Idle")")), {0, 0, -30});
