@@ -1,6 +1,9 @@
 #include "app/desktop/Showcase.h"
 
+#include "content/levels/LevelCatalog.h"
 #include "engine/core/Context.h"
+#include "engine/core/Resources.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/World.h"
@@ -18,6 +21,7 @@
 #include "platform/gma/AdsClient.h"
 #include "platform/max/MaxClient.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -174,9 +178,31 @@ private:
     bool shown_ = false;
 };
 
+// A level's content file as it is, seen from above its middle: the geometry, props, guards
+// and their cones, without the gameplay scene around it.
+void BuildLevelView(engine::Context& ctx) {
+    RegisterLevelPrerequisites(ctx);
+    const auto& records = LevelCatalogRecords();
+    if (records.empty()) return;
+    if (!ctx.resources->Has("Level/" + records.front().name)) RegisterLevelCatalog(ctx);
+    const int index = std::clamp(ctx.prefs->GetInt("SelectedLevel", 0), 0, static_cast<int>(records.size()) - 1);
+    ctx.resources->Instantiate("Level/" + records[static_cast<std::size_t>(index)].name);
+    engine::World& world = *ctx.world;
+    GameObject& cameraObject = world.CreateGameObject("Main Camera");
+    cameraObject.SetTag(engine::Camera::kMainCameraTag);
+    cameraObject.GetTransform().SetPosition({0, 14, -12});
+    cameraObject.GetTransform().LookAt(Vec3{0, 0, 0});
+    cameraObject.AddComponent<engine::Camera>().backgroundColor = {0.1f, 0.12f, 0.18f, 1};
+    GameObject& sun = world.CreateGameObject("Directional Light");
+    sun.GetTransform().SetEulerAngles({50, 30, 0});
+    auto& light = sun.AddComponent<engine::Light>();
+    light.type = engine::Light::Type::Directional;
+}
+
 }  // namespace
 
 void RegisterShowcaseScenes(engine::Context& ctx) {
+    ctx.scenes->Register("DesktopLevel", [](engine::Context& c) { BuildLevelView(c); });
     ctx.scenes->Register("DesktopShowcase", [](engine::Context& c) { BuildYard(c); });
     ctx.scenes->Register("DesktopShowcaseAds", [](engine::Context& c) {
         BuildYard(c);

@@ -15,6 +15,7 @@
 #include "engine/ui/Ui.h"
 
 #include <cctype>
+#include <cstdio>
 
 namespace cellbreak::desktop {
 
@@ -172,6 +173,42 @@ bool UiScene::ClickAt(float windowX, float windowY) const {
         if (engine::Ui::ClickAt(*it->canvas, it->layout.ToCanvas(windowX, windowY))) return true;
     }
     return false;
+}
+
+namespace {
+
+void Describe(const engine::GameObject& g, const engine::Vec4& parentRect, int depth, std::string& out) {
+    if (!g.ActiveSelf() || g.DestroyPending()) return;
+    engine::Vec4 rect = parentRect;
+    if (const auto* rt = g.GetComponent<engine::RectTransform>(); rt && !g.GetComponent<engine::Canvas>()) {
+        const engine::Vec4 local = rt->RectInParent({parentRect.z, parentRect.w});
+        rect = {parentRect.x + local.x, parentRect.y + local.y, local.z, local.w};
+    }
+    char line[256];
+    std::snprintf(line, sizeof line, "%*s%s [%.0f %.0f %.0f x %.0f]", depth * 2, "", g.Name().c_str(), rect.x, rect.y,
+                  rect.z, rect.w);
+    out += line;
+    if (g.GetComponent<engine::Image>()) out += " image";
+    if (g.GetComponent<engine::UISprite>()) out += " sprite";
+    if (g.GetComponent<engine::Button>() || g.GetComponent<engine::UIButton>()) out += " button";
+    if (const auto* t = g.GetComponent<engine::Text>()) out += " text \"" + t->text + "\"";
+    if (const auto* t = g.GetComponent<engine::UILabel>()) out += " label \"" + t->text + "\"";
+    out += '\n';
+    for (const engine::Transform* child : g.GetTransform().Children())
+        Describe(child->GetGameObject(), rect, depth + 1, out);
+}
+
+}  // namespace
+
+std::string DescribeUi(engine::World& world) {
+    std::string out;
+    for (engine::Component* c : world.AllComponents()) {
+        auto* canvas = dynamic_cast<engine::Canvas*>(c);
+        if (!canvas || !IsRootCanvas(*canvas)) continue;
+        out += "canvas (sorting order " + std::to_string(canvas->sortingOrder) + ")\n";
+        Describe(canvas->GetGameObject(), {0, 0, canvas->referenceWidth, canvas->referenceHeight}, 1, out);
+    }
+    return out;
 }
 
 bool ClickControlNamed(engine::World& world, const std::vector<std::string_view>& names) {

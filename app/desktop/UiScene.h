@@ -7,6 +7,7 @@
 #include "app/desktop/CanvasLayout.h"
 #include "engine/core/Math.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,6 +61,10 @@ private:
     std::vector<UiItem> items_;
     std::vector<UiCanvas> canvases_;
 };
+
+// Writes the active UI tree (object names, canvas rectangles, what each holds) as text, one
+// object a line, for QA reports of a screenshot run.
+std::string DescribeUi(engine::World& world);
 
 // Presses the first active, clickable Button or UIButton whose object name equals one of
 // `names` (ignoring case), searching every canvas; returns whether one ran. The desktop's

@@ -301,6 +301,9 @@ int RunDesktopGame(const Options& options, std::string& why) {
                           Ms(t1 - t0), Ms(t2 - t1), world.DrawnShapes());
 
             if (options.frames >= 0 && figures.frames >= options.frames) {
+                if (options.verbose)
+                    std::printf("cellbreak: scene %s\n%s", ctx.scenes->ActiveSceneName().c_str(),
+                                DescribeUi(*ctx.world).c_str());
                 if (!options.screenshotPath.empty()) {
                     if (SaveScreenshot(options.screenshotPath, w, h)) {
                         std::printf("cellbreak: saved %s (%d x %d) after %lld frames\n", options.screenshotPath.c_str(),

@@ -12,6 +12,7 @@
 #include "engine/render/MeshShape.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/player/StateManager.h"
 #include "game/security/Enemy.h"
 
 #include <GL/gl.h>
@@ -75,6 +76,38 @@ engine::Color GuardConeColor(const Enemy& e) {
     if (e._localAlertStatus || e._playerInSight) return {1.0f, 0.15f, 0.1f, 0.35f};
     if (e._isplayinFOV) return {1.0f, 0.55f, 0.1f, 0.3f};
     return {1.0f, 0.95f, 0.45f, 0.18f};
+}
+
+// A shape of the player or of a guard shows its owner's state: a dead guard is grey, an
+// alerted one reddened, an attacking player brightened, a crouched player squashed.
+engine::Color StateColor(const engine::MeshShape& shape, engine::Color color, glm::mat4& model) {
+    if (const Enemy* e = shape.GetGameObject().GetComponentInParent<Enemy>()) {
+        if (e->_enemyDeath) return {0.35f, 0.35f, 0.35f, color.a};
+        if (e->_localAlertStatus || e->_playerInSight)
+            return {std::min(1.0f, color.r * 0.5f + 0.6f), color.g * 0.5f, color.b * 0.5f, color.a};
+        return color;
+    }
+    if (const StateManager* p = shape.GetGameObject().GetComponentInParent<StateManager>()) {
+        if (p->_crouching) model = glm::scale(model, {1, 0.65f, 1});
+        if (p->_fighting || p->_takingDown)
+            return {std::min(1.0f, color.r + 0.25f), std::min(1.0f, color.g + 0.25f), std::min(1.0f, color.b + 0.1f),
+                    color.a};
+    }
+    return color;
+}
+
+// Where a view-cone sprite's fan starts and how wide it opens: the sprite is a quad centred
+// on its object, the apex at its back edge and its width at the far end.
+void SpriteFan(const engine::SpriteRenderer& sprite, engine::Vec3& apex, engine::Vec3& forward, float& angle,
+               float& length) {
+    const engine::Transform& t = sprite.GetTransform();
+    const engine::Vec3 scale = t.LossyScale();
+    length = std::max(sprite.size.y * scale.z, 0.1f);
+    const float width = std::max(sprite.size.x * scale.x, 0.1f);
+    forward = t.Forward();
+    const engine::Vec3 flat = engine::Normalized({forward.x, 0, forward.z});
+    apex = t.Position() - flat * (length * 0.5f) + engine::Vec3{0, 0.05f, 0};
+    angle = 2 * std::atan2(width * 0.5f, length) * engine::kRad2Deg;
 }
 
 }  // namespace
@@ -191,11 +224,10 @@ void WorldRenderer::Draw(engine::Context& ctx, int width, int height) {
     for (engine::Component* c : world.AllComponents()) {
         auto* shape = dynamic_cast<engine::MeshShape*>(c);
         if (!shape || !shape->IsActiveAndEnabled() || !mask.Contains(shape->GetGameObject().Layer())) continue;
-        const glm::mat4 base =
-            glm::translate(shape->GetTransform().LocalToWorldMatrix(), shape->center);
+        if (shape->color.a < 0.99f) continue;  // translucent shapes go in the second pass
+        glm::mat4 base = glm::translate(shape->GetTransform().LocalToWorldMatrix(), shape->center);
         const engine::Vec3 s = shape->size;
-        engine::Color color = shape->color;
-        if (color.a < 0.99f) continue;  // translucent shapes go in the second pass
+        const engine::Color color = StateColor(*shape, shape->color, base);
         switch (shape->shape) {
             case engine::MeshShape::Shape::Box: DrawMesh(box_, glm::scale(base, s), color); break;
             case engine::MeshShape::Shape::Sphere: DrawMesh(sphere_, glm::scale(base, engine::Vec3(s.x)), color); break;
@@ -260,28 +292,35 @@ void WorldRenderer::DrawCones(engine::Context& ctx) {
     };
     for (engine::Component* c : world.AllComponents()) {
         if (auto* guard = dynamic_cast<Enemy*>(c)) {
-            // The cone follows the guard's object; a dead guard sees nothing.
+            // The cone follows the guard's object in the guard's state colour; a dead guard
+            // sees nothing. Its view-cone sprite gives the shape when it has one.
             if (!guard->GetGameObject().ActiveInHierarchy() || guard->_enemyDeath) continue;
-            float range = 8;
-            if (guard->_enemyFOVTrigger) {
+            engine::Vec3 apex = guard->GetTransform().Position() + engine::Vec3{0, 0.05f, 0};
+            engine::Vec3 forward = guard->GetTransform().Forward();
+            float angle = guard->_enemySightAngle, range = 6;
+            const auto* sprite = guard->_fovZone ? guard->_fovZone->GetComponent<engine::SpriteRenderer>() : nullptr;
+            if (sprite && guard->_fovZone->ActiveInHierarchy()) {
+                SpriteFan(*sprite, apex, forward, angle, range);
+            } else if (guard->_enemyFOVTrigger) {
                 const engine::Vec3 scale = guard->_enemyFOVTrigger->GetTransform().LossyScale();
                 range = guard->_enemyFOVTrigger->radius * std::max({scale.x, scale.y, scale.z});
             }
             scratch_.clear();
-            const engine::Vec3 at = guard->GetTransform().Position() + engine::Vec3{0, 0.05f, 0};
-            AppendFan(scratch_, at, guard->GetTransform().Forward(), guard->_enemySightAngle, range);
+            AppendFan(scratch_, apex, forward, angle, range);
             drawScratch(GuardConeColor(*guard), GL_TRIANGLES);
         } else if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(c)) {
-            // World sprites (the cameras' cones): a fan of the sprite's size along the object's
-            // forward, in the sprite's colour, so the camera's state colour shows.
+            // Other world sprites are view cones too (cameras, the police car), in their own
+            // colour, which their owners set by state. A guard's is drawn with the guard.
             if (!sprite->IsActiveAndEnabled()) continue;
-            const engine::Transform& t = sprite->GetTransform();
-            const engine::Vec3 scale = t.LossyScale();
-            const float length = std::max(sprite->size.y * scale.z, 0.1f);
-            const float width = std::max(sprite->size.x * scale.x, 0.1f);
-            const float angle = 2 * std::atan2(width * 0.5f, length) * engine::kRad2Deg;
+            const engine::Transform* parent = sprite->GetTransform().Parent();
+            if (const Enemy* owner = parent ? parent->GetGameObject().GetComponent<Enemy>() : nullptr;
+                owner && owner->_fovZone == &sprite->GetGameObject())
+                continue;
+            engine::Vec3 apex, forward;
+            float angle = 0, length = 0;
+            SpriteFan(*sprite, apex, forward, angle, length);
             scratch_.clear();
-            AppendFan(scratch_, t.Position() + engine::Vec3{0, 0.05f, 0}, t.Forward(), angle, length);
+            AppendFan(scratch_, apex, forward, angle, length);
             drawScratch(sprite->color, GL_TRIANGLES);
         } else if (auto* line = dynamic_cast<engine::LineRenderer*>(c)) {
             if (!line->IsActiveAndEnabled() || line->PositionCount() < 2) continue;

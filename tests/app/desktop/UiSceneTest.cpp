@@ -156,3 +156,20 @@ TEST_F(UiSceneTest, PointerStateHighlightsOnlyTheHoveredControl) {
 
 }  // namespace
 }  // namespace cellbreak::desktop
+
+namespace cellbreak::desktop {
+namespace {
+
+TEST_F(UiSceneTest, TheTreeDescriptionNamesActiveObjectsWithTheirRectanglesAndTexts) {
+    auto& hud = Canvas("HUD", 2);
+    auto& panel = Rect("Panel", hud, {0, 0}, {50, 50}, {100, 100});
+    panel.AddComponent<engine::Text>().text = "Hello";
+    Rect("Hidden", hud, {0, 0}, {0, 0}, {1, 1}).SetActive(false);
+    const std::string text = DescribeUi(world);
+    EXPECT_NE(text.find("canvas (sorting order 2)"), std::string::npos);
+    EXPECT_NE(text.find("Panel [0 0 100 x 100] text \"Hello\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("Hidden"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cellbreak::desktop
