@@ -28,7 +28,8 @@ endfunction()
 
 # cellbreak_tests(NAME DIR DEPS... [EXCLUDE SUBDIR...]): one GoogleTest executable from every
 # .cpp under DIR but those under the EXCLUDE folders (groups of their own), each test case
-# registered with CTest.
+# registered with CTest. Every test executable also gets the shared test support (tests/support:
+# the allocation counter, whose replacement operator new exists once per program).
 function(cellbreak_tests name dir)
   cmake_parse_arguments(PARSE_ARGV 2 CBT "" "" "EXCLUDE")
   set(deps ${CBT_UNPARSED_ARGUMENTS})
@@ -39,8 +40,9 @@ function(cellbreak_tests name dir)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  file(GLOB support CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+  add_executable(${name} ${sources} ${support})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests/support)
   target_link_libraries(${name} PRIVATE cellbreak_options ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 120)

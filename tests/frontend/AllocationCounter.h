@@ -1,10 +1,1 @@
-#pragma once
-// Counts heap allocations made through operator new in this test executable, so tests can pin
-// that a per-frame path allocates nothing in steady state:
-//   const auto before = engine_test::AllocationCount();  ...  EXPECT_EQ(AllocationCount(), before);
-
-#include <cstdint>
-
-namespace engine_test {
-std::uint64_t AllocationCount();
-}  // namespace engine_test
+#include "tests/support/AllocationCounter.h"

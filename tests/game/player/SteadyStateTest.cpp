@@ -24,13 +24,13 @@ TEST_F(PlayerFixture, MovingLookingAndStandingBehindAGuardAllocateNothingPerFram
     Joystick::_joyStickOutput = {0.3f, 1};
     TouchField::_touchOutputVector = {0.5f, 0.1f};
     Run(3.0);  // walk up behind the guard, turn, settle the lists
-    const auto before = AllocationCount();
+    const auto before = engine_test::AllocationCount();
     Frames(120);
-    EXPECT_EQ(AllocationCount(), before);
+    EXPECT_EQ(engine_test::AllocationCount(), before);
     EXPECT_GT(rig.input->_walkingSound, 0.9f);
     // The counter does see allocations.
     auto probe = std::make_unique<int>(1);
-    EXPECT_GT(AllocationCount(), before);
+    EXPECT_GT(engine_test::AllocationCount(), before);
     Joystick::_joyStickOutput = {0, 0};
     TouchField::_touchOutputVector = {0, 0};
 }

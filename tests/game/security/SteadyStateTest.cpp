@@ -42,9 +42,9 @@ TEST_F(SteadyState, PatrollingChasingAndPostKeepingGuardsAllocateNothingPerStep)
     MakeGuard({8, 0, -8}, {8, 0, -8}, {1, 4, 1});  // stands at its post
     PlacePlayer({0, 0, -12});
     RunSeconds(3);  // paths, corners and clips have been seen once
-    const auto before = AllocationCount();
+    const auto before = engine_test::AllocationCount();
     RunSeconds(2);
-    EXPECT_EQ(AllocationCount(), before);
+    EXPECT_EQ(engine_test::AllocationCount(), before);
 }
 
 TEST_F(SteadyState, LockScreenCountdownsAllocateNothingPerFrame) {
@@ -53,9 +53,9 @@ TEST_F(SteadyState, LockScreenCountdownsAllocateNothingPerFrame) {
         Frames(1);
         door.openLockScreen();
         RunSeconds(1);
-        const auto before = AllocationCount();
+        const auto before = engine_test::AllocationCount();
         RunSeconds(2);
-        EXPECT_EQ(AllocationCount(), before) << static_cast<int>(type);
+        EXPECT_EQ(engine_test::AllocationCount(), before) << static_cast<int>(type);
         door.OnGameOver();
         manager->_gameDecision = false;
         ctx().time->SetTimeScale(1);

@@ -253,9 +253,9 @@ TEST_F(ManagerTest, IdleAdapterAndSimulationAllocateNothingPerFrame) {
     manager->LoadBannerAd(0, nullptr, nullptr);
     manager->LoadInterstitialAd(-1, nullptr, nullptr);
     engine.RunFor(12.0);  // loads done, the store's autosave passed
-    const auto before = max_test::AllocationCount();
+    const auto before = engine_test::AllocationCount();
     engine.RunFrames(120);
-    EXPECT_EQ(max_test::AllocationCount(), before);
+    EXPECT_EQ(engine_test::AllocationCount(), before);
 }
 
 }  // namespace

@@ -1,10 +1,2 @@
-#pragma once
-// Counts heap allocations made through operator new in this test executable, so tests can pin
-// that a per-frame path allocates nothing in steady state:
-//   const auto before = core_test::AllocationCount();  ...  EXPECT_EQ(AllocationCount(), before);
-
-#include <cstdint>
-
-namespace core_test {
-std::uint64_t AllocationCount();
-}  // namespace core_test
+#include "tests/support/AllocationCounter.h"
+namespace core_test { using engine_test::AllocationCount; }  // the name this folder's tests read

@@ -1,4 +1,4 @@
-#include "tests/frontend/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -23,8 +23,10 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
-// The standard library's temporary buffers (std::stable_partition in the ads simulation) use the
-// nothrow forms; they go through the same replacement so every allocation pairs with its delete.
+// The nothrow forms go through the same replacement. Left to the runtime (the sanitizer's own
+// allocator, under address sanitizing), memory from them would reach the free() above and the
+// two would not pair up; the standard library's temporary buffers (std::stable_partition,
+// std::stable_sort) use them.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     try {
         return ::operator new(size);
