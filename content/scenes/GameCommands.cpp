@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "game/level/EnemyManager.h"
 #include "game/level/Gamemanager.h"
+#include "game/security/Enemy.h"
 #include "monetization/core/FirebaseManager.h"
 
 #include <string>
@@ -58,7 +59,7 @@ nlohmann::json ListValue(const std::optional<std::vector<T>>& list) {
 
 }  // namespace
 
-void RegisterGamemanagerCommands(engine::Commands& commands, engine::Context&) {
+void RegisterGamemanagerCommands(engine::Commands& commands, engine::Context& ctx) {
     const std::string G = "Gamemanager";
     auto live = &LiveManager;
 
@@ -117,6 +118,24 @@ void RegisterGamemanagerCommands(engine::Commands& commands, engine::Context&) {
         return Result::Ok();
     });
     AddAction(commands, E, liveEnemies, "setKillCount", &EnemyManager::setKillCount);
+
+    // A guard of the level by its object name ("Guard 1"): the take-down the player's button
+    // starts, and the alert a noise or a fellow raises.
+    engine::Context* context = &ctx;
+    auto guard = [context](const std::string& operation, void (Enemy::*method)()) {
+        const std::string name = "Enemy." + operation;
+        context->commands->Register(name, 1, [context, name, method](const Args& a) -> Result {
+            const std::string guardName = Text(a, 0);
+            for (Enemy* enemy : context->world->FindObjectsOfType<Enemy>())
+                if (enemy->GetGameObject().Name() == guardName) {
+                    (enemy->*method)();
+                    return Result::Ok();
+                }
+            return Result::Fail(name + ": no active guard named " + guardName);
+        });
+    };
+    guard("takeEnemyDown", &Enemy::takeEnemyDown);
+    guard("alert", &Enemy::alert);
 }
 
 void RegisterFirebaseCommands(engine::Commands& commands, engine::Context& ctx) {

@@ -24,7 +24,7 @@ bool Shown(engine::Context& ctx, const char* path) {
 }
 
 TEST(GameFlow, FirstStartReachesTheMenuAfterTheSplashBarAndPlaysLevelOne) {
-    // Steps: 0 menu, 1 wait, 2 Play, 3 wait, 4 Level1, 5 "01", 6 wait, 7 OK, 8 wait, 9 kill,
+    // Steps: 0 menu, 1 wait, 2 Play, 3 wait, 4 Level1, 5 "01", 6 wait, 7 OK, 8 wait, 9 take-down,
     // 10 wait, 11 notification OK, 12 wait, 13 no thanks, 14 Next, 15 menu, 16 wait.
     LivePlay play("first_start.json");
     play.Steps(0, 5);

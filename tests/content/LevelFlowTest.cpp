@@ -21,7 +21,7 @@ bool Shown(engine::Context& ctx, const char* path) {
 }
 
 TEST(LevelFlow, ObjectiveOkStartsTheLevelAndTheKillTargetWinsIt) {
-    // Steps: 0-3 reach "01", 4 waits, 5 OK, 6 plays, 7 the kill, 8 waits, 9 notification OK.
+    // Steps: 0-3 reach "01", 4 waits, 5 OK, 6 plays, 7 the take-down, 8 the guard dies, 9 notification OK.
     LivePlay play("level1_win.json");
     play.Steps(0, 5);
     EXPECT_TRUE(Shown(play.Ctx(), "Canvas/ObjectiveDialog"));
@@ -35,7 +35,13 @@ TEST(LevelFlow, ObjectiveOkStartsTheLevelAndTheKillTargetWinsIt) {
     EXPECT_TRUE(Shown(play.Ctx(), "Canvas/GUI"));
 
     const int coinsBefore = play.Ctx().prefs->GetInt("PlayerCoins", 0);
-    play.Steps(6, 10);
+    play.Steps(6, 9);
+    // The guard's death reached the level's kill target: its notification is up, time stands.
+    ASSERT_TRUE(Gamemanager::_gameManagerInstance);
+    EXPECT_EQ(Gamemanager::_gameManagerInstance->_enemiesKillCount->text, "1/1");
+    EXPECT_TRUE(Shown(play.Ctx(), "Canvas/NotificationDialog"));
+    EXPECT_FALSE(play.TraceSoFar().EventTime("Win Level_0"));
+    play.Steps(9, 10);
     const Trace trace = play.TraceSoFar();
     EXPECT_TRUE(trace.EventTime("Win Level_0"));
     EXPECT_TRUE(Shown(play.Ctx(), "Canvas/WinDialog"));
