@@ -113,21 +113,6 @@ private:
     std::vector<std::string>& errors_;
 };
 
-struct Catalog {
-    std::vector<LevelRecordData> records;
-    std::vector<std::string> errors;
-};
-
-const Catalog& DefaultCatalog() {
-    // The records are read-only data of the build's content folder, read on first use.
-    static const Catalog catalog = [] {
-        Catalog c;
-        if (!ReadLevelRecords(DefaultLevelFolder(), c.records, c.errors)) c.records.clear();
-        return c;
-    }();
-    return catalog;
-}
-
 }  // namespace
 
 std::string DefaultLevelFolder() { return (std::filesystem::path(ContentDir()) / "levels").string(); }
@@ -178,8 +163,19 @@ bool ReadLevelRecords(const std::string& folder, std::vector<LevelRecordData>& o
     return true;
 }
 
-const std::vector<LevelRecordData>& LevelCatalogRecords() { return DefaultCatalog().records; }
-const std::vector<std::string>& LevelCatalogErrors() { return DefaultCatalog().errors; }
+std::vector<LevelRecordData> LevelCatalogRecords() {
+    std::vector<LevelRecordData> records;
+    std::vector<std::string> errors;
+    ReadLevelRecords(DefaultLevelFolder(), records, errors);
+    return records;
+}
+
+std::vector<std::string> LevelCatalogErrors() {
+    std::vector<LevelRecordData> records;
+    std::vector<std::string> errors;
+    ReadLevelRecords(DefaultLevelFolder(), records, errors);
+    return errors;
+}
 
 std::shared_ptr<engine::ComponentRegistry> MakeLevelComponentRegistry() {
     auto registry = std::make_shared<engine::ComponentRegistry>();

@@ -42,10 +42,11 @@ std::string DefaultLevelFolder();
 bool ReadLevelRecords(const std::string& folder, std::vector<LevelRecordData>& out,
                       std::vector<std::string>& errors);
 
-// The records of the default folder in level order (index = "SelectedLevel"), read once.
-// Empty when the file cannot be read (the problems are in LevelCatalogErrors()).
-const std::vector<LevelRecordData>& LevelCatalogRecords();
-const std::vector<std::string>& LevelCatalogErrors();
+// The records of the default folder in level order (index = "SelectedLevel"), read from the
+// file on each call. Empty when the file cannot be read (the problems are in
+// LevelCatalogErrors()).
+std::vector<LevelRecordData> LevelCatalogRecords();
+std::vector<std::string> LevelCatalogErrors();
 
 // The component types level files may hold: the engine's, the level play's, the security
 // components and PrefabValues.
