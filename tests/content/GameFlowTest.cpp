@@ -103,6 +103,18 @@ TEST(GameFlow, WithAllAdsOffNoAdIsAskedForOrShownAnywhere) {
     EXPECT_EQ(trace.Pref("Level"), 1);  // the skip did nothing; the win raised it once
 }
 
+TEST(GameFlow, AReturnToTheForegroundShowsAnAppOpenAdAtMostOncePerFiveSeconds) {
+    const Trace trace = RunShipped("app_resume.json");
+    std::vector<double> shows;
+    for (const auto& r : trace.OfKind("ad"))
+        if (r.value("format", "") == "app_open" && r.value("action", "") == "show") shows.push_back(r["t"]);
+    ASSERT_EQ(shows.size(), 1u) << "the second return came within five seconds";
+    const auto menu = trace.SceneTime("MainMenu");
+    ASSERT_TRUE(menu);
+    // Not at start-up: only on the return, 3 s after the menu opened.
+    EXPECT_NEAR(shows[0] - *menu, 3.0, 0.1);
+}
+
 TEST(GameFlow, TheFirstStartGivesTheSameTraceTwice) {
     const auto first = cellbreak::RunScenarioFile(ScenarioPath("first_start.json"));
     const auto second = cellbreak::RunScenarioFile(ScenarioPath("first_start.json"));
