@@ -1,5 +1,6 @@
 #include "monetization/admob/AdMobCommands.h"
 
+#include "engine/core/CommandArgs.h"
 #include "engine/core/Commands.h"
 #include "engine/core/Context.h"
 #include "engine/core/Trace.h"
@@ -12,19 +13,15 @@ namespace KalvorSdk::AdMob {
 namespace {
 
 using Result = engine::Commands::Result;
-using Args = nlohmann::json;
-
-int Int(const Args& args, std::size_t i) { return args.at(i).get<int>(); }
-bool Bool(const Args& args, std::size_t i) { return args.at(i).get<bool>(); }
+using engine::command_args::Args;
+using engine::command_args::Bool;
+using engine::command_args::Int;
 
 // Registers "AdManager.<operation>" with a handler that runs only while a manager lives.
 template <class F>
 void Add(engine::Commands& commands, const std::string& operation, int arity, F body) {
-    commands.Register("AdManager." + operation, arity, [operation, body](const Args& args) -> Result {
-        AdManager* manager = AdManager::Main.Get();
-        if (!manager) return Result::Fail("AdManager." + operation + ": no live AdManager");
-        return body(*manager, args);
-    });
+    engine::command_args::RegisterOnLive(commands, AdManager::Main, "AdManager", operation, arity,
+                                         std::move(body));
 }
 
 // Full-screen commands share (adIndex, reload).
@@ -109,11 +106,11 @@ void RegisterAdMobCommands(engine::Commands& commands, engine::Context& ctx) {
         return Result::Ok();
     });
     Add(commands, "SetBannerAdPosition", 2, [](AdManager& m, const Args& a) {
-        const int position = Int(a, 1);
-        if (position < 0 || position > static_cast<int>(platform::gma::AdPosition::Center))
+        const auto position = engine::command_args::Enum(a, 1, platform::gma::AdPosition::Center);
+        if (!position)
             return Result::Fail("AdManager.SetBannerAdPosition: no banner position " +
-                                std::to_string(position));
-        m.SetBannerAdPosition(Int(a, 0), static_cast<platform::gma::AdPosition>(position));
+                                std::to_string(Int(a, 1)));
+        m.SetBannerAdPosition(Int(a, 0), *position);
         return Result::Ok();
     });
     Add(commands, "SetRestrictBackgroundAppOpen", 1, [](AdManager& m, const Args& a) {

@@ -1,5 +1,6 @@
 #include "monetization/applovin/ApplovinCommands.h"
 
+#include "engine/core/CommandArgs.h"
 #include "engine/core/Commands.h"
 #include "engine/core/Context.h"
 #include "engine/core/Trace.h"
@@ -12,19 +13,15 @@ namespace KalvorSdk::AppLovin {
 namespace {
 
 using Result = engine::Commands::Result;
-using Args = nlohmann::json;
+using engine::command_args::Args;
+using engine::command_args::Bool;
+using engine::command_args::Int;
 
-int Int(const Args& args, std::size_t i) { return args.at(i).get<int>(); }
-bool Bool(const Args& args, std::size_t i) { return args.at(i).get<bool>(); }
-
-// Registers `name` with a handler that runs only while a manager lives.
+// Registers "ApplovinManager.<operation>" with a handler that runs only while a manager lives.
 template <class F>
 void Add(engine::Commands& commands, const std::string& operation, int arity, F body) {
-    commands.Register("ApplovinManager." + operation, arity, [operation, body](const Args& args) -> Result {
-        ApplovinManager* manager = ApplovinManager::Main.Get();
-        if (!manager) return Result::Fail("ApplovinManager." + operation + ": no live ApplovinManager");
-        return body(*manager, args);
-    });
+    engine::command_args::RegisterOnLive(commands, ApplovinManager::Main, "ApplovinManager", operation, arity,
+                                         std::move(body));
 }
 
 }  // namespace
@@ -87,19 +84,19 @@ void RegisterApplovinCommands(engine::Commands& commands, engine::Context& ctx) 
         return Result::Ok();
     });
     Add(commands, "SetBannerAdPosition", 2, [](ApplovinManager& m, const Args& a) {
-        const int position = Int(a, 1);
-        if (position < 0 || position > static_cast<int>(platform::max::BannerPosition::BottomRight))
+        const auto position = engine::command_args::Enum(a, 1, platform::max::BannerPosition::BottomRight);
+        if (!position)
             return Result::Fail("ApplovinManager.SetBannerAdPosition: no banner position " +
-                                std::to_string(position));
-        m.SetBannerAdPosition(Int(a, 0), static_cast<platform::max::BannerPosition>(position));
+                                std::to_string(Int(a, 1)));
+        m.SetBannerAdPosition(Int(a, 0), *position);
         return Result::Ok();
     });
     Add(commands, "SetMRectBannerAdPosition", 2, [](ApplovinManager& m, const Args& a) {
-        const int position = Int(a, 1);
-        if (position < 0 || position > static_cast<int>(platform::max::AdViewPosition::BottomRight))
+        const auto position = engine::command_args::Enum(a, 1, platform::max::AdViewPosition::BottomRight);
+        if (!position)
             return Result::Fail("ApplovinManager.SetMRectBannerAdPosition: no ad-view position " +
-                                std::to_string(position));
-        m.SetMRectBannerAdPosition(Int(a, 0), static_cast<platform::max::AdViewPosition>(position));
+                                std::to_string(Int(a, 1)));
+        m.SetMRectBannerAdPosition(Int(a, 0), *position);
         return Result::Ok();
     });
     // (adIndex, reload)

@@ -37,7 +37,8 @@ TEST_F(CommandsTest, BadCallsFailWithAReasonAndRunNothing) {
     EXPECT_FALSE(noManager.ok);
     EXPECT_EQ(noManager.error, "AdManager.CanShowAd: no live AdManager");
     BuildReady();
-    EXPECT_FALSE(commands.Call("AdManager.SetBannerAdPosition", json::array({0, 9})).ok);
+    EXPECT_EQ(commands.Call("AdManager.SetBannerAdPosition", json::array({0, 9})).error,
+              "AdManager.SetBannerAdPosition: no banner position 9");
     EXPECT_FALSE(commands.Call("AdManager.LoadInterstitialAd", json::array({"zero"})).ok);
     EXPECT_FALSE(commands.Call("AdManager.DisplayInterstitialAd", json::array({0})).ok);
     EXPECT_EQ(Requests(), 0);

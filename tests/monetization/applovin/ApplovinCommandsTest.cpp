@@ -53,6 +53,10 @@ TEST_F(CommandsTest, BadCallsFailWithAReasonAndRunNothing) {
         EXPECT_FALSE(result.ok);
         EXPECT_FALSE(result.error.empty());
     }
+    EXPECT_EQ(commands.Call("ApplovinManager.SetBannerAdPosition", json::array({0, 42})).error,
+              "ApplovinManager.SetBannerAdPosition: no banner position 42");
+    EXPECT_EQ(commands.Call("ApplovinManager.SetMRectBannerAdPosition", json::array({0, -1})).error,
+              "ApplovinManager.SetMRectBannerAdPosition: no ad-view position -1");
     EXPECT_TRUE(Ads("move").empty());
     EXPECT_TRUE(commands.Call("ApplovinManager.SetBannerAdPosition", json::array({-1, 1})).ok);
 }
