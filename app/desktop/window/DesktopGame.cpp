@@ -81,7 +81,7 @@ private:
 };
 
 struct FrameFigures {
-    double simulate = 0, draw = 0;
+    double simulate = 0, draw = 0, world = 0;
     long long frames = 0;
 };
 
@@ -280,6 +280,8 @@ int RunDesktopGame(const Options& options, std::string& why) {
             SetPointerState(*ctx.world, overlayUp ? nullptr : ui.ControlAt(pointerX, pointerY), pointerDown);
 
             world.Draw(ctx, w, h);
+            if (options.frames >= 0) glFinish();
+            const auto tWorld = std::chrono::steady_clock::now();
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplSDL2_NewFrame();
             ImGui::NewFrame();
@@ -295,6 +297,7 @@ int RunDesktopGame(const Options& options, std::string& why) {
 
             figures.simulate += Ms(t1 - t0);
             figures.draw += Ms(t2 - t1);
+            figures.world += Ms(tWorld - t1);
             ++figures.frames;
             std::snprintf(status_line, sizeof status_line, "%s  %s  simulate %.2f ms  draw %.2f ms  shapes %d",
                           ctx.scenes->ActiveSceneName().c_str(), mode == PointerMode::Desktop ? "desktop" : "mobile",
@@ -318,9 +321,9 @@ int RunDesktopGame(const Options& options, std::string& why) {
             SDL_GL_SwapWindow(window);
         }
         if (figures.frames > 0 && options.frames >= 0)
-            std::printf("cellbreak: %lld frames at %d x %d: simulate %.2f ms, draw %.2f ms a frame (mean)\n",
-                        figures.frames, w, h, figures.simulate / figures.frames,
-                        figures.draw / figures.frames);
+            std::printf("cellbreak: %lld frames at %d x %d: simulate %.2f ms, draw %.2f ms (3D %.2f ms) a frame (mean), %d draws\n",
+                        figures.frames, w, h, figures.simulate / figures.frames, figures.draw / figures.frames,
+                        figures.world / figures.frames, world.DrawnShapes());
         ctx.audio->SetPlayListener({});
         engine.SetRenderHook({});
     }

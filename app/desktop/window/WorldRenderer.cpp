@@ -18,6 +18,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -25,33 +26,35 @@ namespace cellbreak::desktop {
 
 namespace {
 
+// Lighting per vertex: the shapes are flat-coloured solids, and the software renderer the
+// game must run on spends its time per pixel, so the pixel stage only passes the colour on.
 const char* const kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
-out vec3 vNormal;
-void main() {
-    vNormal = mat3(uModel) * aNormal;
-    gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
-}
-)";
-
-const char* const kFragment = R"(#version 330 core
-in vec3 vNormal;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform int uUnlit;
-out vec4 fragColor;
+out vec4 vColor;
 void main() {
-    if (uUnlit != 0) { fragColor = uColor; return; }
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 lit = uColor.rgb * (uAmbient + uLightColor * diffuse);
-    fragColor = vec4(lit, uColor.a);
+    if (uUnlit != 0) {
+        vColor = uColor;
+    } else {
+        vec3 n = normalize(mat3(uModel) * aNormal);
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        vColor = vec4(uColor.rgb * (uAmbient + uLightColor * diffuse), uColor.a);
+    }
+    gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
 }
+)";
+
+const char* const kFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 unsigned Compile(unsigned type, const char* source) {
@@ -217,14 +220,23 @@ void WorldRenderer::Draw(engine::Context& ctx, int width, int height) {
     glUniform3f(uAmbient_, ambient.x, ambient.y, ambient.z);
     glUniform1i(uUnlit_, 0);
     glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);  // the projection mirrors x, so windings flip; solids are closed anyway
+    // The projection mirrors x, so a face seen from outside winds clockwise on screen.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
     glDisable(GL_BLEND);
 
+    // Opaque shapes nearest first, so the depth test spares the pixels behind them.
     const engine::LayerMask mask = camera->cullingMask;
+    const engine::Vec3 eye = camera->GetTransform().Position();
+    opaque_.clear();
     for (engine::Component* c : world.AllComponents()) {
         auto* shape = dynamic_cast<engine::MeshShape*>(c);
         if (!shape || !shape->IsActiveAndEnabled() || !mask.Contains(shape->GetGameObject().Layer())) continue;
         if (shape->color.a < 0.99f) continue;  // translucent shapes go in the second pass
+        opaque_.push_back({engine::SqrMagnitude(shape->GetTransform().Position() - eye), shape});
+    }
+    std::sort(opaque_.begin(), opaque_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, shape] : opaque_) {
         glm::mat4 base = glm::translate(shape->GetTransform().LocalToWorldMatrix(), shape->center);
         const engine::Vec3 s = shape->size;
         const engine::Color color = StateColor(*shape, shape->color, base);
@@ -268,6 +280,7 @@ void WorldRenderer::Draw(engine::Context& ctx, int width, int height) {
         const glm::mat4 base = glm::translate(shape->GetTransform().LocalToWorldMatrix(), shape->center);
         DrawMesh(box_, glm::scale(base, shape->size), shape->color);
     }
+    glDisable(GL_CULL_FACE);  // fans are seen from above whatever their winding
     DrawCones(ctx);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

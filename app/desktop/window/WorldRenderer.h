@@ -6,10 +6,12 @@
 
 #include "engine/core/Math.h"
 
+#include <utility>
 #include <vector>
 
 namespace engine {
 class Context;
+class MeshShape;
 }
 
 namespace cellbreak::desktop {
@@ -42,6 +44,7 @@ private:
     Mesh box_, sphere_, cylinder_, cone_, plane_;
     Mesh dynamic_;  // fans and lines, refilled every frame
     std::vector<float> scratch_;
+    std::vector<std::pair<float, engine::MeshShape*>> opaque_;
     int drawn_ = 0;
 };
 
