@@ -44,6 +44,8 @@ std::string Usage() {
            "  --level N                 start level N (1 to 15) directly\n"
            "  --scene NAME              start this scene (MainMenu, 01, DesktopShowcase, DesktopShowcaseAds)\n"
            "  --screenshot FILE         save the window as PNG after --frames N frames and exit\n"
+           "  --press PATH@N            press the UI button at that object path on frame N (repeatable;\n"
+           "                            ad:close presses the ad overlay's close button)\n"
            "  --networks FILE           ad network profiles (default content/config/networks.json)\n"
            "  --remote-config FILE|URL  remote values (default content/config/remote_config.json)\n"
            "  --probe-url URL           probe this address for real instead of simulating the network\n";
@@ -117,6 +119,15 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                 return out;
             }
             o.level = *n;
+        } else if (arg == "--press") {
+            const auto text = value();
+            const auto at = text ? text->rfind('@') : std::string_view::npos;
+            const auto frame = at != std::string_view::npos ? ParseNumber<long long>(text->substr(at + 1)) : std::nullopt;
+            if (!frame || at == 0 || *frame < 0) {
+                out.error = "--press needs PATH@FRAME (an object path and a frame number)";
+                return out;
+            }
+            o.presses.push_back({std::string(text->substr(0, at)), *frame});
         } else if (arg == "--screenshot" || arg == "--scene" || arg == "--networks" || arg == "--remote-config" ||
                    arg == "--probe-url") {
             const auto text = value();

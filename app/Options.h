@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace cellbreak {
 
@@ -31,6 +32,13 @@ struct Options {
     int level = 0;
     // A scene to start instead of the splash (QA pictures); empty starts the splash.
     std::string scene;
+    // UI buttons to press by object path at a frame ("MainMenu/MainPanel/PlayButton@300"),
+    // so a screenshot run can reach a dialog or an ad.
+    struct Press {
+        std::string path;
+        long long frame = 0;
+    };
+    std::vector<Press> presses;
     // Saves the window's picture to this PNG after `frames` frames, then exits.
     std::string screenshotPath;
     // Ad network profiles and remote-config values; empty takes content/config's files.

@@ -268,6 +268,15 @@ int RunDesktopGame(const Options& options, std::string& why) {
             }
             SDL_ShowCursor(relative || (!ctx.input->CursorVisible() && !overlayUp) ? SDL_DISABLE : SDL_ENABLE);
 
+            for (const auto& press : options.presses) {
+                if (press.frame != figures.frames) continue;
+                // "ad:close" presses the ad overlay's close button.
+                const std::string result = press.path == "ad:close"
+                                               ? (ads.Close(session.Gma(), session.Max()) ? "" : "no ad or debugger up")
+                                               : engine::Ui::ClickButton(*ctx.world, press.path);
+                std::printf("cellbreak: frame %lld: press %s: %s\n", figures.frames, press.path.c_str(),
+                            result.empty() ? "pressed" : result.c_str());
+            }
             const auto t0 = std::chrono::steady_clock::now();
             engine.Tick();
             const auto t1 = std::chrono::steady_clock::now();

@@ -136,12 +136,14 @@ void UiPainter::PaintOverlay(ImDrawList& draw, const AdOverlay& overlay, float w
         float y = height * 0.16f;
         const float size = std::max(12.0f, height * 0.03f);
         for (const auto& unit : overlay.DebuggerUnits()) {
-            std::snprintf(line, sizeof line, "%-14s %-40s %s%s", platform::max::FormatKey(unit.format),
-                          unit.unitId.c_str(), unit.state.c_str(), unit.visible ? "  (on screen)" : "");
             const unsigned color = unit.state == "ready" || unit.state == "loaded" ? IM_COL32(20, 130, 60, 255)
                                    : unit.state == "failed"                        ? IM_COL32(190, 40, 30, 255)
                                                                                    : IM_COL32(40, 40, 60, 255);
-            Text(draw, {width * 0.05f, y, width * 0.9f, size * 1.3f}, line, size, color, 3);
+            // Columns: format, unit, state (and whether an ad view is on screen).
+            Text(draw, {width * 0.05f, y, width * 0.2f, size * 1.3f}, platform::max::FormatKey(unit.format), size, color, 3);
+            Text(draw, {width * 0.25f, y, width * 0.45f, size * 1.3f}, unit.unitId, size, color, 3);
+            std::snprintf(line, sizeof line, "%s%s", unit.state.c_str(), unit.visible ? " (on screen)" : "");
+            Text(draw, {width * 0.72f, y, width * 0.25f, size * 1.3f}, line, size, color, 3);
             y += size * 1.4f;
             if (y > height - size) break;
         }

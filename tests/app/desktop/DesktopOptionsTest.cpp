@@ -28,6 +28,17 @@ TEST(DesktopOptions, WindowInputLevelAndFilesAreRead) {
     EXPECT_EQ(p.options.scene, "MainMenu");
 }
 
+TEST(DesktopOptions, PressesNameAPathAndAFrame) {
+    const ParsedOptions p = Parse({"--press", "MainMenu/MainPanel/PlayButton@300", "--press=Canvas/A@B@7"});
+    ASSERT_EQ(p.error, "");
+    ASSERT_EQ(p.options.presses.size(), 2u);
+    EXPECT_EQ(p.options.presses[0].path, "MainMenu/MainPanel/PlayButton");
+    EXPECT_EQ(p.options.presses[0].frame, 300);
+    EXPECT_EQ(p.options.presses[1].path, "Canvas/A@B");  // the last @ separates the frame
+    for (const char* bad : {"Play", "Play@", "@12", "Play@-1", "Play@x"})
+        EXPECT_NE(Parse({"--press", bad}).error.find("--press"), std::string::npos) << bad;
+}
+
 TEST(DesktopOptions, AScreenshotWithoutFramesWaitsASecondOfFrames) {
     EXPECT_EQ(Parse({"--screenshot", "a.png"}).options.frames, 60);
     EXPECT_EQ(Parse({"--screenshot", "a.png", "--frames", "5"}).options.frames, 5);
