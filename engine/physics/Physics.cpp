@@ -422,12 +422,15 @@ void PhysicsImpl::SyncIn() {
         }
     }
     // Static and trigger colliders follow their transforms.
+    bool staticMoved = false;
     for (auto& cp : colliders) {
         ColliderRecord& rec = *cp;
         if (!rec.object) continue;
         const WorldShape s = rec.collider->GetWorldShape();
+        const bool isStatic = !rec.body && !rec.trigger;
         if (!(ShapeDims::Of(s) == rec.dims)) {
             BuildStandalone(rec, s);
+            staticMoved = staticMoved || isStatic;
             continue;
         }
         if (s.position == rec.syncedPosition && s.rotation == rec.syncedRotation) continue;
@@ -435,6 +438,15 @@ void PhysicsImpl::SyncIn() {
         rec.syncedPosition = s.position;
         rec.syncedRotation = s.rotation;
         world.updateSingleAabb(rec.object.get());
+        staticMoved = staticMoved || isStatic;
+    }
+    // Static geometry that moved (a sliding door) counts as changed once it has come to rest, so
+    // the navigation mesh is rebuilt once after the move instead of on every step of it.
+    if (staticMoved) {
+        staticSettling = true;
+    } else if (staticSettling) {
+        staticSettling = false;
+        ++staticVersion;
     }
 }
 

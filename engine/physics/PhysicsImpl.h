@@ -152,6 +152,7 @@ struct PhysicsImpl {
     std::array<unsigned, 32> ignoredLayers{};  // bit j of entry i: layers i and j never touch
     std::uint32_t nextId = 1;
     unsigned staticVersion = 0;
+    bool staticSettling = false;  // a static collider moved in the last sync
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<BodyRecord>> bodies;

@@ -168,3 +168,22 @@ TEST_F(NavigationTest, RepeatedPathQueriesAllocateNothing) {
     for (int i = 0; i < 20; ++i) nav.CalculatePath({-2, 0, 3 + 0.1f * i}, {5, 0, -3}, path);
     EXPECT_EQ(engine_test::AllocationCount(), before);
 }
+
+TEST_F(NavigationTest, AWallThatSlidesAsideOpensThePathOnceItComesToRest) {
+    Floor(20);
+    // A wall across the whole floor, like a closed door in a wall.
+    GameObject& door = StaticBox("Door", {0, 1.5f, 0}, {20, 3, 0.4f});
+    NavMeshPath path;
+    nav.CalculatePath({0, 0, -5}, {0, 0, 5}, path);
+    EXPECT_NE(path.status, NavMeshPathStatus::PathComplete) << "closed: no way through";
+
+    // The door slides up out of the way over several steps.
+    for (int i = 1; i <= 10; ++i) {
+        door.GetTransform().SetPosition({0, 1.5f + 0.5f * static_cast<float>(i), 0});
+        engine.RunFrames(2);
+    }
+    engine.RunFrames(3);  // at rest
+    ASSERT_TRUE(nav.CalculatePath({0, 0, -5}, {0, 0, 5}, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete) << "open: the path goes straight through";
+    EXPECT_EQ(path.CornerCount(), 2);
+}
