@@ -66,8 +66,7 @@ public:
     // Walks toward `target` until within `reach` or `until` holds; true when it got there.
     bool WalkTo(const engine::Vec3& target, float reach, double maxSeconds,
                 const std::function<bool()>& until = {});
-    // Turns the player (and so the walk direction's start) by standing still is not possible;
-    // this places the player as a test set-up would, for cases that start mid-level.
+    // Set-up for a case that starts mid-level: the player is put at `position`, turned `yawDegrees`.
     void Place(const engine::Vec3& position, float yawDegrees = 0);
 
     // Analytics events logged so far, in order.
