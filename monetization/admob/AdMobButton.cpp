@@ -31,4 +31,10 @@ Callback AdMobButton::FireEvent(engine::SceneEvent AdMobButton::*event) {
     };
 }
 
+void AdMobButton::LoadThrough(LoadOperation load) {
+    if (auto* manager = AdManager::Main.Get())
+        (manager->*load)(_adIndex, FireEvent(&AdMobButton::_onAdRequested),
+                         FireEvent(&AdMobButton::_onLoadSuccess), FireEvent(&AdMobButton::_onLoadFail));
+}
+
 }  // namespace KalvorSdk::AdMob

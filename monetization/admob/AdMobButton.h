@@ -56,6 +56,36 @@ public:
 protected:
     // A callback that fires one of this button's scene events when it runs.
     Callback FireEvent(engine::SceneEvent AdMobButton::*event);
+    // A callback that fires the reward event of a rewarded button when it runs.
+    template <class RewardedButton>
+    static Callback FireReward(RewardedButton* button) {
+        return [self = engine::Ref<RewardedButton>(button)] {
+            if (auto* b = self.Get()) b->_onRewardGranted.Invoke();
+        };
+    }
+
+    // The two operations of a format, written once for the three buttons: `load` is the manager's
+    // load of the format; `instant` and `display` its instant request and its show, passed the
+    // button's events in the manager's order and then `reward` (the rewarded formats' reward
+    // callback; none for interstitials).
+    using LoadOperation = void (AdManager::*)(int, Callback, Callback, Callback);
+    void LoadThrough(LoadOperation load);
+    template <class Instant, class Display, class... Reward>
+    void DisplayThrough(Instant instant, Display display, Reward... reward) {
+        auto* manager = AdManager::Main.Get();
+        if (!manager) return;
+        if (_loadingType == LoadingTypes::Instant) {
+            (manager->*instant)(_adIndex, FireEvent(&AdMobButton::_onAdRequested),
+                                FireEvent(&AdMobButton::_onLoadSuccess), FireEvent(&AdMobButton::_onLoadFail),
+                                FireEvent(&AdMobButton::_onAdOpen), FireEvent(&AdMobButton::_onAdClose),
+                                FireEvent(&AdMobButton::_onViewSuccess), FireEvent(&AdMobButton::_onViewFail),
+                                reward...);
+            return;
+        }
+        (manager->*display)(_adIndex, _reload, FireEvent(&AdMobButton::_onAdOpen),
+                            FireEvent(&AdMobButton::_onAdClose), FireEvent(&AdMobButton::_onViewSuccess),
+                            FireEvent(&AdMobButton::_onViewFail), reward...);
+    }
 };
 
 }  // namespace KalvorSdk::AdMob

@@ -2,27 +2,10 @@
 
 namespace KalvorSdk::AdMob {
 
-void InterstitialAdButton::LoadAd() {
-    if (auto* manager = AdManager::Main.Get())
-        manager->LoadInterstitialAd(_adIndex, FireEvent(&AdMobButton::_onAdRequested),
-                                    FireEvent(&AdMobButton::_onLoadSuccess),
-                                    FireEvent(&AdMobButton::_onLoadFail));
-}
+void InterstitialAdButton::LoadAd() { LoadThrough(&AdManager::LoadInterstitialAd); }
 
 void InterstitialAdButton::DisplayAd() {
-    auto* manager = AdManager::Main.Get();
-    if (!manager) return;
-    if (_loadingType == LoadingTypes::Instant) {
-        manager->InstantInterstitialAd(
-            _adIndex, FireEvent(&AdMobButton::_onAdRequested), FireEvent(&AdMobButton::_onLoadSuccess),
-            FireEvent(&AdMobButton::_onLoadFail), FireEvent(&AdMobButton::_onAdOpen),
-            FireEvent(&AdMobButton::_onAdClose), FireEvent(&AdMobButton::_onViewSuccess),
-            FireEvent(&AdMobButton::_onViewFail));
-        return;
-    }
-    manager->DisplayInterstitialAd(
-        _adIndex, _reload, FireEvent(&AdMobButton::_onAdOpen), FireEvent(&AdMobButton::_onAdClose),
-        FireEvent(&AdMobButton::_onViewSuccess), FireEvent(&AdMobButton::_onViewFail));
+    DisplayThrough(&AdManager::InstantInterstitialAd, &AdManager::DisplayInterstitialAd);
 }
 
 }  // namespace KalvorSdk::AdMob

@@ -30,6 +30,36 @@ protected:
         world.EndBuild();
         return button;
     }
+
+    // A click of a new `T` button on unit 1 in `type` mode (a Custom button loads first): the ad
+    // of `unit` is shown, and only a rewarded button hears of the reward.
+    template <class T>
+    void ClickShowsItsOwnFormat(LoadingTypes type, const std::string& unit) {
+        SCOPED_TRACE(unit + (type == LoadingTypes::Instant ? " instant" : " loaded first"));
+        auto& button = AddButton<T>(type, 1);
+        Calls calls;
+        button._onAdOpen.AddListener(calls.Note("open"));
+        button._onAdClose.AddListener(calls.Note("close"));
+        constexpr bool rewarded = requires { button._onRewardGranted; };
+        if constexpr (rewarded) button._onRewardGranted.AddListener(calls.Note("reward"));
+        engine.Tick();
+        if (type != LoadingTypes::Instant) {
+            button.LoadAd();
+            RunFor(1);
+            EXPECT_FALSE(sim->HasShownAd()) << "a load shows nothing";
+        }
+        uiButton->Click();
+        ASSERT_TRUE(RunUntil([&] { return sim->HasShownAd(); }));
+        EXPECT_EQ(sim->ShownAdUnit(), unit);
+        sim->EarnShownAdReward();
+        RunFrames(3);
+        sim->CloseShownAd();
+        RunFrames(3);
+        const std::vector<std::string> expected = rewarded
+                                                      ? std::vector<std::string>{"open", "reward", "close"}
+                                                      : std::vector<std::string>{"open", "close"};
+        EXPECT_EQ(calls.order, expected);
+    }
 };
 
 TEST_F(AdButtonsTest, EnableButtonLoadsOnEveryEnableAndTheManagerSkipsAReadyUnit) {
@@ -100,6 +130,15 @@ TEST_F(AdButtonsTest, InstantButtonLoadsAndShowsInOneClick) {
     RunFrames(3);
     EXPECT_EQ(sim->ShownAdUnit(), "int-B");
     EXPECT_EQ(calls.order, (std::vector<std::string>{"requested", "loaded", "open"}));
+}
+
+TEST_F(AdButtonsTest, EachButtonLoadsAndShowsItsOwnFormatInBothClickModes) {
+    BuildReady();
+    for (LoadingTypes type : {LoadingTypes::Custom, LoadingTypes::Instant}) {
+        ClickShowsItsOwnFormat<InterstitialAdButton>(type, "int-B");
+        ClickShowsItsOwnFormat<RewardedAdButton>(type, "rw-B");
+        ClickShowsItsOwnFormat<RewardedInterstitialAdButton>(type, "ri-B");
+    }
 }
 
 TEST_F(AdButtonsTest, ButtonsFollowCanShowAdWithinAFrame) {
