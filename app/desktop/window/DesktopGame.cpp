@@ -190,6 +190,7 @@ int RunDesktopGame(const Options& options, std::string& why) {
         bool relative = false;
         char status_line[200] = "";
         int w = options.width, h = options.height;
+        const auto runStart = std::chrono::steady_clock::now();
         while (running) {
             SDL_GL_GetDrawableSize(window, &w, &h);
             const float fw = static_cast<float>(w), fh = static_cast<float>(h);
@@ -330,9 +331,12 @@ int RunDesktopGame(const Options& options, std::string& why) {
             SDL_GL_SwapWindow(window);
         }
         if (figures.frames > 0 && options.frames >= 0)
-            std::printf("cellbreak: %lld frames at %d x %d: simulate %.2f ms, draw %.2f ms (3D %.2f ms) a frame (mean), %d draws\n",
+            std::printf("cellbreak: %lld frames at %d x %d: simulate %.2f ms, draw %.2f ms (3D %.2f ms), whole frame"
+                        " with events and the buffer swap %.2f ms (means); %d draw calls in the last\n",
                         figures.frames, w, h, figures.simulate / figures.frames, figures.draw / figures.frames,
-                        figures.world / figures.frames, world.DrawnShapes());
+                        figures.world / figures.frames,
+                        Ms(std::chrono::steady_clock::now() - runStart) / static_cast<double>(figures.frames),
+                        world.DrawnShapes());
         ctx.audio->SetPlayListener({});
         engine.SetRenderHook({});
     }
