@@ -17,7 +17,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISprite.h"
+#include "game/security/ClassLockPicking.h"
+#include "game/security/DigitalLock.h"
 #include "game/security/Enemy.h"
+#include "game/security/SecurityPrefabs.h"
 #include "platform/gma/AdsClient.h"
 #include "platform/max/MaxClient.h"
 
@@ -199,9 +202,26 @@ void BuildLevelView(engine::Context& ctx) {
     light.type = engine::Light::Type::Directional;
 }
 
+// A lock screen on its own, open with a minute on the clock and no door behind it.
+void BuildLockView(engine::Context& ctx, bool digital) {
+    engine::World& world = *ctx.world;
+    GameObject& cameraObject = world.CreateGameObject("Main Camera");
+    cameraObject.SetTag(engine::Camera::kMainCameraTag);
+    cameraObject.AddComponent<engine::Camera>().backgroundColor = {0.05f, 0.06f, 0.08f, 1};
+    GameObject& canvas = world.CreateGameObject("LockCanvas");
+    canvas.AddComponent<engine::Canvas>().sortingOrder = 10;
+    canvas.AddComponent<engine::RectTransform>().sizeDelta = {1920, 1080};
+    if (digital)
+        BuildDigitalLockScreen(ctx, &canvas).init(nullptr, 60);
+    else
+        BuildClassicLockScreen(ctx, &canvas).init(nullptr, 60, 1);
+}
+
 }  // namespace
 
 void RegisterShowcaseScenes(engine::Context& ctx) {
+    ctx.scenes->Register("DesktopClassicLock", [](engine::Context& c) { BuildLockView(c, false); });
+    ctx.scenes->Register("DesktopDigitalLock", [](engine::Context& c) { BuildLockView(c, true); });
     ctx.scenes->Register("DesktopLevel", [](engine::Context& c) { BuildLevelView(c); });
     ctx.scenes->Register("DesktopShowcase", [](engine::Context& c) { BuildYard(c); });
     ctx.scenes->Register("DesktopShowcaseAds", [](engine::Context& c) {
