@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "game/security/ClassLockPicking.h"
 #include "game/security/DigitalLock.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 namespace cellbreak::desktop {
 
@@ -202,6 +204,78 @@ void BuildLevelView(engine::Context& ctx) {
     light.type = engine::Light::Type::Directional;
 }
 
+// Rectangles for a lock screen's widgets, which the prefab leaves to the scene: the keypad as
+// a 3 x 4 grid under the entry field, the codes on the left, tries and time on top; the
+// classic lock's tap area over the whole screen.
+void Place(GameObject* g, const Vec2& anchor, const Vec2& pos, const Vec2& size) {
+    if (!g) return;
+    auto* r = g->GetComponent<engine::RectTransform>();
+    if (!r) r = &g->AddComponent<engine::RectTransform>();
+    r->anchorMin = r->anchorMax = anchor;
+    r->anchoredPosition = pos;
+    r->sizeDelta = size;
+}
+
+// A descendant by a path of names below `root`, active or not.
+GameObject* Below(GameObject& root, std::string_view path) {
+    GameObject* at = &root;
+    while (at && !path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        GameObject* next = nullptr;
+        for (engine::Transform* child : at->GetTransform().Children())
+            if (child->GetGameObject().Name() == name) next = &child->GetGameObject();
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return at;
+}
+
+void LayOutDigitalLock(engine::World& world, GameObject& root) {
+    Place(&root, {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+    root.AddComponent<engine::Image>().color = {0.08f, 0.1f, 0.14f, 0.96f};
+    auto label = [&](const char* name, const Vec2& pos, const Vec2& size, int fontSize) {
+        GameObject* g = Below(root, name);
+        Place(g, {0.5f, 0.5f}, pos, size);
+        if (auto* l = g ? g->GetComponent<engine::UILabel>() : nullptr) l->fontSize = fontSize;
+    };
+    label("PasswordField", {0, 330}, {700, 110}, 64);
+    label("Tries", {-600, 440}, {300, 70}, 40);
+    label("Time", {600, 440}, {300, 70}, 40);
+    for (int i = 0; i < 3; ++i)
+        label(("Combination" + std::to_string(i)).c_str(), {-700, 120.0f - 110.0f * i}, {300, 90}, 48);
+    const char* keys[12] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "BackSpace", "0", "Return"};
+    const char* captions[12] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "<", "0", "OK"};
+    for (int i = 0; i < 12; ++i) {
+        GameObject* key = Below(root, std::string("Keypad/") + keys[i]);
+        if (!key) continue;
+        Place(key, {0.5f, 0.5f}, {-190.0f + 190.0f * static_cast<float>(i % 3), 160.0f - 150.0f * static_cast<float>(i / 3)},
+              {170, 130});
+        auto& sprite = key->AddComponent<engine::UISprite>();
+        sprite.color = {0.25f, 0.3f, 0.4f, 1};
+        auto& caption = world.CreateGameObject("Caption", key);
+        Place(&caption, {0.5f, 0.5f}, {0, 0}, {170, 130});
+        auto& text = caption.AddComponent<engine::UILabel>();
+        text.text = captions[i];
+        text.fontSize = 56;
+    }
+    Place(Below(root, "Keypad"), {0.5f, 0.5f}, {0, -140}, {1920, 1080});
+}
+
+void LayOutClassicLock(engine::World& world, GameObject& root) {
+    Place(&root, {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+    root.AddComponent<engine::Image>().color = {0.1f, 0.08f, 0.06f, 0.96f};
+    Place(Below(root, "Container"), {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+    GameObject* countdown = Below(root, "CountDown");
+    Place(countdown, {0.5f, 1}, {0, -80}, {800, 90});
+    if (auto* l = countdown ? countdown->GetComponent<engine::UILabel>() : nullptr) l->fontSize = 56;
+    auto& hint = world.CreateGameObject("Hint", &root);
+    Place(&hint, {0.5f, 0}, {0, 120}, {1400, 80});
+    auto& text = hint.AddComponent<engine::UILabel>();
+    text.text = "Tap when the pick is under a pin";
+    text.fontSize = 44;
+}
+
 // A lock screen on its own, open with a minute on the clock and no door behind it.
 void BuildLockView(engine::Context& ctx, bool digital) {
     engine::World& world = *ctx.world;
@@ -211,10 +285,15 @@ void BuildLockView(engine::Context& ctx, bool digital) {
     GameObject& canvas = world.CreateGameObject("LockCanvas");
     canvas.AddComponent<engine::Canvas>().sortingOrder = 10;
     canvas.AddComponent<engine::RectTransform>().sizeDelta = {1920, 1080};
-    if (digital)
-        BuildDigitalLockScreen(ctx, &canvas).init(nullptr, 60);
-    else
-        BuildClassicLockScreen(ctx, &canvas).init(nullptr, 60, 1);
+    if (digital) {
+        DigitalLock& lock = BuildDigitalLockScreen(ctx, &canvas);
+        LayOutDigitalLock(world, lock.GetGameObject());
+        lock.init(nullptr, 60);
+    } else {
+        ClassLockPicking& lock = BuildClassicLockScreen(ctx, &canvas);
+        LayOutClassicLock(world, lock.GetGameObject());
+        lock.init(nullptr, 60, 1);
+    }
 }
 
 }  // namespace

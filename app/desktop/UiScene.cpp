@@ -109,8 +109,11 @@ void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRec
         items_.push_back(item);
         drewBox = true;
     }
-    if (control && !drewBox) {
-        // A control with no graphic of its own still shows where it can be pressed.
+    const bool tapArea = pixels.w * pixels.h > 0.25f * canvas.layout.Scale() * canvas.layout.Scale() *
+                                                       canvas.canvas->referenceWidth * canvas.canvas->referenceHeight;
+    if (control && !drewBox && !tapArea) {
+        // A control with no graphic of its own still shows where it can be pressed, unless it
+        // is a tap area over most of the screen.
         UiItem item;
         item.rect = pixels;
         item.color = {0.35f, 0.38f, 0.45f, 0.85f};

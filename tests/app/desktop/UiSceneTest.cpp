@@ -110,6 +110,16 @@ TEST_F(UiSceneTest, FillsAndButtonTintsReachTheItems) {
     EXPECT_EQ(scene.Items()[3].color.g, 1);
 }
 
+TEST_F(UiSceneTest, AControlWithoutAGraphicShowsAFrameUnlessItIsAScreenWideTapArea) {
+    auto& hud = Canvas("HUD");
+    Rect("Key", hud, {0.5f, 0.5f}, {0, 0}, {200, 100}).AddComponent<engine::UIButton>();
+    Rect("TapArea", hud, {0.5f, 0.5f}, {0, 0}, {1920, 1080}).AddComponent<engine::UIButton>();
+    Collect();
+    ASSERT_EQ(scene.Items().size(), 1u);
+    EXPECT_TRUE(scene.Items()[0].control);
+    EXPECT_NEAR(scene.Items()[0].rect.w, 200 * 2.0f / 3, 1e-3);
+}
+
 TEST_F(UiSceneTest, APointerClickPressesTheButtonUnderItOnTheTopCanvas) {
     auto& hud = Canvas("HUD", 0);
     int hudClicks = 0, dialogClicks = 0;
