@@ -97,8 +97,12 @@ void ConfigureFacade(engine::Context& ctx, engine::GameObject& facadeObject) {
 
 engine::GameObject& BuildAdsLoadingOverlay(engine::Context& ctx) {
     using KalvorSdk::AdMob::AdsLoading;
+    // The panels sit beside the component's own object, not under it: the notice and the spinner
+    // hide that object when they go, and the no-internet panel and the "Ads are loading.." copies
+    // must still show after that.
     auto& root = BuildCanvas(ctx, "AdsLoading", 40);
-    auto& loading = root.AddComponent<AdsLoading>();
+    auto& holder = BuildPanel(ctx, "Overlay", &root);
+    auto& loading = holder.AddComponent<AdsLoading>();
     loading._noRewardedDuration = 2.0f;
 
     auto& notice = BuildPanel(ctx, "NoRewarded", &root, {0, -380}, {900, 120});
@@ -123,8 +127,6 @@ engine::GameObject& BuildAdsLoadingOverlay(engine::Context& ctx) {
     BuildButton(ctx, "CloseButton", &offline, "Close", [overlay] { overlay->NotInternetClose(); }, {0, -220});
     offline.SetActive(false);
     loading._noInternet = &offline;
-
-    root.SetActive(false);
     return root;
 }
 
