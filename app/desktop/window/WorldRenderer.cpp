@@ -257,6 +257,24 @@ void WorldRenderer::Draw(engine::Context& ctx, int width, int height) {
         }
     }
 
+    // A player built without a shape of its own still shows: an orange capsule standing on its
+    // position, squashed while crouched, brightened while it strikes.
+    for (engine::Component* c : world.AllComponents()) {
+        auto* player = dynamic_cast<StateManager*>(c);
+        if (!player || !player->GetGameObject().ActiveInHierarchy()) continue;
+        if (player->GetGameObject().GetComponentInChildren<engine::MeshShape>()) continue;
+        if (!mask.Contains(player->GetGameObject().Layer())) continue;
+        const float height = player->_crouching ? 1.2f : 1.8f;
+        glm::mat4 base = glm::translate(glm::mat4(1), player->GetTransform().Position() + engine::Vec3{0, height * 0.5f, 0});
+        base = base * glm::mat4_cast(player->GetTransform().Rotation());
+        const engine::Color color = player->_fighting || player->_takingDown ? engine::Color{1, 0.75f, 0.35f, 1}
+                                                                             : engine::Color{0.9f, 0.5f, 0.12f, 1};
+        const float body = height - 0.7f;
+        DrawMesh(cylinder_, glm::scale(base, {0.7f, body, 0.7f}), color);
+        DrawMesh(sphere_, glm::scale(glm::translate(base, {0, body * 0.5f, 0}), engine::Vec3(0.7f)), color);
+        DrawMesh(sphere_, glm::scale(glm::translate(base, {0, -body * 0.5f, 0}), engine::Vec3(0.7f)), color);
+    }
+
     // Particle bursts: a small bright sphere that grows and fades over the cycle.
     for (engine::Component* c : world.AllComponents()) {
         auto* ps = dynamic_cast<engine::ParticleSystem*>(c);
