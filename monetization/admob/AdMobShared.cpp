@@ -41,4 +41,21 @@ void AdMobShared::RestartGameplayAdTimer(engine::Context& ctx) {
     ctx.prefs->Save();
 }
 
+void AdMobShared::Broadcast(Callback callback) {
+    if (auto* manager = AdManager::Main.Get()) manager->BroadcastAdResult(std::move(callback));
+}
+
+void AdMobShared::Dispatch(Callback work) {
+    if (auto* manager = AdManager::Main.Get()) manager->Dispatch(std::move(work));
+}
+
+void AdMobShared::ScheduleRetry(int& requestsSent, engine::RoutineHandle& routine, Callback reload,
+                                Callback noConnection) {
+    AdManager* manager = AdManager::Main.Get();
+    if (!manager) return;
+    const int sent = requestsSent;
+    requestsSent = sent + 1;
+    routine = manager->ReloadAd(AdManager::RetryDelay(sent), std::move(reload), std::move(noConnection));
+}
+
 }  // namespace KalvorSdk::AdMob

@@ -11,48 +11,21 @@ namespace KalvorSdk::AdMob {
 
 namespace {
 
-void Broadcast(Callback callback) {
-    if (auto* manager = AdManager::Main.Get()) manager->BroadcastAdResult(std::move(callback));
-}
-
-void Dispatch(Callback work) {
-    if (auto* manager = AdManager::Main.Get()) manager->Dispatch(std::move(work));
-}
-
 Callback Hub(engine::SceneEvent AdManager::AdEvents::*event) {
     return AdManager::Fire(&AdManager::AppOpenAdEvents, event);
 }
 
 }  // namespace
 
-void AppOpenedAd::Awake() {
-    for (int i = 0; i < static_cast<int>(_appOpenAdUnits.size()); ++i) {
-        _appOpenAdUnits[i].owner_ = this;
-        _appOpenAdUnits[i].index_ = i;
-    }
-}
+void AppOpenedAd::Awake() { AdMobShared::BindUnits(_appOpenAdUnits, this); }
 
 std::string AppOpenedAd::UnitText(int i) const {
     return AdMobShared::UnitText(i, _appOpenAdUnits[i].AdUnitID);
 }
 
 int AppOpenedAd::AdIDIndex() {
-    const int n = static_cast<int>(_appOpenAdUnits.size());
-    if (n == 0) return -1;
-    _adIDIndex = ((_adIDIndex % n) + n) % n;
-    int result = -1;
-    for (int looked = 0; looked < n; ++looked) {
-        const int at = _adIDIndex;
-        _adIDIndex = (_adIDIndex + 1) % n;
-        if (!_appOpenAdUnits[at].ExcludeFromAutoplay) {
-            result = at;
-            break;
-        }
-    }
-    if (result < 0) return -1;
-    _lastAdIndex = result;
-    for (int looked = 0; looked < n && _appOpenAdUnits[_adIDIndex].ExcludeFromAutoplay; ++looked)
-        _adIDIndex = (_adIDIndex + 1) % n;
+    const int result = AdMobShared::NextAutoplayUnit(_appOpenAdUnits, _adIDIndex, true);
+    if (result >= 0) _lastAdIndex = result;
     return result;
 }
 
@@ -67,9 +40,8 @@ void AppOpenedAd::LoadAppOpenAd(int adIndex, bool reload, Callback onAdRequested
                  std::move(onViewFail));
         return;
     }
-    const int n = static_cast<int>(_appOpenAdUnits.size());
-    if (n == 0) return;
-    _adIDIndex = ((_adIDIndex % n) + n) % n;
+    if (_appOpenAdUnits.empty()) return;
+    _adIDIndex = AdMobShared::WrapIndex(_adIDIndex, static_cast<int>(_appOpenAdUnits.size()));
     Ctx().log->Info("Loading App Open Ad at Index : " + UnitText(_adIDIndex));
     _lastAdIndex = _adIDIndex;
     const int chosen = AdIDIndex();
@@ -83,11 +55,8 @@ void AppOpenedAd::LoadAppOpenAd(int adIndex, bool reload, Callback onAdRequested
                                 onViewSuccess, onViewFail);
     };
     Callback componentRetry = [self, componentReload] {
-        AdManager* manager = AdManager::Main.Get();
-        if (!self || !manager) return;
-        const int sent = self->_adRequestsSent;
-        self->_adRequestsSent = sent + 1;
-        self->_adReloadRoutine = manager->ReloadAd(AdManager::RetryDelay(sent), componentReload, [self] {
+        if (!self) return;
+        AdMobShared::ScheduleRetry(self->_adRequestsSent, self->_adReloadRoutine, componentReload, [self] {
             if (self) self->ResetReloadRequests();
         });
     };
@@ -134,11 +103,8 @@ void AppOpenedAd::DestroyAppOpenAd(int adIndex, bool stopReloading) {
 
 void AppOpenedAd::ResetReloadRequests() {
     _adRequestsSent = 0;
-    const engine::Ref<AppOpenedAd> self(this);
-    Dispatch([self] {
-        if (auto* manager = AdManager::Main.Get(); manager && self)
-            manager->StopReloading(self->_adReloadRoutine);
-    });
+    AdMobShared::DispatchStop(
+        [self = engine::Ref<AppOpenedAd>(this)] { return self ? &self->_adReloadRoutine : nullptr; });
 }
 
 bool AppOpenedAd::UnitIsAdAvailable(int i) const {
@@ -151,10 +117,7 @@ void AppOpenedAd::UnitLoad(int i, bool reloadOnLoadFail, bool reloadAfterComplet
                            Callback onViewSuccess, Callback onViewFail) {
     if (!ValidIndex(i)) return;
     AppOpenAdUnit& unit = _appOpenAdUnits[i];
-    if (unit._appOpenAd) {
-        unit._appOpenAd->Destroy();
-        unit._appOpenAd.reset();
-    }
+    AdMobShared::DestroyAd(unit._appOpenAd);
     unit._reloadOnLoadFail = reloadOnLoadFail;
     unit._reloadAfterCompletion = reloadAfterCompletion;
     unit._onAdRequested = onAdRequested;
@@ -195,13 +158,13 @@ void AppOpenedAd::OnLoadFailed(int i, const platform::gma::AdError* error) {
     Ctx().log->Warning("Error Loading App Open Ad : " + (error ? error->ToString() : std::string()));
     if (unit._reloadOnLoadFail) {
         const engine::Ref<AppOpenedAd> self(this);
-        Dispatch([self, i] {
+        AdMobShared::Dispatch([self, i] {
             if (self) self->UnitRetry(i);
         });
     } else {
         UnitResetReloadRequests(i);
     }
-    Broadcast(Chain(unit._onLoadFail, Hub(&AdManager::AdEvents::OnAdLoadFail)));
+    AdMobShared::Broadcast(Chain(unit._onLoadFail, Hub(&AdManager::AdEvents::OnAdLoadFail)));
 }
 
 void AppOpenedAd::OnLoaded(int i, std::shared_ptr<platform::gma::FullScreenAd> ad) {
@@ -209,10 +172,10 @@ void AppOpenedAd::OnLoaded(int i, std::shared_ptr<platform::gma::FullScreenAd> a
     Ctx().log->Info("App Open Ad Loaded : " + ad->GetResponseInfo().ToString());
     unit._appOpenAd = std::move(ad);
     UnitResetReloadRequests(i);
-    Broadcast(Chain(unit._onLoadSuccess, Hub(&AdManager::AdEvents::OnAdLoadSuccess)));
+    AdMobShared::Broadcast(Chain(unit._onLoadSuccess, Hub(&AdManager::AdEvents::OnAdLoadSuccess)));
     // The 4-hour refresh; queued after the reset above, so the reset stops the old routine only.
     const engine::Ref<AppOpenedAd> self(this);
-    Dispatch([self, i] {
+    AdMobShared::Dispatch([self, i] {
         AdManager* manager = AdManager::Main.Get();
         if (!self || !manager || !self->ValidIndex(i)) return;
         self->_appOpenAdUnits[i]._adReloadRoutine = manager->ReloadAd(
@@ -227,14 +190,11 @@ void AppOpenedAd::OnLoaded(int i, std::shared_ptr<platform::gma::FullScreenAd> a
 }
 
 void AppOpenedAd::UnitRetry(int i) {
-    AdManager* manager = AdManager::Main.Get();
-    if (!manager || !ValidIndex(i)) return;
+    if (!ValidIndex(i)) return;
     AppOpenAdUnit& unit = _appOpenAdUnits[i];
-    const int sent = unit._adRequestsSent;
-    unit._adRequestsSent = sent + 1;
     const engine::Ref<AppOpenedAd> self(this);
-    unit._adReloadRoutine = manager->ReloadAd(
-        AdManager::RetryDelay(sent),
+    AdMobShared::ScheduleRetry(
+        unit._adRequestsSent, unit._adReloadRoutine,
         [self, i] {
             if (self && self->ValidIndex(i)) self->UnitReload(i);
         },
@@ -252,7 +212,7 @@ void AppOpenedAd::UnitReload(int i) {
 void AppOpenedAd::UnitCheckAndPerformReload(int i) {
     if (!_appOpenAdUnits[i]._reloadAfterCompletion) return;
     const engine::Ref<AppOpenedAd> self(this);
-    Dispatch([self, i] {
+    AdMobShared::Dispatch([self, i] {
         if (self && self->ValidIndex(i)) self->UnitReload(i);
     });
 }
@@ -278,7 +238,8 @@ void AppOpenedAd::UnitShow(int i, Callback onShow, Callback onAdNotAvailable, Ca
     ad->OnAdImpressionRecorded.Add([self, i] {
         if (!self || !self->ValidIndex(i)) return;
         self->Ctx().log->Info("App open ad recorded an impression.");
-        Broadcast(Chain(self->_appOpenAdUnits[i]._onViewSuccess, Hub(&AdManager::AdEvents::OnAdViewSuccess)));
+        AdMobShared::Broadcast(
+            Chain(self->_appOpenAdUnits[i]._onViewSuccess, Hub(&AdManager::AdEvents::OnAdViewSuccess)));
     });
     const std::weak_ptr<platform::gma::FullScreenAd> weakAd = ad;
     ad->OnAdPaid.Add([self, weakAd](const platform::gma::AdValue& value) {
@@ -295,14 +256,14 @@ void AppOpenedAd::UnitShow(int i, Callback onShow, Callback onAdNotAvailable, Ca
 
 void AppOpenedAd::OnShowFailed(int i, const platform::gma::AdError& error, const Callback& onViewFail) {
     Ctx().log->Warning("App open ad failed to open full screen content with error : " + error.ToString());
-    Broadcast(Chain(_appOpenAdUnits[i]._onViewFail, Hub(&AdManager::AdEvents::OnAdViewFail)));
+    AdMobShared::Broadcast(Chain(_appOpenAdUnits[i]._onViewFail, Hub(&AdManager::AdEvents::OnAdViewFail)));
     if (onViewFail) onViewFail();
     UnitCheckAndPerformReload(i);
 }
 
 void AppOpenedAd::OnOpened(int i, const Callback& onAdOpen) {
     Ctx().log->Info("App open ad opened.");
-    Broadcast(Chain(_appOpenAdUnits[i]._onAdOpen, Hub(&AdManager::AdEvents::OnAdOpen)));
+    AdMobShared::Broadcast(Chain(_appOpenAdUnits[i]._onAdOpen, Hub(&AdManager::AdEvents::OnAdOpen)));
     if (onAdOpen) onAdOpen();
 }
 
@@ -313,38 +274,26 @@ void AppOpenedAd::OnClosed(int i, const Callback& onAdClose) {
         if (!gameScene) handler->ShowSmartBanner(0);
     }
     Ctx().log->Info("admob App open ad closed.");
-    Broadcast(Chain(_appOpenAdUnits[i]._onAdClose, Hub(&AdManager::AdEvents::OnAdClose)));
+    AdMobShared::Broadcast(Chain(_appOpenAdUnits[i]._onAdClose, Hub(&AdManager::AdEvents::OnAdClose)));
     UnitReload(i);
     if (onAdClose) onAdClose();
     UnitCheckAndPerformReload(i);
 }
 
 void AppOpenedAd::UnitDestroy(int i, bool stopReloading) {
-    AppOpenAdUnit& unit = _appOpenAdUnits[i];
-    if (unit._appOpenAd) {
-        unit._appOpenAd->Destroy();
-        unit._appOpenAd.reset();
-    }
+    AdMobShared::DestroyAd(_appOpenAdUnits[i]._appOpenAd);
     if (stopReloading) UnitResetReloadRequests(i);
 }
 
 void AppOpenedAd::UnitResetReloadRequests(int i) {
     if (!ValidIndex(i)) return;
     _appOpenAdUnits[i]._adRequestsSent = 0;
-    const engine::Ref<AppOpenedAd> self(this);
-    Dispatch([self, i] {
-        if (auto* manager = AdManager::Main.Get(); manager && self && self->ValidIndex(i))
-            manager->StopReloading(self->_appOpenAdUnits[i]._adReloadRoutine);
+    AdMobShared::DispatchStop([self = engine::Ref<AppOpenedAd>(this), i]() -> engine::RoutineHandle* {
+        return self && self->ValidIndex(i) ? &self->_appOpenAdUnits[i]._adReloadRoutine : nullptr;
     });
 }
 
 bool AppOpenAdUnit::IsAdAvailable() const { return _appOpenAd && _appOpenAd->CanShowAd(); }
-void AppOpenAdUnit::Reload() {
-    if (owner_) owner_->UnitReload(index_);
-}
-void AppOpenAdUnit::CheckAndPerformReload() {
-    if (owner_) owner_->UnitCheckAndPerformReload(index_);
-}
 void AppOpenAdUnit::LoadAppOpenAd(bool reloadOnLoadFail, bool reloadAfterCompletion, Callback onAdRequested,
                                   Callback onLoadSuccess, Callback onLoadFail, Callback onAdOpen,
                                   Callback onAdClose, Callback onViewSuccess, Callback onViewFail) {
@@ -361,9 +310,6 @@ void AppOpenAdUnit::ShowAppOpenAd(Callback onShow, Callback onAdNotAvailable, Ca
 }
 void AppOpenAdUnit::DestroyAppOpenAd(bool stopReloading) {
     if (owner_) owner_->UnitDestroy(index_, stopReloading);
-}
-void AppOpenAdUnit::ResetReloadRequests() {
-    if (owner_) owner_->UnitResetReloadRequests(index_);
 }
 
 }  // namespace KalvorSdk::AdMob

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "monetization/admob/AdManager.h"
+#include "monetization/admob/FullScreenAdFamily.h"
 
 #include <memory>
 #include <string>
@@ -22,37 +23,22 @@ namespace KalvorSdk::AdMob {
 
 class AppOpenedAd;
 
-struct AppOpenAdUnit {
-    std::string AdUnitID;
-    bool ExcludeFromAutoplay = false;
-    Callback _onAdRequested;
-    Callback _onLoadSuccess;
-    Callback _onLoadFail;
+// The full-screen unit record (FullScreenAdUnit: the shared fields, Reload, CheckAndPerformReload,
+// ResetReloadRequests) with the show-side callbacks a load stores.
+struct AppOpenAdUnit : FullScreenAdUnit<AppOpenedAd> {
     Callback _onAdOpen;
     Callback _onAdClose;
     Callback _onViewSuccess;
     Callback _onViewFail;
     std::shared_ptr<platform::gma::FullScreenAd> _appOpenAd;
-    engine::RoutineHandle _adReloadRoutine;
-    int _adRequestsSent = 0;
-    bool _reloadOnLoadFail = false;
-    bool _reloadAfterCompletion = false;
 
     bool IsAdAvailable() const;
-    void Reload();
-    void CheckAndPerformReload();
     void LoadAppOpenAd(bool reloadOnLoadFail, bool reloadAfterCompletion, Callback onAdRequested,
                        Callback onLoadSuccess, Callback onLoadFail, Callback onAdOpen, Callback onAdClose,
                        Callback onViewSuccess, Callback onViewFail);
     void ShowAppOpenAd(Callback onShow, Callback onAdNotAvailable, Callback onViewFail, Callback onAdOpen,
                        Callback onAdClose);
     void DestroyAppOpenAd(bool stopReloading);
-    void ResetReloadRequests();
-
-private:
-    friend class AppOpenedAd;
-    AppOpenedAd* owner_ = nullptr;
-    int index_ = -1;
 };
 
 class AppOpenedAd : public engine::Component {

@@ -11,48 +11,26 @@ using platform::gma::AdSize;
 
 namespace {
 
-void Broadcast(Callback callback) {
-    if (auto* manager = AdManager::Main.Get()) manager->BroadcastAdResult(std::move(callback));
-}
-
-void Dispatch(Callback work) {
-    if (auto* manager = AdManager::Main.Get()) manager->Dispatch(std::move(work));
-}
-
 Callback Hub(engine::SceneEvent AdManager::AdEvents::*event) {
     return AdManager::Fire(&AdManager::BannerAdEvents, event);
 }
 
 }  // namespace
 
-void BannerAd::Awake() {
-    for (int i = 0; i < static_cast<int>(_bannerAdUnits.size()); ++i) {
-        _bannerAdUnits[i].owner_ = this;
-        _bannerAdUnits[i].index_ = i;
-    }
-}
+void BannerAd::Awake() { AdMobShared::BindUnits(_bannerAdUnits, this); }
 
 std::string BannerAd::UnitText(int i) const { return AdMobShared::UnitText(i, _bannerAdUnits[i].AdUnitID); }
 
 int BannerAd::AdIDIndex() {
-    const int n = static_cast<int>(_bannerAdUnits.size());
-    if (n == 0) return -1;
-    _adIDIndex = ((_adIDIndex % n) + n) % n;
     // The cursor is left on the unit after the result, excluded or not.
-    for (int looked = 0; looked < n; ++looked) {
-        const int at = _adIDIndex;
-        _adIDIndex = (_adIDIndex + 1) % n;
-        if (!_bannerAdUnits[at].ExcludeFromAutoplay) return at;
-    }
-    return -1;
+    return AdMobShared::NextAutoplayUnit(_bannerAdUnits, _adIDIndex, false);
 }
 
 void BannerAd::LoadBannerAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail,
                             Callback onViewSuccess) {
     if (adIndex == -1) {
-        const int n = static_cast<int>(_bannerAdUnits.size());
-        if (n == 0) return;
-        _adIDIndex = ((_adIDIndex % n) + n) % n;
+        if (_bannerAdUnits.empty()) return;
+        _adIDIndex = AdMobShared::WrapIndex(_adIDIndex, static_cast<int>(_bannerAdUnits.size()));
         Ctx().log->Info("Loading Banner Ad at Index : " + UnitText(_adIDIndex));
         const int chosen = AdIDIndex();
         if (chosen < 0) return;
@@ -121,22 +99,15 @@ void BannerAd::DestroyBannerAd(int adIndex, bool stopReloading) {
 
 void BannerAd::ResetReloadRequests() {
     _adRequestsSent = 0;
-    const engine::Ref<BannerAd> self(this);
-    Dispatch([self] {
-        if (auto* manager = AdManager::Main.Get(); manager && self)
-            manager->StopReloading(self->_adReloadRoutine);
-    });
+    AdMobShared::DispatchStop(
+        [self = engine::Ref<BannerAd>(this)] { return self ? &self->_adReloadRoutine : nullptr; });
 }
 
 void BannerAd::ComponentRetry(Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail,
                               Callback onViewSuccess) {
-    AdManager* manager = AdManager::Main.Get();
-    if (!manager) return;
-    const int sent = _adRequestsSent;
-    _adRequestsSent = sent + 1;
     const engine::Ref<BannerAd> self(this);
-    _adReloadRoutine = manager->ReloadAd(
-        AdManager::RetryDelay(sent),
+    AdMobShared::ScheduleRetry(
+        _adRequestsSent, _adReloadRoutine,
         [self, onAdRequested, onLoadSuccess, onLoadFail, onViewSuccess] {
             if (self) self->LoadBannerAd(-1, onAdRequested, onLoadSuccess, onLoadFail, onViewSuccess);
         },
@@ -149,10 +120,7 @@ void BannerAd::UnitLoad(int i, bool reload, bool collapsible, Callback onAdReque
                         Callback onLoadFail, Callback onViewSuccess) {
     if (!ValidIndex(i)) return;
     BannerAdUnit& unit = _bannerAdUnits[i];
-    if (unit._bannerView) {
-        unit._bannerView->Destroy();
-        unit._bannerView.reset();
-    }
+    AdMobShared::DestroyAd(unit._bannerView);
     unit.isBannerLoaded = false;
     AdManager* manager = AdManager::Main.Get();
     if (!manager) return;
@@ -189,7 +157,7 @@ void BannerAd::UnitLoad(int i, bool reload, bool collapsible, Callback onAdReque
     view->OnAdImpressionRecorded.Add([self, onViewSuccess] {
         if (!self) return;
         self->Ctx().log->Info("Banner ad recorded an impression.");
-        Broadcast(Chain(onViewSuccess, Hub(&AdManager::AdEvents::OnAdViewSuccess)));
+        AdMobShared::Broadcast(Chain(onViewSuccess, Hub(&AdManager::AdEvents::OnAdViewSuccess)));
     });
     view->OnAdPaid.Add([self, weakView](const platform::gma::AdValue& value) {
         if (self) self->OnPaid(weakView.lock(), value);
@@ -202,7 +170,7 @@ void BannerAd::OnLoaded(int i, const std::shared_ptr<platform::gma::BannerView>&
                         const Callback& onLoadSuccess) {
     Ctx().log->Info("Banner ad Loaded.");
     UnitResetReloadRequests(i);
-    Broadcast(Chain(onLoadSuccess, Hub(&AdManager::AdEvents::OnAdLoadSuccess)));
+    AdMobShared::Broadcast(Chain(onLoadSuccess, Hub(&AdManager::AdEvents::OnAdLoadSuccess)));
     _bannerAdUnits[i].isBannerLoaded = true;
     // A freshly loaded banner stays hidden until ToggleBannerAd shows it.
     if (view) view->Hide();
@@ -215,7 +183,7 @@ void BannerAd::OnLoadFailed(int i, const platform::gma::AdError& error, bool rel
     if (!collapsible) {
         if (reload) {
             const engine::Ref<BannerAd> self(this);
-            Dispatch([self, i, reload, onAdRequested, onLoadSuccess, onLoadFail, onViewSuccess] {
+            AdMobShared::Dispatch([self, i, reload, onAdRequested, onLoadSuccess, onLoadFail, onViewSuccess] {
                 if (self) self->UnitRetry(i, reload, onAdRequested, onLoadSuccess, onLoadFail, onViewSuccess);
             });
         } else {
@@ -223,19 +191,16 @@ void BannerAd::OnLoadFailed(int i, const platform::gma::AdError& error, bool rel
         }
     }
     _bannerAdUnits[i].isBannerLoaded = false;
-    Broadcast(Chain(onLoadFail, Hub(&AdManager::AdEvents::OnAdLoadFail)));
+    AdMobShared::Broadcast(Chain(onLoadFail, Hub(&AdManager::AdEvents::OnAdLoadFail)));
 }
 
 void BannerAd::UnitRetry(int i, bool reload, Callback onAdRequested, Callback onLoadSuccess,
                          Callback onLoadFail, Callback onViewSuccess) {
-    AdManager* manager = AdManager::Main.Get();
-    if (!manager || !ValidIndex(i)) return;
+    if (!ValidIndex(i)) return;
     BannerAdUnit& unit = _bannerAdUnits[i];
-    const int sent = unit._adRequestsSent;
-    unit._adRequestsSent = sent + 1;
     const engine::Ref<BannerAd> self(this);
-    unit._adReloadRoutine = manager->ReloadAd(
-        AdManager::RetryDelay(sent),
+    AdMobShared::ScheduleRetry(
+        unit._adRequestsSent, unit._adReloadRoutine,
         [self, i, reload, onAdRequested, onLoadSuccess, onLoadFail, onViewSuccess] {
             if (self)
                 self->UnitLoad(i, reload, false, onAdRequested, onLoadSuccess, onLoadFail, onViewSuccess);
@@ -264,10 +229,8 @@ void BannerAd::UnitDestroy(int i, bool stopReloading) {
 void BannerAd::UnitResetReloadRequests(int i) {
     if (!ValidIndex(i)) return;
     _bannerAdUnits[i]._adRequestsSent = 0;
-    const engine::Ref<BannerAd> self(this);
-    Dispatch([self, i] {
-        if (auto* manager = AdManager::Main.Get(); manager && self && self->ValidIndex(i))
-            manager->StopReloading(self->_bannerAdUnits[i]._adReloadRoutine);
+    AdMobShared::DispatchStop([self = engine::Ref<BannerAd>(this), i]() -> engine::RoutineHandle* {
+        return self && self->ValidIndex(i) ? &self->_bannerAdUnits[i]._adReloadRoutine : nullptr;
     });
 }
 
@@ -293,10 +256,6 @@ void BannerAdUnit::SetBannerAdPosition(platform::gma::AdPosition adPosition) {
 
 void BannerAdUnit::DestroyBannerAd(bool stopReloading) {
     if (owner_) owner_->UnitDestroy(index_, stopReloading);
-}
-
-void BannerAdUnit::ResetReloadRequests() {
-    if (owner_) owner_->UnitResetReloadRequests(index_);
 }
 
 }  // namespace KalvorSdk::AdMob

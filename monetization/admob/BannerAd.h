@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "monetization/admob/AdManager.h"
+#include "monetization/admob/AdMobShared.h"
 #include "platform/gma/GmaTypes.h"
 
 #include <memory>
@@ -22,7 +23,8 @@ namespace KalvorSdk::AdMob {
 
 class BannerAd;
 
-struct BannerAdUnit {
+// A banner unit; ResetReloadRequests comes with the link to its component (AdMobUnitLink).
+struct BannerAdUnit : AdMobUnitLink<BannerAd> {
     enum class BannerType : int { Normal = 0, Adaptive = 1, Rectangle = 2 };
 
     std::string AdUnitID;
@@ -42,12 +44,6 @@ struct BannerAdUnit {
     bool CanShowBannerAd() const { return _bannerView && isBannerLoaded; }
     void SetBannerAdPosition(platform::gma::AdPosition adPosition);
     void DestroyBannerAd(bool stopReloading);
-    void ResetReloadRequests();
-
-private:
-    friend class BannerAd;
-    BannerAd* owner_ = nullptr;
-    int index_ = -1;
 };
 
 class BannerAd : public engine::Component {

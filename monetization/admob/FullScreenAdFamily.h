@@ -2,7 +2,8 @@
 // The shared implementation of the AdMob full-screen units (interstitial, rewarded, rewarded
 // interstitial). The three components behave alike; each states its differences in a traits
 // record (texts, sample unit id, event hub, activity flag, and the points where it departs)
-// and names its own fields and operations around this code.
+// and names its own fields and operations around this code. Their unit records, and the
+// app-open ad's, share FullScreenAdUnit.
 //
 // Callbacks and hub events go through AdManager::Main->BroadcastAdResult (next frame);
 // retries, resets and reloads after completion go through the main-thread dispatcher.
@@ -38,6 +39,21 @@ struct FullScreenAdUnitState {
     int _adRequestsSent = 0;
     bool _reloadOnLoadFail = false;
     bool _reloadAfterCompletion = false;
+};
+
+// A full-screen unit record: the two field records, and the operations that read the same for
+// every format, forwarded to the owning component. The record adds its loaded-ad field and its
+// format-named operations.
+template <class Owner>
+struct FullScreenAdUnit : FullScreenAdUnitFields, FullScreenAdUnitState, AdMobUnitLink<Owner> {
+    // Loads again with the remembered flag and callbacks.
+    void Reload() {
+        if (this->owner_) this->owner_->UnitReload(this->index_);
+    }
+    // Reloads (through the dispatcher) when the last show asked for it.
+    void CheckAndPerformReload() {
+        if (this->owner_) this->owner_->UnitCheckAndPerformReload(this->index_);
+    }
 };
 
 // Texts and differences of one format.
@@ -87,25 +103,8 @@ public:
 
     // Advances the rotation and returns the chosen unit index (-1 when no unit takes part).
     int AdIDIndex() {
-        auto& units = Self().Units();
-        const int n = static_cast<int>(units.size());
-        if (n == 0) return -1;
-        _adIDIndex = Wrap(_adIDIndex, n);
-        int result = -1;
-        for (int looked = 0; looked < n; ++looked) {
-            const int at = _adIDIndex;
-            _adIDIndex = (_adIDIndex + 1) % n;
-            if (!units[at].ExcludeFromAutoplay) {
-                result = at;
-                break;
-            }
-        }
-        if (result < 0) return -1;
-        _lastAdIndex = result;
-        if (T().cursorSkipsExcluded) {
-            for (int looked = 0; looked < n && units[_adIDIndex].ExcludeFromAutoplay; ++looked)
-                _adIDIndex = (_adIDIndex + 1) % n;
-        }
+        const int result = AdMobShared::NextAutoplayUnit(Self().Units(), _adIDIndex, T().cursorSkipsExcluded);
+        if (result >= 0) _lastAdIndex = result;
         return result;
     }
 
@@ -117,7 +116,7 @@ public:
     // The component's retry reset.
     void ResetReloadRequests() {
         _adRequestsSent = 0;
-        DispatchStop([self = Weak()] { return self ? &self->_adReloadRoutine : nullptr; });
+        AdMobShared::DispatchStop([self = Weak()] { return self ? &self->_adReloadRoutine : nullptr; });
     }
 
 protected:
@@ -139,7 +138,7 @@ protected:
             return;
         }
         if (units.empty()) return OutOfRange(T().loading, adIndex);
-        _adIDIndex = Wrap(_adIDIndex, static_cast<int>(units.size()));
+        _adIDIndex = AdMobShared::WrapIndex(_adIDIndex, static_cast<int>(units.size()));
         const int cursor = _adIDIndex;
         Info(T().loading + UnitText(cursor));
         if (UnitIsAdAvailable(cursor)) {
@@ -235,10 +234,7 @@ public:
 
     void UnitLoad(int i, bool reload, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail) {
         Unit& unit = Self().Units()[i];
-        if (auto& ad = unit.Ad()) {
-            ad->Destroy();
-            ad.reset();
-        }
+        AdMobShared::DestroyAd(unit.Ad());
         AdManager* manager = AdManager::Main.Get();
         const std::string id =
             manager && manager->IsDevelopmentBuild() ? std::string(T().testAdId) : unit.AdUnitID;
@@ -287,14 +283,14 @@ public:
     void UnitCheckAndPerformReload(int i) {
         if (!Self().Units()[i]._reloadAfterCompletion) return;
         auto self = Weak();
-        Dispatch([self, i] {
+        AdMobShared::Dispatch([self, i] {
             if (self && self->ValidIndex(i)) self->UnitReload(i);
         });
     }
 
     void UnitResetReloadRequests(int i) {
         Self().Units()[i]._adRequestsSent = 0;
-        DispatchStop([self = Weak(), i]() -> engine::RoutineHandle* {
+        AdMobShared::DispatchStop([self = Weak(), i]() -> engine::RoutineHandle* {
             return self && self->ValidIndex(i) ? &self->Self().Units()[i]._adReloadRoutine : nullptr;
         });
     }
@@ -350,11 +346,7 @@ public:
     }
 
     void UnitDestroy(int i, bool stopReloading) {
-        Unit& unit = Self().Units()[i];
-        if (auto& ad = unit.Ad()) {
-            ad->Destroy();
-            ad.reset();
-        }
+        AdMobShared::DestroyAd(Self().Units()[i].Ad());
         if (stopReloading) UnitResetReloadRequests(i);
     }
 
@@ -368,7 +360,6 @@ private:
     const Derived& Self() const { return static_cast<const Derived&>(*this); }
     static const FullScreenAdTraits& T() { return Derived::Traits(); }
     engine::Ref<Derived> Weak() { return engine::Ref<Derived>(&Self()); }
-    static int Wrap(int i, int n) { return ((i % n) + n) % n; }
 
     void Info(const std::string& text) const { Ctx().log->Info(text); }
     // An index outside the unit list (or no unit to choose): the request is dropped with a warning.
@@ -376,33 +367,15 @@ private:
         Ctx().log->Warning(std::string(what) + "no ad unit at index " + std::to_string(adIndex));
     }
 
-    static void Broadcast(Callback callback) {
-        if (auto* manager = AdManager::Main.Get()) manager->BroadcastAdResult(std::move(callback));
-    }
-    static void Dispatch(Callback work) {
-        if (auto* manager = AdManager::Main.Get()) manager->Dispatch(std::move(work));
-    }
     static Callback Hub(engine::SceneEvent AdManager::AdEvents::*event) {
         return AdManager::Fire(T().hub, event);
-    }
-    // Stops, on the main thread, the routine the handle names when the work runs.
-    template <class Locate>
-    static void DispatchStop(Locate locate) {
-        Dispatch([locate] {
-            engine::RoutineHandle* routine = locate();
-            if (auto* manager = AdManager::Main.Get(); manager && routine) manager->StopReloading(*routine);
-        });
     }
 
     // The component retry: back-off on the component's count, then the next automatic load.
     void ComponentRetry() {
-        AdManager* manager = AdManager::Main.Get();
-        if (!manager) return;
-        const int sent = _adRequestsSent;
-        _adRequestsSent = sent + 1;
         auto self = Weak();
-        _adReloadRoutine = manager->ReloadAd(
-            AdManager::RetryDelay(sent),
+        AdMobShared::ScheduleRetry(
+            _adRequestsSent, _adReloadRoutine,
             [self] {
                 if (self) self->ComponentReload();
             },
@@ -413,14 +386,11 @@ private:
 
     // The unit retry: back-off on the unit's count, then the unit's Reload.
     void UnitRetry(int i) {
-        AdManager* manager = AdManager::Main.Get();
-        if (!manager || !ValidIndex(i)) return;
+        if (!ValidIndex(i)) return;
         Unit& unit = Self().Units()[i];
-        const int sent = unit._adRequestsSent;
-        unit._adRequestsSent = sent + 1;
         auto self = Weak();
-        unit._adReloadRoutine = manager->ReloadAd(
-            AdManager::RetryDelay(sent),
+        AdMobShared::ScheduleRetry(
+            unit._adRequestsSent, unit._adReloadRoutine,
             [self, i] {
                 if (self && self->ValidIndex(i)) self->UnitReload(i);
             },
@@ -436,14 +406,14 @@ private:
         unit._reloadOnLoadFail = reload;
         if (reload) {
             auto self = Weak();
-            Dispatch([self, i] {
+            AdMobShared::Dispatch([self, i] {
                 if (self) self->UnitRetry(i);
             });
         } else {
             UnitResetReloadRequests(i);
         }
         unit._onLoadFail = onLoadFail;
-        Broadcast(Chain(std::move(onLoadFail), Hub(&AdManager::AdEvents::OnAdLoadFail)));
+        AdMobShared::Broadcast(Chain(std::move(onLoadFail), Hub(&AdManager::AdEvents::OnAdLoadFail)));
     }
 
     void OnUnitLoaded(int i, std::shared_ptr<platform::gma::FullScreenAd> ad, Callback onLoadSuccess) {
@@ -460,7 +430,7 @@ private:
             unit._adRequestsSent = 0;
         }
         unit._onLoadSuccess = onLoadSuccess;
-        Broadcast(Chain(std::move(onLoadSuccess), Hub(&AdManager::AdEvents::OnAdLoadSuccess)));
+        AdMobShared::Broadcast(Chain(std::move(onLoadSuccess), Hub(&AdManager::AdEvents::OnAdLoadSuccess)));
     }
 
     void SetActive(bool active) {
@@ -469,14 +439,14 @@ private:
 
     void OnOpened(const Callback& onAdOpen) {
         Info(T().opened);
-        Broadcast(Chain(onAdOpen, Hub(&AdManager::AdEvents::OnAdOpen)));
+        AdMobShared::Broadcast(Chain(onAdOpen, Hub(&AdManager::AdEvents::OnAdOpen)));
         SetActive(true);
     }
 
     void OnClosed(int i, const Callback& onAdClose) {
         if (T().adTimerRestart) AdTimerRestart();
         Info(T().closed);
-        Broadcast(Chain(onAdClose, Hub(&AdManager::AdEvents::OnAdClose)));
+        AdMobShared::Broadcast(Chain(onAdClose, Hub(&AdManager::AdEvents::OnAdClose)));
         SetActive(false);
         if (ValidIndex(i)) UnitCheckAndPerformReload(i);
     }
@@ -484,19 +454,19 @@ private:
     void OnShowFailed(int i, const platform::gma::AdError& error, const Callback& onViewFail) {
         if (T().adTimerRestart) AdTimerRestart();
         Ctx().log->Warning(std::string(T().showFailed) + error.ToString());
-        Broadcast(Chain(onViewFail, Hub(&AdManager::AdEvents::OnAdViewFail)));
+        AdMobShared::Broadcast(Chain(onViewFail, Hub(&AdManager::AdEvents::OnAdViewFail)));
         SetActive(false);
         if (ValidIndex(i)) UnitCheckAndPerformReload(i);
     }
 
     void OnImpression(const Callback& onViewSuccess) {
         Info(T().impression);
-        Broadcast(Chain(onViewSuccess, Hub(&AdManager::AdEvents::OnAdViewSuccess)));
+        AdMobShared::Broadcast(Chain(onViewSuccess, Hub(&AdManager::AdEvents::OnAdViewSuccess)));
     }
 
     void OnReward(const platform::gma::Reward& reward, const Callback& onRewardGranted) {
         Info("Reward " + reward.Type + " Granted : " + AdMobShared::DoubleText(reward.Amount));
-        Broadcast(Chain(onRewardGranted, Hub(&AdManager::AdEvents::OnRewardGranted)));
+        AdMobShared::Broadcast(Chain(onRewardGranted, Hub(&AdManager::AdEvents::OnRewardGranted)));
     }
 
     void OnPaid(const std::shared_ptr<platform::gma::FullScreenAd>& ad, const platform::gma::AdValue& value) {

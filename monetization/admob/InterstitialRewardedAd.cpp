@@ -33,14 +33,7 @@ const FullScreenAdTraits& InterstitialRewardedAd::Traits() {
     return traits;
 }
 
-void InterstitialRewardedAd::Awake() { BindUnits(); }
-
-void InterstitialRewardedAd::BindUnits() {
-    for (int i = 0; i < static_cast<int>(_rewardedInterstitialAdUnits.size()); ++i) {
-        _rewardedInterstitialAdUnits[i].owner_ = this;
-        _rewardedInterstitialAdUnits[i].index_ = i;
-    }
-}
+void InterstitialRewardedAd::Awake() { AdMobShared::BindUnits(_rewardedInterstitialAdUnits, this); }
 
 void InterstitialRewardedAd::LoadRewardedInterstitialAd(int adIndex, Callback onAdRequested,
                                                         Callback onLoadSuccess, Callback onLoadFail) {
@@ -78,14 +71,6 @@ bool RewardedInterstitialAdUnit::IsAdAvailable() const {
     return _rewardedInterstitialAd && _rewardedInterstitialAd->CanShowAd();
 }
 
-void RewardedInterstitialAdUnit::Reload() {
-    if (owner_) owner_->UnitReload(index_);
-}
-
-void RewardedInterstitialAdUnit::CheckAndPerformReload() {
-    if (owner_) owner_->UnitCheckAndPerformReload(index_);
-}
-
 void RewardedInterstitialAdUnit::LoadRewardedInterstitialAd(bool reload, Callback onAdRequested,
                                                             Callback onLoadSuccess, Callback onLoadFail) {
     if (owner_)
@@ -103,10 +88,6 @@ void RewardedInterstitialAdUnit::ShowRewardedInterstitialAd(bool reload, Callbac
 
 void RewardedInterstitialAdUnit::DestroyRewardedInterstitialAd(bool stopReloading) {
     if (owner_) owner_->UnitDestroy(index_, stopReloading);
-}
-
-void RewardedInterstitialAdUnit::ResetReloadRequests() {
-    if (owner_) owner_->UnitResetReloadRequests(index_);
 }
 
 }  // namespace KalvorSdk::AdMob

@@ -15,38 +15,20 @@ namespace KalvorSdk::AdMob {
 
 class InterstitialRewardedAd;
 
-// One AdMob ad unit of the list, with the ad it holds and its own retry state.
-struct RewardedInterstitialAdUnit {
-    std::string AdUnitID;
-    bool ExcludeFromAutoplay = false;
-    Callback _onAdRequested;
-    Callback _onLoadSuccess;
-    Callback _onLoadFail;
+// One AdMob ad unit of the list, with the ad it holds and its own retry state (the shared
+// fields, Reload, CheckAndPerformReload and ResetReloadRequests are in FullScreenAdUnit).
+struct RewardedInterstitialAdUnit : FullScreenAdUnit<InterstitialRewardedAd> {
     std::shared_ptr<platform::gma::FullScreenAd> _rewardedInterstitialAd;
-    engine::RoutineHandle _adReloadRoutine;
-    int _adRequestsSent = 0;
-    bool _reloadOnLoadFail = false;
-    bool _reloadAfterCompletion = false;
 
     // Holds an ad that the ads client can show now.
     bool IsAdAvailable() const;
-    // Loads again with the remembered flag and callbacks.
-    void Reload();
-    // Reloads (through the dispatcher) when the last show asked for it.
-    void CheckAndPerformReload();
     void LoadRewardedInterstitialAd(bool reload, Callback onAdRequested, Callback onLoadSuccess,
                                     Callback onLoadFail);
     void ShowRewardedInterstitialAd(bool reload, Callback onAdOpen, Callback onAdClose,
                                     Callback onViewSuccess, Callback onViewFail, Callback onRewardGranted);
     void DestroyRewardedInterstitialAd(bool stopReloading);
-    void ResetReloadRequests();
 
     std::shared_ptr<platform::gma::FullScreenAd>& Ad() { return _rewardedInterstitialAd; }
-
-private:
-    friend class InterstitialRewardedAd;
-    InterstitialRewardedAd* owner_ = nullptr;
-    int index_ = -1;
 };
 
 class InterstitialRewardedAd : public FullScreenAdFamily<InterstitialRewardedAd, RewardedInterstitialAdUnit> {
@@ -87,9 +69,6 @@ public:
     std::vector<RewardedInterstitialAdUnit>& Units() { return _rewardedInterstitialAdUnits; }
     const std::vector<RewardedInterstitialAdUnit>& Units() const { return _rewardedInterstitialAdUnits; }
     static const FullScreenAdTraits& Traits();
-
-private:
-    void BindUnits();
 };
 
 }  // namespace KalvorSdk::AdMob

@@ -33,14 +33,7 @@ const FullScreenAdTraits& InterstitiallAd::Traits() {
     return traits;
 }
 
-void InterstitiallAd::Awake() { BindUnits(); }
-
-void InterstitiallAd::BindUnits() {
-    for (int i = 0; i < static_cast<int>(_interstitialAdUnits.size()); ++i) {
-        _interstitialAdUnits[i].owner_ = this;
-        _interstitialAdUnits[i].index_ = i;
-    }
-}
+void InterstitiallAd::Awake() { AdMobShared::BindUnits(_interstitialAdUnits, this); }
 
 void InterstitiallAd::LoadInterstititalAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess,
                                           Callback onLoadFail) {
@@ -71,14 +64,6 @@ void InterstitiallAd::DestroyInterstitialAd(int adIndex, bool stopReloading) {
 
 bool InterstitialAdUnit::IsAdAvailable() const { return _interstitialAd && _interstitialAd->CanShowAd(); }
 
-void InterstitialAdUnit::Reload() {
-    if (owner_) owner_->UnitReload(index_);
-}
-
-void InterstitialAdUnit::CheckAndPerformReload() {
-    if (owner_) owner_->UnitCheckAndPerformReload(index_);
-}
-
 void InterstitialAdUnit::LoadInterstitialAd(bool reload, Callback onAdRequested, Callback onLoadSuccess,
                                             Callback onLoadFail) {
     if (owner_)
@@ -95,10 +80,6 @@ void InterstitialAdUnit::ShowInterstitialAd(bool reload, bool forceReload, Callb
 
 void InterstitialAdUnit::DestroyInterstitialAd(bool stopReloading) {
     if (owner_) owner_->UnitDestroy(index_, stopReloading);
-}
-
-void InterstitialAdUnit::ResetReloadRequests() {
-    if (owner_) owner_->UnitResetReloadRequests(index_);
 }
 
 }  // namespace KalvorSdk::AdMob

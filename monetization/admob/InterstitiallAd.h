@@ -14,37 +14,19 @@ namespace KalvorSdk::AdMob {
 
 class InterstitiallAd;
 
-// One AdMob ad unit of the list, with the ad it holds and its own retry state.
-struct InterstitialAdUnit {
-    std::string AdUnitID;
-    bool ExcludeFromAutoplay = false;
-    Callback _onAdRequested;
-    Callback _onLoadSuccess;
-    Callback _onLoadFail;
+// One AdMob ad unit of the list, with the ad it holds and its own retry state (the shared
+// fields, Reload, CheckAndPerformReload and ResetReloadRequests are in FullScreenAdUnit).
+struct InterstitialAdUnit : FullScreenAdUnit<InterstitiallAd> {
     std::shared_ptr<platform::gma::FullScreenAd> _interstitialAd;
-    engine::RoutineHandle _adReloadRoutine;
-    int _adRequestsSent = 0;
-    bool _reloadOnLoadFail = false;
-    bool _reloadAfterCompletion = false;
 
     // Holds an ad that the ads client can show now.
     bool IsAdAvailable() const;
-    // Loads again with the remembered flag and callbacks.
-    void Reload();
-    // Reloads (through the dispatcher) when the last show asked for it.
-    void CheckAndPerformReload();
     void LoadInterstitialAd(bool reload, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail);
     void ShowInterstitialAd(bool reload, bool forceReload, Callback onAdOpen, Callback onAdClose,
                             Callback onViewSuccess, Callback onViewFail);
     void DestroyInterstitialAd(bool stopReloading);
-    void ResetReloadRequests();
 
     std::shared_ptr<platform::gma::FullScreenAd>& Ad() { return _interstitialAd; }
-
-private:
-    friend class InterstitiallAd;
-    InterstitiallAd* owner_ = nullptr;
-    int index_ = -1;
 };
 
 class InterstitiallAd : public FullScreenAdFamily<InterstitiallAd, InterstitialAdUnit> {
@@ -85,9 +67,6 @@ public:
     std::vector<InterstitialAdUnit>& Units() { return _interstitialAdUnits; }
     const std::vector<InterstitialAdUnit>& Units() const { return _interstitialAdUnits; }
     static const FullScreenAdTraits& Traits();
-
-private:
-    void BindUnits();
 };
 
 }  // namespace KalvorSdk::AdMob

@@ -33,14 +33,7 @@ const FullScreenAdTraits& RewardeddAd::Traits() {
     return traits;
 }
 
-void RewardeddAd::Awake() { BindUnits(); }
-
-void RewardeddAd::BindUnits() {
-    for (int i = 0; i < static_cast<int>(_rewardedAdUnits.size()); ++i) {
-        _rewardedAdUnits[i].owner_ = this;
-        _rewardedAdUnits[i].index_ = i;
-    }
-}
+void RewardeddAd::Awake() { AdMobShared::BindUnits(_rewardedAdUnits, this); }
 
 void RewardeddAd::LoadRewardedAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess,
                                  Callback onLoadFail) {
@@ -71,14 +64,6 @@ void RewardeddAd::DestroyRewardedAd(int adIndex, bool stopReloading) {
 
 bool RewardedAdUnit::IsAdAvailable() const { return _rewardedAd && _rewardedAd->CanShowAd(); }
 
-void RewardedAdUnit::Reload() {
-    if (owner_) owner_->UnitReload(index_);
-}
-
-void RewardedAdUnit::CheckAndPerformReload() {
-    if (owner_) owner_->UnitCheckAndPerformReload(index_);
-}
-
 void RewardedAdUnit::LoadRewardedAd(bool reload, Callback onAdRequested, Callback onLoadSuccess,
                                     Callback onLoadFail) {
     if (owner_)
@@ -95,10 +80,6 @@ void RewardedAdUnit::ShowRewardedAd(bool reload, Callback onAdOpen, Callback onA
 
 void RewardedAdUnit::DestroyRewardedAd(bool stopReloading) {
     if (owner_) owner_->UnitDestroy(index_, stopReloading);
-}
-
-void RewardedAdUnit::ResetReloadRequests() {
-    if (owner_) owner_->UnitResetReloadRequests(index_);
 }
 
 }  // namespace KalvorSdk::AdMob

@@ -14,37 +14,19 @@ namespace KalvorSdk::AdMob {
 
 class RewardeddAd;
 
-// One AdMob ad unit of the list, with the ad it holds and its own retry state.
-struct RewardedAdUnit {
-    std::string AdUnitID;
-    bool ExcludeFromAutoplay = false;
-    Callback _onAdRequested;
-    Callback _onLoadSuccess;
-    Callback _onLoadFail;
+// One AdMob ad unit of the list, with the ad it holds and its own retry state (the shared
+// fields, Reload, CheckAndPerformReload and ResetReloadRequests are in FullScreenAdUnit).
+struct RewardedAdUnit : FullScreenAdUnit<RewardeddAd> {
     std::shared_ptr<platform::gma::FullScreenAd> _rewardedAd;
-    engine::RoutineHandle _adReloadRoutine;
-    int _adRequestsSent = 0;
-    bool _reloadOnLoadFail = false;
-    bool _reloadAfterCompletion = false;
 
     // Holds an ad that the ads client can show now.
     bool IsAdAvailable() const;
-    // Loads again with the remembered flag and callbacks.
-    void Reload();
-    // Reloads (through the dispatcher) when the last show asked for it.
-    void CheckAndPerformReload();
     void LoadRewardedAd(bool reload, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail);
     void ShowRewardedAd(bool reload, Callback onAdOpen, Callback onAdClose, Callback onViewSuccess,
                         Callback onViewFail, Callback onRewardGranted);
     void DestroyRewardedAd(bool stopReloading);
-    void ResetReloadRequests();
 
     std::shared_ptr<platform::gma::FullScreenAd>& Ad() { return _rewardedAd; }
-
-private:
-    friend class RewardeddAd;
-    RewardeddAd* owner_ = nullptr;
-    int index_ = -1;
 };
 
 class RewardeddAd : public FullScreenAdFamily<RewardeddAd, RewardedAdUnit> {
@@ -85,9 +67,6 @@ public:
     std::vector<RewardedAdUnit>& Units() { return _rewardedAdUnits; }
     const std::vector<RewardedAdUnit>& Units() const { return _rewardedAdUnits; }
     static const FullScreenAdTraits& Traits();
-
-private:
-    void BindUnits();
 };
 
 }  // namespace KalvorSdk::AdMob
