@@ -24,7 +24,8 @@ const std::vector<ActionBinding>& DefaultActionBindings() {
     static const std::vector<ActionBinding> bindings{
         {engine::KeyCode::Space, {"PunchButton", "Punch", "AttackButton", "Attack", "FireButton", "Fire", "Shoot"}},
         {engine::KeyCode::E, {"TakeDownButton", "TakeDown", "KillButton"}},
-        {engine::KeyCode::Q, {"WeaponButton", "SwitchWeapon", "ChangeWeapon", "Weapon"}},
+        {engine::KeyCode::Q, {"SwitchWeaponButton", "WeaponButton", "SwitchWeapon"}},
+        {engine::KeyCode::LeftShift, {"RunButton", "WalkButton"}},
         {engine::KeyCode::R, {"ReloadButton", "Reload"}},
     };
     return bindings;

@@ -31,7 +31,8 @@ struct ActionBinding {
     engine::KeyCode key;
     std::vector<std::string_view> buttonNames;
 };
-// Space punches or fires, E takes down, Q changes weapon, R reloads.
+// Space punches or fires, E takes down, Q switches weapon, left Shift toggles walk and run,
+// R reloads (C crouches through the input handler itself).
 const std::vector<ActionBinding>& DefaultActionBindings();
 
 class InputRouter {
