@@ -44,6 +44,7 @@ void InputHandler::FixedUpdate() {
     if (!_states) return;
     const float dt = Ctx().time->DeltaTime();
     readInput();
+    trackSwing();
     updateStates();
     placePivot(dt);
     updateFootStepNoise(dt);
@@ -172,6 +173,9 @@ void InputHandler::OnTriggerStay(engine::Collider& other) {
     if (!_states || !other.GetGameObject().CompareTag("Enemy")) return;
     Enemy* guard = other.GetComponentInParent<Enemy>();
     if (!guard) return;
+    // A guard standing in reach is struck by a swing that starts there, not only by one it
+    // walks into: the reach does not move with the swing.
+    if (dynamic_cast<engine::CapsuleCollider*>(&other)) meleeContact(*guard);
     const engine::Vec3 lineStart =
         _playerLineCastPoint ? _playerLineCastPoint->Position() : GetTransform().Position();
     const engine::Transform& target = other.GetTransform();
@@ -199,12 +203,42 @@ bool InputHandler::layerBusy(int layer) const {
 
 void InputHandler::OnTriggerEnter(engine::Collider& other) {
     if (!dynamic_cast<engine::CapsuleCollider*>(&other)) return;
-    Enemy* guard = other.GetComponentInParent<Enemy>();
-    if (!guard) return;
-    if (layerBusy(3)) {
-        _enemyReference = guard;
-        guard->hitEnemy(3);
-    } else if (layerBusy(2)) {
-        guard->hitEnemy(2);
+    if (Enemy* guard = other.GetComponentInParent<Enemy>()) meleeContact(*guard);
+}
+
+void InputHandler::trackSwing() {
+    int layer = -1;
+    if (layerBusy(3))
+        layer = 3;
+    else if (layerBusy(2))
+        layer = 2;
+    if (layer < 0) {
+        swingLayer_ = -1;
+        struckCount_ = 0;
+        return;
+    }
+    const engine::AnimatorStateInfo info = _localAnimator->GetCurrentAnimatorStateInfo(layer);
+    // Another state, or the same one started again, is a new swing.
+    if (layer != swingLayer_ || info.fullPathHash != swingState_ || info.normalizedTime < swingTime_) {
+        swingLayer_ = layer;
+        swingState_ = info.fullPathHash;
+        struckCount_ = 0;
+    }
+    swingTime_ = info.normalizedTime;
+}
+
+void InputHandler::meleeContact(Enemy& guard) {
+    // The contact may come in the step an attack starts, before the next fixed update sees it.
+    trackSwing();
+    if (swingLayer_ < 0) return;
+    for (std::size_t i = 0; i < struckCount_; ++i)
+        if (struck_[i].Get() == &guard) return;
+    if (struckCount_ == kMaxStruck) return;  // more guards than one swing can reach
+    struck_[struckCount_++] = &guard;
+    if (swingLayer_ == 3) {
+        _enemyReference = &guard;
+        guard.hitEnemy(3);
+    } else {
+        guard.hitEnemy(2);
     }
 }

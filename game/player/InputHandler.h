@@ -10,6 +10,8 @@
 #include "engine/core/Ref.h"
 #include "game/player/InputMode.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -103,8 +105,20 @@ private:
     void updateCameraCollision(float dt);
     void snapToTakeDownPoint();
     bool layerBusy(int layer) const;
+    void trackSwing();
+    void meleeContact(Enemy& guard);
 
     // The guard of the last take-down. Taken down, it switches off its reach trigger, which
     // reports an exit; its reference stays so the snap and the hand IK keep holding it.
     engine::Ref<Enemy> takeDownTarget_;
+
+    // The attack state now playing (layer 3 before layer 2) and the guards it has struck. A
+    // guard already within reach when a swing starts is struck once by that swing, like one
+    // that comes into reach during it; each state of a combo is a swing of its own.
+    static constexpr std::size_t kMaxStruck = 8;
+    int swingLayer_ = -1;
+    std::uint32_t swingState_ = 0;
+    float swingTime_ = 0;
+    std::array<engine::Ref<Enemy>, kMaxStruck> struck_{};
+    std::size_t struckCount_ = 0;
 };
