@@ -83,6 +83,7 @@ GameSession::GameSession(const nlohmann::json& profile, SessionOptions options)
     platform::PlatformOptions platformOptions;
     platformOptions.dataFolder = options_.dataFolder;
     platformOptions.probeUrl = options_.probeUrl;
+    platformOptions.remoteConfigUrl = options_.remoteConfigUrl;
     platform_ = std::make_unique<platform::Platform>(ctx, top, platformOptions);
     for (const auto& e : platform_->Errors()) errors_.push_back(e);
 

@@ -37,6 +37,8 @@ struct SessionOptions {
     std::string dataFolder;
     // A real connectivity probe address (desktop); empty answers the probe as "device" says.
     std::string probeUrl;
+    // A remote-config address (http or https) fetched for real instead of the profile's values.
+    std::string remoteConfigUrl;
     // Lines written to stderr as well as the trace.
     bool echoLog = false;
 };
