@@ -67,13 +67,23 @@ Playthrough::Playthrough(int index, const nlohmann::json& prefs) {
     session_->Start("Splash");
     Step(*session_, {{"wait", 1.0}});
     Step(*session_, {{"load", "01"}});
-    Step(*session_, {{"wait_scene", "01"}, {"timeout", 5}});
+    EnterLevel();
+}
+
+void Playthrough::EnterLevel() {
+    engine::Context& ctx = session_->Ctx();
+    levelRoot_ = nullptr;
+    Step(*session_, {{"wait_scene", "01"}, {"timeout", 8}});
+    // The scene is built; its manager has set up the level and shows the objective.
+    ASSERT_TRUE(WaitUntil([&] { return Shown("Canvas/ObjectiveDialog/OKButton"); }, 2.0)) << "the objective";
     Step(*session_, {{"wait", 0.5}});
     Click("Canvas/ObjectiveDialog/OKButton");
     // Keys instead of the on-screen stick: the player and the camera read the desktop axes.
     Input()._currentInputMode = InputMode::Desktop;
     if (Camera_Follow* rig = Camera_Follow::getInstance()) rig->_inputMode = InputMode::Desktop;
-    const std::string name = static_cast<std::size_t>(index) < records.size()
+    const auto& records = cellbreak::LevelCatalogRecords();
+    const int index = Manager().LevelNo;
+    const std::string name = index >= 0 && static_cast<std::size_t>(index) < records.size()
                                  ? records[static_cast<std::size_t>(index)].name
                                  : "";
     levelRoot_ = ctx.world->Find(name);

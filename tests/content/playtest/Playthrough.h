@@ -35,6 +35,10 @@ public:
     explicit Playthrough(int index, const nlohmann::json& prefs = nlohmann::json::object());
     ~Playthrough();
 
+    // After a scene load of "01" (a restart, or a level picked in the menu): waits for the new
+    // level, acknowledges its objective and takes the keys again.
+    void EnterLevel();
+
     cellbreak::GameSession& Session() { return *session_; }
     engine::Context& Ctx();
 
