@@ -10,15 +10,20 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace engine::command_args {
 
 using Args = nlohmann::json;
 
-inline int Int(const Args& args, std::size_t i) { return args.at(i).get<int>(); }
-inline bool Bool(const Args& args, std::size_t i) { return args.at(i).get<bool>(); }
-inline std::string Text(const Args& args, std::size_t i) { return args.at(i).get<std::string>(); }
+template <class A>
+A Read(const Args& args, std::size_t i) {
+    return args.at(i).get<A>();
+}
+inline int Int(const Args& args, std::size_t i) { return Read<int>(args, i); }
+inline bool Bool(const Args& args, std::size_t i) { return Read<bool>(args, i); }
+inline std::string Text(const Args& args, std::size_t i) { return Read<std::string>(args, i); }
 
 // An enumeration given as its integer value, from 0 to `last`; empty outside that range.
 template <class E>
@@ -43,5 +48,56 @@ void RegisterOnLive(Commands& commands, const Ref<T>& live, const std::string& o
             return body(*target, args);
         });
 }
+
+// The commands of one class's live instance, registered as RegisterOnLive does:
+// `LiveCommands<T> on(commands, T::Main, "T"); on.Add("Operation", arity, body);`.
+template <class T>
+class LiveCommands {
+public:
+    LiveCommands(Commands& commands, const Ref<T>& live, std::string owner)
+        : commands_(&commands), live_(&live), owner_(std::move(owner)) {}
+
+    template <class F>
+    void Add(const std::string& operation, int arity, F body) const {
+        RegisterOnLive(*commands_, *live_, owner_, operation, arity, std::move(body));
+    }
+    // A command that calls member function `fn` with its own arguments (each read as the
+    // parameter's type, in order) and whose value is what `fn` returns (none for void).
+    template <class R, class... P>
+    void Bind(const std::string& operation, R (T::*fn)(P...)) const {
+        BindCall<R, P...>(operation, fn);
+    }
+    template <class R, class... P>
+    void Bind(const std::string& operation, R (T::*fn)(P...) const) const {
+        BindCall<R, P...>(operation, fn);
+    }
+    // A command without arguments whose value is member `field`.
+    template <class V>
+    void Field(const std::string& operation, V T::*field) const {
+        Add(operation, 0, [field](T& target, const Args&) { return Commands::Result::Ok(target.*field); });
+    }
+
+private:
+    template <class R, class... P, class Fn>
+    void BindCall(const std::string& operation, Fn fn) const {
+        Add(operation, static_cast<int>(sizeof...(P)), [fn](T& target, const Args& args) {
+            return Invoke<R, P...>(target, fn, args, std::index_sequence_for<P...>{});
+        });
+    }
+    template <class R, class... P, class Fn, std::size_t... I>
+    static Commands::Result Invoke(T& target, Fn fn, [[maybe_unused]] const Args& args,
+                                   std::index_sequence<I...>) {
+        if constexpr (std::is_void_v<R>) {
+            (target.*fn)(Read<std::decay_t<P>>(args, I)...);
+            return Commands::Result::Ok();
+        } else {
+            return Commands::Result::Ok((target.*fn)(Read<std::decay_t<P>>(args, I)...));
+        }
+    }
+
+    Commands* commands_;
+    const Ref<T>* live_;
+    std::string owner_;
+};
 
 }  // namespace engine::command_args

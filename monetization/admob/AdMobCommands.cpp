@@ -17,25 +17,21 @@ using engine::command_args::Args;
 using engine::command_args::Bool;
 using engine::command_args::Int;
 
-// Registers "AdManager.<operation>" with a handler that runs only while a manager lives.
-template <class F>
-void Add(engine::Commands& commands, const std::string& operation, int arity, F body) {
-    engine::command_args::RegisterOnLive(commands, AdManager::Main, "AdManager", operation, arity,
-                                         std::move(body));
-}
+// "AdManager.<operation>" commands; each runs only while a manager lives.
+using Live = engine::command_args::LiveCommands<AdManager>;
 
 // Full-screen commands share (adIndex, reload).
 template <class Show>
-void AddShow(engine::Commands& commands, const std::string& operation, Show show) {
-    Add(commands, operation, 2, [show](AdManager& m, const Args& a) {
+void AddShow(const Live& on, const std::string& operation, Show show) {
+    on.Add(operation, 2, [show](AdManager& m, const Args& a) {
         show(m, Int(a, 0), Bool(a, 1));
         return Result::Ok();
     });
 }
 
 template <class Load>
-void AddLoad(engine::Commands& commands, const std::string& operation, Load load) {
-    Add(commands, operation, 1, [load](AdManager& m, const Args& a) {
+void AddLoad(const Live& on, const std::string& operation, Load load) {
+    on.Add(operation, 1, [load](AdManager& m, const Args& a) {
         load(m, Int(a, 0));
         return Result::Ok();
     });
@@ -44,6 +40,7 @@ void AddLoad(engine::Commands& commands, const std::string& operation, Load load
 }  // namespace
 
 void RegisterAdMobCommands(engine::Commands& commands, engine::Context& ctx) {
+    const Live on(commands, AdManager::Main, "AdManager");
     engine::Context* context = &ctx;
     auto reward = [context](const std::string& command) -> Callback {
         return [context, command] {
@@ -53,59 +50,53 @@ void RegisterAdMobCommands(engine::Commands& commands, engine::Context& ctx) {
     };
 
     // Shows.
-    AddShow(commands, "DisplayInterstitialAd", [](AdManager& m, int i, bool reload) {
+    AddShow(on, "DisplayInterstitialAd", [](AdManager& m, int i, bool reload) {
         m.DisplayInterstitialAd(i, reload, nullptr, nullptr, nullptr, nullptr);
     });
-    AddShow(commands, "DisplayRewardedAd", [reward](AdManager& m, int i, bool reload) {
+    AddShow(on, "DisplayRewardedAd", [reward](AdManager& m, int i, bool reload) {
         m.DisplayRewardedAd(i, reload, nullptr, nullptr, nullptr, nullptr,
                             reward("AdManager.DisplayRewardedAd"));
     });
-    AddShow(commands, "DisplayRewardedInterstitialAd", [reward](AdManager& m, int i, bool reload) {
+    AddShow(on, "DisplayRewardedInterstitialAd", [reward](AdManager& m, int i, bool reload) {
         m.DisplayRewardedInterstitialAd(i, reload, nullptr, nullptr, nullptr, nullptr,
                                         reward("AdManager.DisplayRewardedInterstitialAd"));
     });
-    AddLoad(commands, "ShowAppopenAd",
+    AddLoad(on, "ShowAppopenAd",
             [](AdManager& m, int i) { m.ShowAppopenAd(i, nullptr, nullptr, nullptr, nullptr, nullptr); });
 
     // Instant requests.
-    AddLoad(commands, "InstantInterstitialAd", [](AdManager& m, int i) {
+    AddLoad(on, "InstantInterstitialAd", [](AdManager& m, int i) {
         m.InstantInterstitialAd(i, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     });
-    AddLoad(commands, "InstantRewardedAd", [reward](AdManager& m, int i) {
+    AddLoad(on, "InstantRewardedAd", [reward](AdManager& m, int i) {
         m.InstantRewardedAd(i, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                             reward("AdManager.InstantRewardedAd"));
     });
-    AddLoad(commands, "InstantRewardedInterstitialAd", [reward](AdManager& m, int i) {
+    AddLoad(on, "InstantRewardedInterstitialAd", [reward](AdManager& m, int i) {
         m.InstantRewardedInterstitialAd(i, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                         reward("AdManager.InstantRewardedInterstitialAd"));
     });
 
     // Loads (queued while AdMob can't serve).
-    AddLoad(commands, "LoadInterstitialAd",
+    AddLoad(on, "LoadInterstitialAd",
             [](AdManager& m, int i) { m.LoadInterstitialAd(i, nullptr, nullptr, nullptr); });
-    AddLoad(commands, "LoadRewardedAd",
+    AddLoad(on, "LoadRewardedAd",
             [](AdManager& m, int i) { m.LoadRewardedAd(i, nullptr, nullptr, nullptr); });
-    AddLoad(commands, "LoadRewardedInterstitialAd",
+    AddLoad(on, "LoadRewardedInterstitialAd",
             [](AdManager& m, int i) { m.LoadRewardedInterstitialAd(i, nullptr, nullptr, nullptr); });
-    Add(commands, "LoadAppOpenAd", 2, [](AdManager& m, const Args& a) {
+    on.Add("LoadAppOpenAd", 2, [](AdManager& m, const Args& a) {
         m.LoadAppOpenAd(Int(a, 0), Bool(a, 1), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         return Result::Ok();
     });
-    AddLoad(commands, "DisplayBannerAd",
+    AddLoad(on, "DisplayBannerAd",
             [](AdManager& m, int i) { m.DisplayBannerAd(i, nullptr, nullptr, nullptr, nullptr); });
-    Add(commands, "DestroyBannerAd", 2, [](AdManager& m, const Args& a) {
-        m.DestroyBannerAd(Int(a, 0), Bool(a, 1));
-        return Result::Ok();
-    });
+    on.Bind("DestroyBannerAd", &AdManager::DestroyBannerAd);
 
     // Banners, direct.
-    AddLoad(commands, "CollapsibleBannerAd",
+    AddLoad(on, "CollapsibleBannerAd",
             [](AdManager& m, int i) { m.CollapsibleBannerAd(i, nullptr, nullptr, nullptr, nullptr); });
-    Add(commands, "ToggleBannerAd", 2, [](AdManager& m, const Args& a) {
-        m.ToggleBannerAd(Int(a, 0), Bool(a, 1));
-        return Result::Ok();
-    });
-    Add(commands, "SetBannerAdPosition", 2, [](AdManager& m, const Args& a) {
+    on.Bind("ToggleBannerAd", &AdManager::ToggleBannerAd);
+    on.Add("SetBannerAdPosition", 2, [](AdManager& m, const Args& a) {
         const auto position = engine::command_args::Enum(a, 1, platform::gma::AdPosition::Center);
         if (!position)
             return Result::Fail("AdManager.SetBannerAdPosition: no banner position " +
@@ -113,35 +104,21 @@ void RegisterAdMobCommands(engine::Commands& commands, engine::Context& ctx) {
         m.SetBannerAdPosition(Int(a, 0), *position);
         return Result::Ok();
     });
-    Add(commands, "SetRestrictBackgroundAppOpen", 1, [](AdManager& m, const Args& a) {
-        m.SetRestrictBackgroundAppOpen(Bool(a, 0));
-        return Result::Ok();
-    });
+    on.Bind("SetRestrictBackgroundAppOpen", &AdManager::SetRestrictBackgroundAppOpen);
 
     // Queries.
-    Add(commands, "CanShowAd", 0, [](AdManager& m, const Args&) { return Result::Ok(m.CanShowAd()); });
-    Add(commands, "CanShowAppOpenAd", 0,
-        [](AdManager& m, const Args&) { return Result::Ok(m.CanShowAppOpenAd()); });
-    Add(commands, "LastRewardedAdIndex", 0,
-        [](AdManager& m, const Args&) { return Result::Ok(m.LastRewardedAdIndex()); });
-    Add(commands, "RestrictBackgroundAppOpen", 0,
-        [](AdManager& m, const Args&) { return Result::Ok(m.RestrictBackgroundAppOpen()); });
-    Add(commands, "IsBannerAvailable", 1,
-        [](AdManager& m, const Args& a) { return Result::Ok(m.IsBannerAvailable(Int(a, 0))); });
-    Add(commands, "IsInterstitialAvailable", 1,
-        [](AdManager& m, const Args& a) { return Result::Ok(m.IsInterstitialAvailable(Int(a, 0))); });
-    Add(commands, "IsRewardedAvailable", 1,
-        [](AdManager& m, const Args& a) { return Result::Ok(m.IsRewardedAvailable(Int(a, 0))); });
-    Add(commands, "IsRewardedInterstitialAvailable", 1,
-        [](AdManager& m, const Args& a) { return Result::Ok(m.IsRewardedInterstitialAvailable(Int(a, 0))); });
-    Add(commands, "IsAppOpenAvailable", 1,
-        [](AdManager& m, const Args& a) { return Result::Ok(m.IsAppOpenAvailable(Int(a, 0))); });
-    Add(commands, "InterstitialAdActive", 0,
-        [](AdManager& m, const Args&) { return Result::Ok(m.InterstitialAdActive); });
-    Add(commands, "RewardedAdActive", 0,
-        [](AdManager& m, const Args&) { return Result::Ok(m.RewardedAdActive); });
-    Add(commands, "RewardedInterstitialAdActive", 0,
-        [](AdManager& m, const Args&) { return Result::Ok(m.RewardedInterstitialAdActive); });
+    on.Bind("CanShowAd", &AdManager::CanShowAd);
+    on.Bind("CanShowAppOpenAd", &AdManager::CanShowAppOpenAd);
+    on.Bind("LastRewardedAdIndex", &AdManager::LastRewardedAdIndex);
+    on.Bind("RestrictBackgroundAppOpen", &AdManager::RestrictBackgroundAppOpen);
+    on.Bind("IsBannerAvailable", &AdManager::IsBannerAvailable);
+    on.Bind("IsInterstitialAvailable", &AdManager::IsInterstitialAvailable);
+    on.Bind("IsRewardedAvailable", &AdManager::IsRewardedAvailable);
+    on.Bind("IsRewardedInterstitialAvailable", &AdManager::IsRewardedInterstitialAvailable);
+    on.Bind("IsAppOpenAvailable", &AdManager::IsAppOpenAvailable);
+    on.Field("InterstitialAdActive", &AdManager::InterstitialAdActive);
+    on.Field("RewardedAdActive", &AdManager::RewardedAdActive);
+    on.Field("RewardedInterstitialAdActive", &AdManager::RewardedInterstitialAdActive);
 }
 
 }  // namespace KalvorSdk::AdMob

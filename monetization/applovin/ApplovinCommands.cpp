@@ -17,16 +17,13 @@ using engine::command_args::Args;
 using engine::command_args::Bool;
 using engine::command_args::Int;
 
-// Registers "ApplovinManager.<operation>" with a handler that runs only while a manager lives.
-template <class F>
-void Add(engine::Commands& commands, const std::string& operation, int arity, F body) {
-    engine::command_args::RegisterOnLive(commands, ApplovinManager::Main, "ApplovinManager", operation, arity,
-                                         std::move(body));
-}
+// "ApplovinManager.<operation>" commands; each runs only while a manager lives.
+using Live = engine::command_args::LiveCommands<ApplovinManager>;
 
 }  // namespace
 
 void RegisterApplovinCommands(engine::Commands& commands, engine::Context& ctx) {
+    const Live on(commands, ApplovinManager::Main, "ApplovinManager");
     engine::Context* context = &ctx;
     auto reward = [context](const std::string& command) -> Callback {
         return [context, command] {
@@ -35,55 +32,37 @@ void RegisterApplovinCommands(engine::Commands& commands, engine::Context& ctx) 
     };
 
     // Queue-or-run operations.
-    Add(commands, "LoadBannerAd", 1, [](ApplovinManager& m, const Args& a) {
+    on.Add("LoadBannerAd", 1, [](ApplovinManager& m, const Args& a) {
         m.LoadBannerAd(Int(a, 0), nullptr, nullptr);
         return Result::Ok();
     });
-    Add(commands, "LoadMRectBannerAd", 1, [](ApplovinManager& m, const Args& a) {
+    on.Add("LoadMRectBannerAd", 1, [](ApplovinManager& m, const Args& a) {
         m.LoadMRectBannerAd(Int(a, 0), nullptr, nullptr);
         return Result::Ok();
     });
-    Add(commands, "DisplayBannerAd", 1, [](ApplovinManager& m, const Args& a) {
-        m.DisplayBannerAd(Int(a, 0));
-        return Result::Ok();
-    });
-    Add(commands, "DisplayMRectBannerAd", 1, [](ApplovinManager& m, const Args& a) {
-        m.DisplayMRectBannerAd(Int(a, 0));
-        return Result::Ok();
-    });
-    Add(commands, "DestroyBannerAd", 1, [](ApplovinManager& m, const Args& a) {
-        m.DestroyBannerAd(Int(a, 0));
-        return Result::Ok();
-    });
-    Add(commands, "DestroyMRectBannerAd", 1, [](ApplovinManager& m, const Args& a) {
-        m.DestroyMRectBannerAd(Int(a, 0));
-        return Result::Ok();
-    });
-    Add(commands, "LoadInterstitialAd", 1, [](ApplovinManager& m, const Args& a) {
+    on.Bind("DisplayBannerAd", &ApplovinManager::DisplayBannerAd);
+    on.Bind("DisplayMRectBannerAd", &ApplovinManager::DisplayMRectBannerAd);
+    on.Bind("DestroyBannerAd", &ApplovinManager::DestroyBannerAd);
+    on.Bind("DestroyMRectBannerAd", &ApplovinManager::DestroyMRectBannerAd);
+    on.Add("LoadInterstitialAd", 1, [](ApplovinManager& m, const Args& a) {
         m.LoadInterstitialAd(Int(a, 0), nullptr, nullptr);
         return Result::Ok();
     });
-    Add(commands, "LoadRewardedAd", 1, [](ApplovinManager& m, const Args& a) {
+    on.Add("LoadRewardedAd", 1, [](ApplovinManager& m, const Args& a) {
         m.LoadRewardedAd(Int(a, 0), nullptr, nullptr);
         return Result::Ok();
     });
     // (adIndex, reloadAppOpenAdOnLoadFail, reloadAppOpenAdOnComplete)
-    Add(commands, "LoadAppOpenAd", 3, [](ApplovinManager& m, const Args& a) {
+    on.Add("LoadAppOpenAd", 3, [](ApplovinManager& m, const Args& a) {
         m.LoadAppOpenAd(Int(a, 0), Bool(a, 1), Bool(a, 2), nullptr, nullptr, nullptr, nullptr, nullptr,
                         nullptr);
         return Result::Ok();
     });
 
     // Direct operations.
-    Add(commands, "ToggleBannerAd", 2, [](ApplovinManager& m, const Args& a) {
-        m.ToggleBannerAd(Int(a, 0), Bool(a, 1));
-        return Result::Ok();
-    });
-    Add(commands, "ToggleMRectBannerAd", 2, [](ApplovinManager& m, const Args& a) {
-        m.ToggleMRectBannerAd(Int(a, 0), Bool(a, 1));
-        return Result::Ok();
-    });
-    Add(commands, "SetBannerAdPosition", 2, [](ApplovinManager& m, const Args& a) {
+    on.Bind("ToggleBannerAd", &ApplovinManager::ToggleBannerAd);
+    on.Bind("ToggleMRectBannerAd", &ApplovinManager::ToggleMRectBannerAd);
+    on.Add("SetBannerAdPosition", 2, [](ApplovinManager& m, const Args& a) {
         const auto position = engine::command_args::Enum(a, 1, platform::max::BannerPosition::BottomRight);
         if (!position)
             return Result::Fail("ApplovinManager.SetBannerAdPosition: no banner position " +
@@ -91,7 +70,7 @@ void RegisterApplovinCommands(engine::Commands& commands, engine::Context& ctx) 
         m.SetBannerAdPosition(Int(a, 0), *position);
         return Result::Ok();
     });
-    Add(commands, "SetMRectBannerAdPosition", 2, [](ApplovinManager& m, const Args& a) {
+    on.Add("SetMRectBannerAdPosition", 2, [](ApplovinManager& m, const Args& a) {
         const auto position = engine::command_args::Enum(a, 1, platform::max::AdViewPosition::BottomRight);
         if (!position)
             return Result::Fail("ApplovinManager.SetMRectBannerAdPosition: no ad-view position " +
@@ -100,47 +79,34 @@ void RegisterApplovinCommands(engine::Commands& commands, engine::Context& ctx) 
         return Result::Ok();
     });
     // (adIndex, reload)
-    Add(commands, "DisplayInterstitialAd", 2, [reward](ApplovinManager& m, const Args& a) {
+    on.Add("DisplayInterstitialAd", 2, [reward](ApplovinManager& m, const Args& a) {
         m.DisplayInterstitialAd(Int(a, 0), Bool(a, 1), nullptr, nullptr, nullptr,
                                 reward("ApplovinManager.DisplayInterstitialAd"));
         return Result::Ok();
     });
     // (adIndex, fallbackAdIndex, reload)
-    Add(commands, "DisplayRewardedAd", 3, [reward](ApplovinManager& m, const Args& a) {
+    on.Add("DisplayRewardedAd", 3, [reward](ApplovinManager& m, const Args& a) {
         m.DisplayRewardedAd(Int(a, 0), Int(a, 1), Bool(a, 2), nullptr, nullptr, nullptr,
                             reward("ApplovinManager.DisplayRewardedAd"));
         return Result::Ok();
     });
-    Add(commands, "ShowAppOpen", 1, [](ApplovinManager& m, const Args& a) {
+    on.Add("ShowAppOpen", 1, [](ApplovinManager& m, const Args& a) {
         m.ShowAppOpen(Int(a, 0), nullptr);
         return Result::Ok();
     });
-    Add(commands, "showMediationDebuger", 0, [](ApplovinManager& m, const Args&) {
-        m.showMediationDebuger();
-        return Result::Ok();
-    });
-    Add(commands, "SetRestrictBackgroundAppOpen", 1, [](ApplovinManager& m, const Args& a) {
-        m.SetRestrictBackgroundAppOpen(Bool(a, 0));
-        return Result::Ok();
-    });
+    on.Bind("showMediationDebuger", &ApplovinManager::showMediationDebuger);
+    on.Bind("SetRestrictBackgroundAppOpen", &ApplovinManager::SetRestrictBackgroundAppOpen);
 
     // Queries.
-    Add(commands, "IsBannerAvailable", 1,
-        [](ApplovinManager& m, const Args& a) { return Result::Ok(m.IsBannerAvailable(Int(a, 0))); });
-    Add(commands, "IsMRectBannerAvailable", 1,
-        [](ApplovinManager& m, const Args& a) { return Result::Ok(m.IsMRectBannerAvailable(Int(a, 0))); });
-    Add(commands, "IsInterstitialAvailable", 1,
-        [](ApplovinManager& m, const Args& a) { return Result::Ok(m.IsInterstitialAvailable(Int(a, 0))); });
-    Add(commands, "IsRewardedAvailable", 1,
-        [](ApplovinManager& m, const Args& a) { return Result::Ok(m.IsRewardedAvailable(Int(a, 0))); });
-    Add(commands, "IsAppOpenAvailable", 1,
-        [](ApplovinManager& m, const Args& a) { return Result::Ok(m.IsAppOpenAvailable(Int(a, 0))); });
-    Add(commands, "CanShowAd", 0, [](ApplovinManager& m, const Args&) { return Result::Ok(m.CanShowAd()); });
-    Add(commands, "CanLoadAd", 0, [](ApplovinManager& m, const Args&) { return Result::Ok(m.CanLoadAd()); });
-    Add(commands, "CanShowAppOpenAd", 0,
-        [](ApplovinManager& m, const Args&) { return Result::Ok(m.CanShowAppOpenAd()); });
-    Add(commands, "RestrictBackgroundAppOpen", 0,
-        [](ApplovinManager& m, const Args&) { return Result::Ok(m.RestrictBackgroundAppOpen()); });
+    on.Bind("IsBannerAvailable", &ApplovinManager::IsBannerAvailable);
+    on.Bind("IsMRectBannerAvailable", &ApplovinManager::IsMRectBannerAvailable);
+    on.Bind("IsInterstitialAvailable", &ApplovinManager::IsInterstitialAvailable);
+    on.Bind("IsRewardedAvailable", &ApplovinManager::IsRewardedAvailable);
+    on.Bind("IsAppOpenAvailable", &ApplovinManager::IsAppOpenAvailable);
+    on.Bind("CanShowAd", &ApplovinManager::CanShowAd);
+    on.Bind("CanLoadAd", &ApplovinManager::CanLoadAd);
+    on.Bind("CanShowAppOpenAd", &ApplovinManager::CanShowAppOpenAd);
+    on.Bind("RestrictBackgroundAppOpen", &ApplovinManager::RestrictBackgroundAppOpen);
 }
 
 }  // namespace KalvorSdk::AppLovin

@@ -13,6 +13,9 @@ namespace args = engine::command_args;
 // Anything a Ref can follow: its life token reads dead once `life->alive` is cleared.
 struct Counter {
     int total = 0;
+    void Raise(int by) { total += by; }
+    int Scaled(int factor, bool negate) const { return negate ? -total * factor : total * factor; }
+    std::string Named(const std::string& name) const { return name + "=" + std::to_string(total); }
     std::shared_ptr<engine::Life> life = std::make_shared<engine::Life>();
     const std::shared_ptr<engine::Life>& LifeToken() const { return life; }
 };
@@ -50,9 +53,53 @@ TEST(CommandArgs, ALiveInstanceCommandFindsTheInstanceWhenItRuns) {
     EXPECT_EQ(commands.Call("Counter.Add", json::array({5})).value, 7);
     EXPECT_FALSE(commands.Call("Counter.Add", json::array({"two"})).ok);
 
+    const args::LiveCommands<Counter> on(commands, live, "Counter");
+    on.Add("Total", 0, [](Counter& c, const json&) { return Commands::Result::Ok(c.total); });
+    EXPECT_EQ(commands.Call("Counter.Total", json::array()).value, 7);
+
     counter.life->alive = false;
     EXPECT_EQ(commands.Call("Counter.Add", json::array({1})).error, "Counter.Add: no live Counter");
+    EXPECT_EQ(commands.Call("Counter.Total", json::array()).error, "Counter.Total: no live Counter");
     EXPECT_EQ(counter.total, 7);
+    live = nullptr;
+}
+
+TEST(CommandArgs, BoundMembersTakeTheirParametersAndGiveTheirValue) {
+    static engine::Ref<Counter> live;
+    Counter counter;
+    live = engine::Ref<Counter>(&counter);
+    Commands commands;
+    const args::LiveCommands<Counter> on(commands, live, "Counter");
+    on.Bind("Raise", &Counter::Raise);
+    on.Bind("Scaled", &Counter::Scaled);
+    on.Bind("Named", &Counter::Named);
+    on.Field("total", &Counter::total);
+
+    const auto raised = commands.Call("Raise", json::array({4}));  // unknown: the owner is part of the name
+    EXPECT_FALSE(raised.ok);
+    const auto raise = commands.Call("Counter.Raise", json::array({4}));
+    EXPECT_TRUE(raise.ok);
+    EXPECT_TRUE(raise.value.is_null()) << "a void member gives no value";
+    EXPECT_EQ(commands.Call("Counter.Scaled", json::array({3, true})).value, -12);
+    EXPECT_EQ(commands.Call("Counter.Named", json::array({"n"})).value, "n=4");
+    EXPECT_EQ(commands.Call("Counter.total", json::array()).value, 4);
+
+    struct Case {
+        const char* name;
+        json args;
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {"Counter.Scaled", json::array({3}), "Counter.Scaled takes 2 arguments, got 1"},
+        {"Counter.Scaled", json::array({3, "yes"}), "Counter.Scaled: bad argument"},
+        {"Counter.total", json::array({1}), "Counter.total takes 0 arguments, got 1"},
+    };
+    for (const Case& c : cases) {
+        const auto result = commands.Call(c.name, c.args);
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_NE(result.error.find(c.errorPart), std::string::npos) << result.error;
+    }
+    EXPECT_EQ(counter.total, 4) << "a refused call runs nothing";
     live = nullptr;
 }
 
