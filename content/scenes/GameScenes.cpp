@@ -18,7 +18,7 @@ namespace cellbreak {
 void RegisterGameScenes(engine::Context& ctx, const SceneSettings& settings) {
     ctx.scenes->Register("Splash", [settings](engine::Context& c) { BuildSplashScene(c, settings); });
     ctx.scenes->Register("MainMenu", [](engine::Context& c) { BuildMainMenuScene(c); });
-    ctx.scenes->Register("01", [](engine::Context& c) { BuildGameplayScene(c); });
+    ctx.scenes->Register("01", [settings](engine::Context& c) { BuildGameplayScene(c, settings); });
 }
 
 void RegisterGameScenes(engine::Context& ctx) { RegisterGameScenes(ctx, SceneSettings{}); }

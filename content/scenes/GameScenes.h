@@ -10,7 +10,7 @@ namespace cellbreak {
 
 struct SceneSettings;
 
-// Registers the three scenes; the settings are copied into the splash builder.
+// Registers the three scenes; the settings are copied into their builders.
 void RegisterGameScenes(engine::Context& ctx, const SceneSettings& settings);
 // The same with the default settings.
 void RegisterGameScenes(engine::Context& ctx);

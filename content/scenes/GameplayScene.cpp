@@ -2,6 +2,7 @@
 
 #include "content/levels/LevelCatalog.h"
 #include "content/scenes/SceneParts.h"
+#include "content/scenes/SceneSettings.h"
 #include "content/scenes/StandInLevel.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/Audio.h"
@@ -38,14 +39,14 @@ constexpr int kUiLayer = 5;
 
 // The player character with every component, its follow-camera rig and the shared pools. The
 // character's animator controllers are loaded once per run, from content/anim.
-void BuildPlayerAndCamera(engine::Context& ctx) {
+void BuildPlayerAndCamera(engine::Context& ctx, InputMode mode) {
     if (!ctx.animation->FindController("Player")) {
         std::string error;
         if (!LoadPlayerAnimatorControllers(*ctx.animation, std::string(CELLBREAK_CONTENT_DIR) + "/anim",
                                            error))
             ctx.log->Error("Scene 01: " + error);
     }
-    BuildPlayerRig(ctx, {0, 0, 0}, InputMode::Mobile);
+    BuildPlayerRig(ctx, {0, 0, 0}, mode);
 }
 
 // The reward countdown of an end-of-level dialog: a short count, then a rewarded ad on its own
@@ -86,7 +87,7 @@ engine::AudioSource& Source(engine::World& world, const char* name, engine::Audi
 
 }  // namespace
 
-void BuildGameplayScene(engine::Context& ctx) {
+void BuildGameplayScene(engine::Context& ctx, const SceneSettings& settings) {
     engine::World& world = *ctx.world;
     auto& clips = ctx.audio->Clips();
     // The level files are registered once per run, with what the guards and doors need.
@@ -98,7 +99,7 @@ void BuildGameplayScene(engine::Context& ctx) {
         ctx.log->Error("Scene 01: " + std::to_string(records.size()) + " level records instead of " +
                        std::to_string(kCatalogLevelCount));
 
-    BuildPlayerAndCamera(ctx);
+    BuildPlayerAndCamera(ctx, settings.desktopInput ? InputMode::Desktop : InputMode::Mobile);
 
     auto& managerObject = world.CreateGameObject("GameManager");
     auto& m = managerObject.AddComponent<Gamemanager>();

@@ -16,6 +16,8 @@ class Context;
 
 namespace cellbreak {
 
-void BuildGameplayScene(engine::Context& ctx);
+struct SceneSettings;
+
+void BuildGameplayScene(engine::Context& ctx, const SceneSettings& settings);
 
 }  // namespace cellbreak

@@ -57,6 +57,12 @@ SceneSettings LoadSceneSettings(const std::string& path, std::vector<std::string
             Read(top, "admob_load_requests_delay_s", settings.admobLoadRequestsDelay, path, errors);
             Read(top, "max_delay_between_load_requests_s", settings.maxDelayBetweenLoadRequests, path,
                  errors);
+            std::string mode = settings.desktopInput ? "desktop" : "mobile";
+            Read(top, "input_mode", mode, path, errors);
+            if (mode == "desktop" || mode == "mobile")
+                settings.desktopInput = mode == "desktop";
+            else
+                errors.push_back(path + ": input_mode: expected \"desktop\" or \"mobile\"");
         }
     }
     if (const char* key = std::getenv("CELLBREAK_APPSFLYER_DEV_KEY"); key && *key)

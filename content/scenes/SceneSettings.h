@@ -15,6 +15,9 @@ struct SceneSettings {
     int admobMinimumRamMb = 1000;                      // "admob_minimum_ram_mb"
     float admobLoadRequestsDelay = 1.0f;               // "admob_load_requests_delay_s"
     float maxDelayBetweenLoadRequests = 1.0f;          // "max_delay_between_load_requests_s"
+    // "input_mode": "desktop" (keys and axes, as scenarios drive the player) or "mobile" (the
+    // on-screen stick only).
+    bool desktopInput = true;
 };
 
 // Reads the settings file; problems (unreadable JSON, a value of the wrong type) are added to

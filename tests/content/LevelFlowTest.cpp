@@ -7,6 +7,7 @@
 #include "engine/core/Scenes.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "game/level/Gamemanager.h"
 
@@ -88,6 +89,22 @@ TEST(LevelFlow, TheCountdownLosesTheLevelAndRestartReloadsIt) {
     EXPECT_TRUE(after.EventTime("Restart_Level_0", *lose));
     EXPECT_TRUE(after.SceneTime("01", *lose));
     EXPECT_TRUE(Shown(play.Ctx(), "Canvas/ObjectiveDialog"));
+}
+
+TEST(LevelFlow, WalkingIntoALockedDoorOpensItsLockScreenAndHoldsTheCountdown) {
+    // Level 3: the yard door with a classic pin lock lies straight ahead of the start.
+    LivePlay play("lock_screen.json");
+    play.Steps(0, 9);
+    ASSERT_TRUE(Gamemanager::_gameManagerInstance);
+    Gamemanager& m = *Gamemanager::_gameManagerInstance;
+    EXPECT_TRUE(m._pickingLock);
+    EXPECT_TRUE(Shown(play.Ctx(), "LockCanvas/ClassicLock"));
+    EXPECT_FALSE(Shown(play.Ctx(), "LockCanvas/DigitalLock"));
+    EXPECT_EQ(m._mainCamera->cullingMask, m._lockPickingState);
+    const float held = m._timer;
+    play.Steps(9);
+    EXPECT_EQ(m._timer, held);
+    EXPECT_FALSE(play.TraceSoFar().EventTime("Lose Level_2"));
 }
 
 TEST(LevelFlow, TheSameScenarioGivesTheSameTrace) {

@@ -34,15 +34,18 @@ TEST(SceneSettings, ValuesAreReadAndBadOnesNamedWithTheirKey) {
     std::vector<std::string> errors;
     const auto path = WriteTemp("app-settings.json",
                                 R"({"probe_url": "https://example.org/", "network_check_delay_s": -1,
-                                    "admob_minimum_ram_mb": "lots", "max_delay_between_load_requests_s": 2.5})");
+                                    "admob_minimum_ram_mb": "lots", "max_delay_between_load_requests_s": 2.5,
+                                    "input_mode": "joypad"})");
     const auto s = cellbreak::LoadSceneSettings(path, errors);
     EXPECT_EQ(s.probeUrl, "https://example.org/");
     EXPECT_FLOAT_EQ(s.maxDelayBetweenLoadRequests, 2.5f);
     EXPECT_FLOAT_EQ(s.networkCheckDelay, 10.0f);
     EXPECT_EQ(s.admobMinimumRamMb, 1000);
-    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_TRUE(s.desktopInput);
+    ASSERT_EQ(errors.size(), 3u);
     EXPECT_EQ(errors[0], path + ": network_check_delay_s: expected a number of 0 or more");
     EXPECT_EQ(errors[1], path + ": admob_minimum_ram_mb: expected a whole number");
+    EXPECT_EQ(errors[2], path + ": input_mode: expected \"desktop\" or \"mobile\"");
 
     errors.clear();
     cellbreak::LoadSceneSettings(WriteTemp("app-broken.json", "{not json"), errors);
