@@ -68,3 +68,15 @@ TEST(SceneSettings, TheAttributionKeyReachesTheClientButNeverTheTrace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneSettings, TheShippedDeviceFileIsAValidDeviceSection) {
+    std::ifstream in(std::string(CELLBREAK_CONTENT_DIR) + "/config/device.json");
+    const auto device = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(device.is_object());
+    cellbreak::GameSession session(nlohmann::json{{"device", device}});
+    EXPECT_TRUE(session.Ok()) << (session.Errors().empty() ? "" : session.Errors().front());
+}
+
+}  // namespace
