@@ -110,6 +110,7 @@ void Engine::Tick() {
     const double unscaled = std::min(raw, Time::kMaxDelta);
     ++t.frameCount_;
     t.realtime_ += raw;
+    t.sharedRealtime_.store(t.realtime_, std::memory_order_relaxed);
     t.unscaledDeltaTime_ = unscaled;
     t.unscaledTime_ += unscaled;
     t.deltaTime_ = unscaled * t.timeScale_;

@@ -2,6 +2,7 @@
 // Frame time. Scaled values follow the global time scale; unscaled and real-time values do
 // not. Inside FixedUpdate, DeltaTime() reads the fixed delta.
 
+#include <atomic>
 #include <cstdint>
 
 namespace engine {
@@ -24,6 +25,9 @@ public:
     float UnscaledDeltaTime() const { return static_cast<float>(unscaledDeltaTime_); }
     float RealtimeSinceStartup() const { return static_cast<float>(realtime_); }
     double RealtimeExact() const { return realtime_; }
+    // The same, readable from any thread: the trace stamps records that a completion thread
+    // makes while the main thread advances the clock.
+    double RealtimeShared() const { return sharedRealtime_.load(std::memory_order_relaxed); }
     long long FrameCount() const { return frameCount_; }
     bool InFixedStep() const { return inFixedStep_; }
 
@@ -41,6 +45,7 @@ private:
     double unscaledTime_ = 0;
     double unscaledDeltaTime_ = 0;
     double realtime_ = 0;
+    std::atomic<double> sharedRealtime_{0};  // realtime_, published by the frame start
     long long frameCount_ = 0;
     bool inFixedStep_ = false;
 };

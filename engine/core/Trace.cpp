@@ -9,10 +9,12 @@ void Trace::Record(const std::string& kind, nlohmann::json fields) {
         // A bare value is kept rather than dropped.
         fields = nlohmann::json{{"value", std::move(fields)}};
     }
-    fields["t"] = time_.RealtimeExact();
     fields["kind"] = kind;
     std::lock_guard lock(mutex_);
-    // The writer runs under the lock so records from two threads keep one order.
+    // Stamped and written under the lock, so records from two threads keep one order and their
+    // times never run backwards in it. Any thread may record; only the main thread advances
+    // the clock, hence the shared reading.
+    fields["t"] = time_.RealtimeShared();
     if (writer_) writer_(fields);
     if (keep_) records_.push_back(std::move(fields));
 }

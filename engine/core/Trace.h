@@ -26,7 +26,10 @@ public:
     // Also hands every record to `writer` (the scenario runner's JSON-lines file).
     void SetWriter(std::function<void(const nlohmann::json&)> writer);
     // Keeping records in memory can be turned off for long runs.
-    void SetKeepInMemory(bool keep) { keep_ = keep; }
+    void SetKeepInMemory(bool keep) {
+        std::lock_guard lock(mutex_);
+        keep_ = keep;
+    }
 
 private:
     const Time& time_;
