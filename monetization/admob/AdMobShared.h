@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -50,6 +51,18 @@ struct AdMobShared {
     // (or is queued, and `noConnection` runs, while AdMob can't serve). Nothing without a manager.
     static void ScheduleRetry(int& requestsSent, engine::RoutineHandle& routine, Callback reload,
                               Callback noConnection);
+    // The two steps of a delayed reload of unit `i` of `owner`: the unit's reload, and its retry
+    // reset (while AdMob can't serve). Each does nothing once the owner or the unit is gone.
+    template <class Owner>
+    static std::pair<Callback, Callback> UnitReloadSteps(Owner* owner, int i) {
+        const engine::Ref<Owner> self(owner);
+        return {[self, i] {
+                    if (self && self->ValidIndex(i)) self->UnitReload(i);
+                },
+                [self, i] {
+                    if (self && self->ValidIndex(i)) self->UnitResetReloadRequests(i);
+                }};
+    }
 
     // `i` wrapped into a list of `n` (n > 0) units.
     static int WrapIndex(int i, int n) { return ((i % n) + n) % n; }

@@ -178,29 +178,18 @@ void AppOpenedAd::OnLoaded(int i, std::shared_ptr<platform::gma::FullScreenAd> a
     AdMobShared::Dispatch([self, i] {
         AdManager* manager = AdManager::Main.Get();
         if (!self || !manager || !self->ValidIndex(i)) return;
-        self->_appOpenAdUnits[i]._adReloadRoutine = manager->ReloadAd(
-            kRefreshSeconds,
-            [self, i] {
-                if (self && self->ValidIndex(i)) self->UnitReload(i);
-            },
-            [self, i] {
-                if (self && self->ValidIndex(i)) self->UnitResetReloadRequests(i);
-            });
+        auto [reload, reset] = AdMobShared::UnitReloadSteps(self.Get(), i);
+        self->_appOpenAdUnits[i]._adReloadRoutine =
+            manager->ReloadAd(kRefreshSeconds, std::move(reload), std::move(reset));
     });
 }
 
 void AppOpenedAd::UnitRetry(int i) {
     if (!ValidIndex(i)) return;
     AppOpenAdUnit& unit = _appOpenAdUnits[i];
-    const engine::Ref<AppOpenedAd> self(this);
-    AdMobShared::ScheduleRetry(
-        unit._adRequestsSent, unit._adReloadRoutine,
-        [self, i] {
-            if (self && self->ValidIndex(i)) self->UnitReload(i);
-        },
-        [self, i] {
-            if (self && self->ValidIndex(i)) self->UnitResetReloadRequests(i);
-        });
+    auto [reload, reset] = AdMobShared::UnitReloadSteps(this, i);
+    AdMobShared::ScheduleRetry(unit._adRequestsSent, unit._adReloadRoutine, std::move(reload),
+                               std::move(reset));
 }
 
 void AppOpenedAd::UnitReload(int i) {

@@ -94,6 +94,7 @@ public:
     bool UnitIsAdAvailable(int i) const;
 
 private:
+    friend struct AdMobShared;  // its reload steps check the unit index
     bool ValidIndex(int i) const { return i >= 0 && i < static_cast<int>(_appOpenAdUnits.size()); }
     std::string UnitText(int i) const;
     void UnitRetry(int i);

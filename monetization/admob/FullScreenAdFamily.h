@@ -388,15 +388,9 @@ private:
     void UnitRetry(int i) {
         if (!ValidIndex(i)) return;
         Unit& unit = Self().Units()[i];
-        auto self = Weak();
-        AdMobShared::ScheduleRetry(
-            unit._adRequestsSent, unit._adReloadRoutine,
-            [self, i] {
-                if (self && self->ValidIndex(i)) self->UnitReload(i);
-            },
-            [self, i] {
-                if (self && self->ValidIndex(i)) self->UnitResetReloadRequests(i);
-            });
+        auto [reload, reset] = AdMobShared::UnitReloadSteps(&Self(), i);
+        AdMobShared::ScheduleRetry(unit._adRequestsSent, unit._adReloadRoutine, std::move(reload),
+                                   std::move(reset));
     }
 
     void OnUnitLoadFailed(int i, bool reload, const std::optional<platform::gma::AdError>& error,

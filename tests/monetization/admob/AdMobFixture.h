@@ -27,6 +27,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,6 +65,16 @@ std::vector<Unit> UnitsOf(std::initializer_list<std::string> ids) {
         units.push_back(std::move(unit));
     }
     return units;
+}
+
+// Gap k between requests is the back-off delay 2^min(k + 1, 6) plus a few frames of delivery.
+inline void ExpectBackOff(const std::vector<double>& gaps, std::size_t count) {
+    ASSERT_GE(gaps.size(), count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const double delay = std::pow(2.0, std::min<double>(k + 1, 6));
+        EXPECT_GE(gaps[k], delay - 0.01) << "gap " << k;
+        EXPECT_LE(gaps[k], delay + 0.3) << "gap " << k;
+    }
 }
 
 inline engine::EngineSettings Settings(double frameSeconds) {

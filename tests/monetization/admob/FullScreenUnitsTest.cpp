@@ -19,16 +19,6 @@ protected:
     BackOffTest() : AdMobTest(0.05) {}
 };
 
-// Gap k between requests is the back-off delay plus a few frames of delivery.
-void ExpectBackOff(const std::vector<double>& gaps, std::size_t count) {
-    ASSERT_GE(gaps.size(), count);
-    for (std::size_t k = 0; k < count; ++k) {
-        const double delay = std::pow(2.0, std::min<double>(k + 1, 6));
-        EXPECT_GE(gaps[k], delay - 0.01) << "gap " << k;
-        EXPECT_LE(gaps[k], delay + 0.3) << "gap " << k;
-    }
-}
-
 TEST_F(BackOffTest, UnitLoadedByIndexRetriesAfter2To64SecondsUntilItLoads) {
     BuildReady();
     FailEveryLoad();
