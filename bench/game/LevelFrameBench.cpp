@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scenes.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/ui/Ui.h"
 #include "game/level/Gamemanager.h"
@@ -198,6 +199,7 @@ void BM_LevelFrameAllocations(benchmark::State& state) {
     backtrace(warm, 4);  // loads the unwinder now, not inside the counted frames
     constexpr int kFrames = 600;
     long long allocations = 0;
+    const std::size_t recordsBefore = play.session->Ctx().trace->Records().size();
     for (auto _ : state) {
         const long long before = g_allocations.load();
         g_trap = trap;
@@ -206,8 +208,11 @@ void BM_LevelFrameAllocations(benchmark::State& state) {
         allocations += g_allocations.load() - before;
     }
     if (const std::string problem = play.InPlayProblem(); !problem.empty()) state.SkipWithError(problem.c_str());
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / (static_cast<double>(state.iterations()) * kFrames);
+    const double frames = static_cast<double>(state.iterations()) * kFrames;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    // The session keeps its trace in memory; records added per frame are memory it never frees.
+    state.counters["trace_records_per_frame"] =
+        static_cast<double>(play.session->Ctx().trace->Records().size() - recordsBefore) / frames;
     state.counters["guards"] = static_cast<double>(play.guardList.size());
 }
 
