@@ -98,18 +98,30 @@ nlohmann::json Profile(int level) {
 }
 
 // A level in play: scene "01" started on `level`, the objective dismissed and `settle` seconds
-// played so that every guard is on its patrol or at its post.
+// played so that every guard is on its patrol or at its post. `throughMenu` starts from the
+// splash instead, so the monetization layer is up (Firebase, both networks, banners) and the
+// level is loaded from the main menu the way the game does it.
 class LevelInPlay {
 public:
-    explicit LevelInPlay(int level, double settle = 5.0) {
+    explicit LevelInPlay(int level, bool throughMenu = false, double settle = 5.0) {
         session = std::make_unique<cellbreak::GameSession>(Profile(level));
         if (!session->Ok()) {
             error = "profile: " + session->Errors().front();
             return;
         }
-        session->Start("01");
         engine::Engine& engine = session->Engine();
         engine::Context& ctx = session->Ctx();
+        if (throughMenu) {
+            session->Start("Splash");
+            if (!engine.RunUntil([&] { return ctx.scenes->ActiveSceneName() == "MainMenu"; }, 15.0)) {
+                error = "the main menu never came up";
+                return;
+            }
+            engine.RunFor(2.0);
+            ctx.scenes->LoadSceneAsync("01");
+        } else {
+            session->Start("01");
+        }
         const bool dialog = engine.RunUntil(
             [&] {
                 const engine::GameObject* ok = ctx.world->Find("Canvas/ObjectiveDialog/OKButton");
@@ -186,7 +198,7 @@ void BM_LevelFrame(benchmark::State& state) {
 // interstitial has been requested: that countdown writes a "time_" log line every frame, which
 // the session's trace tap records as a JSON record, so this separates that line's share.
 void BM_LevelFrameAllocations(benchmark::State& state) {
-    LevelInPlay play(LevelIndex(state));
+    LevelInPlay play(LevelIndex(state), state.range(2) != 0);
     if (!play.error.empty()) {
         state.SkipWithError(play.error.c_str());
         return;
@@ -219,8 +231,8 @@ void BM_LevelFrameAllocations(benchmark::State& state) {
 // Level 1 (index 0) and the largest level, L15 (index 14).
 BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(14)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelFrameAllocations)
-    ->ArgsProduct({{0, 14}, {1, 0}})
-    ->ArgNames({"level", "adTimer"})
+    ->ArgsProduct({{0, 14}, {1, 0}, {0, 1}})
+    ->ArgNames({"level", "adTimer", "fromSplash"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
