@@ -17,6 +17,8 @@
 #include "game/player/HandleAnimations.h"
 #include "game/player/PlayerWeaponManager.h"
 #include "game/player/StateManager.h"
+#include "game/security/ClassLockPicking.h"
+#include "game/security/DigitalLock.h"
 #include "monetization/core/AdsManager.h"
 #include "monetization/core/FirebaseManager.h"
 
@@ -344,6 +346,7 @@ void Gamemanager::OnGameDecision(GameStates state) {
     // A restart clears the decision but the scene lives on for the frames its reload takes, with
     // the countdown already below a second: nothing may be decided again in that time.
     if (_gameDecision || restarting_) return;
+    closeLockScreens();
     LogEvent(GameStatesName(state) + " Level_" + std::to_string(LevelNo));
     if (AdsManager::Instance) AdsManager::Instance->ShowInterstitial(-1, true);
     SetTimeScale(0);
@@ -357,6 +360,16 @@ void Gamemanager::OnGameDecision(GameStates state) {
         SavedProgress::AddCoins(*Ctx().prefs, SavedProgress::kWinCoins);
     }
     _gameDecision = true;
+}
+
+void Gamemanager::closeLockScreens() {
+    // A level decided at a lock (the player beaten there, the alarm's loss) ends the lock
+    // screen: it would cover the dialog, and a lock opened afterwards would bring the controls
+    // back to a decided level.
+    if (!_pickingLock) return;
+    if (_classicLockReference) _classicLockReference->GetGameObject().SetActive(false);
+    if (_digitalLockReference) _digitalLockReference->GetGameObject().SetActive(false);
+    OnPickLockingComplete();
 }
 
 void Gamemanager::ApplyWinProgress() {

@@ -164,6 +164,7 @@ private:
     void updateTimedInterstitial();
     void handlePrisonAlertLightning();
     void countdownTimer();
+    void closeLockScreens();
     engine::Routine PlayAudioAfterDelay(engine::AudioClip* clip);
 
     void PlayClick();

@@ -69,6 +69,10 @@ void ClassLockPicking::showLabel(int wholeSeconds) {
 }
 
 void ClassLockPicking::OnDisable() {
+    // The lift and lower ticks of a hidden screen would go on setting pins.
+    CancelInvoke();
+    _pickingStatus = false;
+    if (_tweenReference) _tweenReference->GetTransform().SetEulerAngles({0, 0, 0});
     if (_tweenReference) _tweenReference->ResetToBeginning();
     if (_tweenLockReference) _tweenLockReference->ResetToBeginning();
     if (_tweenRotatorReference) _tweenRotatorReference->SetEnabled(false);

@@ -61,6 +61,8 @@ void DigitalLock::Update() {
     showTime(whole);
 }
 
+void DigitalLock::OnDisable() { CancelInvoke(); }
+
 void DigitalLock::OnDigitEnter(engine::GameObject* button) {
     OnPlayerAudioSource(_lockButtonClick);
     if (!button) return;

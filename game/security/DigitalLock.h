@@ -43,6 +43,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+    // A hidden screen has nothing pending: a granted code's door opening is dropped with it.
+    void OnDisable() override;
 
     // Opening, from the door.
     void init(DoorManager* _ref, float _countDownTime);

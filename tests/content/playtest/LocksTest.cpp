@@ -10,7 +10,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/UILabel.h"
+#include "engine/render/Camera.h"
 #include "game/level/Gamemanager.h"
+#include "game/player/PlayerHealthManager.h"
 #include "game/player/InputHandler.h"
 #include "game/player/StateManager.h"
 #include "game/security/ClassLockPicking.h"
@@ -153,6 +155,51 @@ TEST(Locks, ThreeWrongCodesOnTheKeypadLoseTheLevel) {
     EXPECT_TRUE(play.Shown("Canvas/LoseDialog"));
     EXPECT_FALSE(play.Shown("LockCanvas/DigitalLock"));
     EXPECT_FALSE(play.Manager()._pickingLock);
+}
+
+}  // namespace
+}  // namespace playtest
+
+namespace playtest {
+namespace {
+
+// The level decided while a lock screen is open: the screen goes with the decision, so the
+// dialog is seen and nothing of the lock can bring the level back.
+TEST(LocksAndDecisions, APlayerBeatenAtTheLockSeesTheLoseDialogAndTheLockScreenIsGone) {
+    Playthrough play(2);
+    // Guard 1 is left on its round: it comes to the door while the player kneels at the lock.
+    play.Click("Canvas/GameplayButtons/CrouchButton");
+    play.Place({0, 0, -1});
+    ASSERT_TRUE(play.WalkTo({0, 0, 0.8f}, 0.2f, 5, [&] { return play.Manager()._pickingLock; }));
+    ASSERT_TRUE(play.Shown("LockCanvas/ClassicLock"));
+    play.Health()._currentHealth = 5;  // set-up: the last blow is the one that counts
+    ASSERT_TRUE(play.WaitUntil([&] { return play.Manager()._gameDecision; }, 20.0)) << "the guard comes and hits";
+    EXPECT_TRUE(play.Logged("Lose Level_2"));
+    EXPECT_TRUE(play.Shown("Canvas/LoseDialog"));
+    EXPECT_FALSE(play.Shown("LockCanvas/ClassicLock"));
+    EXPECT_FALSE(play.Manager()._pickingLock);
+    EXPECT_EQ(play.Manager()._mainCamera->cullingMask.value, play.Manager()._normalState.value)
+        << "the level is seen again behind the dialog";
+    play.Wait(1.0);
+    EXPECT_FALSE(play.Shown("Canvas/NotificationDialog"));
+    EXPECT_FALSE(play.Shown("Canvas/GameplayButtons"));
+}
+
+TEST(LocksAndDecisions, ARightCodeThenALossWithinTheTwoSecondsOpensNothing) {
+    Playthrough play(3);
+    ClearTheWay(play);
+    WalkIntoTheDoor(play, "Door 1");
+    DigitalLock& lock = *play.Manager()._digitalLockReference;
+    Type(play, std::to_string(lock._passwords[static_cast<std::size_t>(lock._rightPasswordIndex)]));
+    ASSERT_EQ(play.Label("LockCanvas/DigitalLock/PasswordField"), "Access Granted");
+    play.Wait(0.5);
+    play.Health().OnApplyDemage(1000);  // a blow from behind while the door is about to open
+    ASSERT_TRUE(play.Manager()._gameDecision);
+    play.Wait(2.5);
+    EXPECT_FALSE(play.Shown("Canvas/NotificationDialog")) << "no 'Lock Opened' over the lose dialog";
+    EXPECT_TRUE(play.Shown("Canvas/LoseDialog"));
+    EXPECT_TRUE(play.Find("Door 1/LockZone")->ActiveSelf()) << "the door stayed shut";
+    EXPECT_FALSE(play.Shown("Canvas/GameplayButtons"));
 }
 
 }  // namespace
