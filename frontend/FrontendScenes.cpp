@@ -29,12 +29,31 @@
 #include "frontend/widgets/ScrollSnap.h"
 #include "game/level/SavedProgress.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
 namespace cellbreak {
 
 namespace {
+
+using engine::Color;
+using engine::Vec2;
+
+// Colours of the menus.
+const Color kBackdrop{0.07f, 0.09f, 0.13f, 1};
+const Color kShade{0, 0, 0, 0.75f};
+const Color kPanel{0.13f, 0.16f, 0.23f, 0.98f};
+const Color kTile{0.2f, 0.24f, 0.33f, 1};
+const Color kPrimary{0.95f, 0.58f, 0.12f, 1};
+const Color kSecondary{0.22f, 0.42f, 0.72f, 1};
+const Color kClose{0.8f, 0.24f, 0.22f, 1};
+const Color kGood{0.2f, 0.64f, 0.34f, 1};
+const Color kWhite{1, 1, 1, 1};
+const Color kGold{1, 0.82f, 0.25f, 1};
+const Color kMuted{0.72f, 0.76f, 0.84f, 1};
+const Vec2 kCentre{0.5f, 0.5f};
 
 class Builder {
 public:
@@ -70,13 +89,98 @@ public:
         return image;
     }
 
+    // Layout: a rectangle of `size` whose centre sits `pos` from the anchor point in the parent.
+    static engine::GameObject& At(engine::GameObject& o, Vec2 pos, Vec2 size, Vec2 anchor = kCentre) {
+        auto& r = *o.GetComponent<engine::RectTransform>();
+        r.anchorMin = r.anchorMax = anchor;
+        r.anchoredPosition = pos;
+        r.sizeDelta = size;
+        return o;
+    }
+    // The parent's whole rectangle less `top` and `bottom` bands.
+    static engine::GameObject& Stretch(engine::GameObject& o, float top = 0, float bottom = 0) {
+        auto& r = *o.GetComponent<engine::RectTransform>();
+        r.anchorMin = {0, 0};
+        r.anchorMax = {1, 1};
+        r.sizeDelta = {0, -(top + bottom)};
+        r.anchoredPosition = {0, (bottom - top) * 0.5f};
+        return o;
+    }
+    // A plain coloured backing that lets presses through to the controls it holds.
+    static engine::Image& Paint(engine::GameObject& o, const Color& color) {
+        auto& image = o.AddComponent<engine::Image>();
+        image.color = color;
+        image.raycastTarget = false;
+        return image;
+    }
+    // A full-screen shade that keeps presses from what lies under a window.
+    static engine::Image& Shade(engine::GameObject& o, const Color& color = kShade) {
+        auto& image = o.AddComponent<engine::Image>();
+        image.color = color;
+        return image;
+    }
+    static engine::Text& Style(engine::Text& t, int fontSize, const Color& color = kWhite) {
+        t.fontSize = fontSize;
+        t.color = color;
+        return t;
+    }
+    engine::Text& Caption(const std::string& name, engine::GameObject* parent, const std::string& text, Vec2 pos,
+                          Vec2 size, int fontSize, const Color& color = kWhite) {
+        auto& t = Label(name, parent, text);
+        t.raycastTarget = false;
+        At(t.GetGameObject(), pos, size);
+        return Style(t, fontSize, color);
+    }
+    // A button's colour, caption size and rectangle; its caption fills it.
+    static engine::Button& Look(engine::Button& b, const Color& color, int fontSize, Vec2 pos, Vec2 size,
+                                Vec2 anchor = kCentre) {
+        At(b.GetGameObject(), pos, size, anchor);
+        if (auto* image = b.GetGameObject().GetComponent<engine::Image>()) image->color = color;
+        if (auto* label = b.GetTransform().Find("Label")) {
+            Stretch(label->GetGameObject());
+            if (auto* t = label->GetGameObject().GetComponent<engine::Text>()) Style(*t, fontSize);
+        }
+        return b;
+    }
+    // A close button in the upper-right corner of its parent.
+    static engine::Button& CloseLook(engine::Button& b) { return Look(b, kClose, 48, {-75, -75}, {110, 110}, {1, 1}); }
+    // A wheel of `count` labelled sectors under `parent`, clockwise from the top. Each sector is a
+    // pie from the top: later, smaller pies cover the earlier ones, leaving one sector of each.
+    void Sectors(engine::GameObject& parent, int count, float diameter, const std::function<std::string(int)>& label) {
+        const Color colours[4] = {{0.85f, 0.25f, 0.25f, 1}, {0.95f, 0.62f, 0.15f, 1}, {0.25f, 0.55f, 0.85f, 1},
+                                  {0.3f, 0.7f, 0.4f, 1}};
+        for (int k = 0; k < count; ++k) {
+            const int piece = count - 1 - k;
+            auto& sector = At(Object("Sector" + std::to_string(piece + 1), &parent), {0, 0}, {diameter, diameter});
+            auto& image = Paint(sector, colours[piece % (count % 4 == 2 ? 3 : 4)]);
+            image.type = engine::Image::Type::Filled;
+            image.fillMethod = engine::Image::FillMethod::Radial360;
+            // A whole pie would read as a full rectangle.
+            image.SetFillAmount(std::min(0.9999f, static_cast<float>(count - k) / static_cast<float>(count)));
+        }
+        for (int piece = 0; piece < count; ++piece) {
+            const float angle = 2 * engine::kPi * (static_cast<float>(piece) + 0.5f) / static_cast<float>(count);
+            const float r = diameter * 0.33f;
+            Caption("Piece" + std::to_string(piece + 1), &parent, label(piece),
+                    {r * std::sin(angle), r * std::cos(angle)}, {180, 70}, 40);
+        }
+    }
+
     engine::World& world;
 };
 
 void BuildLoadingScreen(Builder& b, engine::GameObject& parent, MainMenuUi& ui) {
-    auto& screen = b.Object("LoadingScreen", &parent, false);
+    auto& screen = b.Stretch(b.Object("LoadingScreen", &parent, false));
+    b.Shade(screen, kBackdrop);
+    b.Caption("Title", &screen, "LOADING", {0, 120}, {1200, 140}, 96, kGold);
+    b.Paint(b.At(b.Object("BarBack", &screen), {0, -120}, {1220, 70}), {0.2f, 0.22f, 0.28f, 1});
     auto& bar = b.FilledBar("Bar", &screen);
+    b.At(bar.GetGameObject(), {0, -120}, {1200, 50});
+    bar.color = kPrimary;
+    bar.raycastTarget = false;
     auto& percent = b.Label("Percentage", &screen, "0%");
+    b.At(percent.GetGameObject(), {0, -220}, {400, 80});
+    b.Style(percent, 48);
     auto& filler = screen.AddComponent<ImageFiller>();
     filler.fillImage = &bar;
     filler.percentageText = &percent;
@@ -89,22 +193,48 @@ void BuildLoadingScreen(Builder& b, engine::GameObject& parent, MainMenuUi& ui) 
 }
 
 void BuildLevelSelection(Builder& b, engine::GameObject& parent, MainMenuUi& ui) {
-    auto& panel = b.Object("LevelSelection", &parent, false);
+    // Below the top bar, so the coins stay in sight.
+    auto& panel = b.Stretch(b.Object("LevelSelection", &parent, false), 110);
+    b.Shade(panel, kBackdrop);
     auto& manager = panel.AddComponent<LevelSelectionManager>();
+    // Five columns by three rows; each button shows its state as a band across its foot.
+    struct Mark {
+        const char* text;
+        Color color;
+    };
+    const Mark marks[4] = {{"LOCKED", {0.35f, 0.37f, 0.42f, 1}},
+                           {"WATCH AD", kSecondary},
+                           {"PLAY", kPrimary},
+                           {"DONE", kGood}};
+    auto mark = [&b, &marks](engine::GameObject& button, const char* name, int kind) {
+        auto& o = b.At(b.Object(name, &button, false), {0, -60}, {280, 60});
+        b.Paint(o, marks[kind].color);
+        auto& t = o.AddComponent<engine::Text>();
+        t.text = marks[kind].text;
+        t.alignment = engine::Text::Alignment::MiddleCenter;
+        t.raycastTarget = false;
+        b.Style(t, 34);
+        return &o;
+    };
     for (int i = 0; i < SavedProgress::kLevelCount; ++i) {
         auto& button = b.ButtonObject("Level" + std::to_string(i + 1), &panel, "");
+        b.Look(button, kTile, 40, {-680.0f + 340.0f * static_cast<float>(i % 5), 210.0f - 230.0f * static_cast<float>(i / 5)},
+               {300, 190});
         auto& level = button.GetGameObject().AddComponent<LevelData>();
         level.levelNumber = i;
         level.levelButtonComponent = &button;
-        level.levelText = &b.Label("Label", &button.GetGameObject(), "");
-        level.lockIcon = &b.Object("Lock", &button.GetGameObject(), false);
-        level.watchAdButton = &b.Object("WatchAd", &button.GetGameObject(), false);
-        level.highlight = &b.Object("Highlight", &button.GetGameObject(), false);
-        level.completeCheckmark = &b.Object("Complete", &button.GetGameObject(), false);
+        level.levelText = &b.Caption("Label", &button.GetGameObject(), "", {0, 35}, {280, 90}, 44);
+        level.lockIcon = mark(button.GetGameObject(), "Lock", 0);
+        level.watchAdButton = mark(button.GetGameObject(), "WatchAd", 1);
+        level.highlight = mark(button.GetGameObject(), "Highlight", 2);
+        level.completeCheckmark = mark(button.GetGameObject(), "Complete", 3);
         manager.levels.push_back(&level);
         ui.levelButtons.push_back(&level);
     }
-    b.ButtonObject("BackButton", &panel, "BACK", [&panel] { panel.SetActive(false); });
+    b.Look(b.ButtonObject("BackButton", &panel, "BACK", [&panel] { panel.SetActive(false); }), kSecondary, 44,
+           {170, 80}, {260, 100}, {0, 0});
+    b.At(b.Caption("Title", &panel, "SELECT LEVEL", {}, {}, 72, kGold).GetGameObject(), {0, -70}, {1000, 110},
+         {0.5f, 1});
     manager.loadingCanvas = ui.loadingBar;
     ui.levelSelection = &manager;
 }
@@ -116,36 +246,61 @@ void BuildDailyRewards(Builder& b, MainMenuUi& ui) {
     auto& manager = holder.AddComponent<DailyRewardsManager>();
     auto& canvas = b.Object("DailyRewardsCanvas", &holder, false);
     canvas.AddComponent<engine::Canvas>().sortingOrder = 10;
+    b.Shade(canvas);
+    auto& window = b.At(b.Object("Window", &canvas), {0, 0}, {1640, 820});
+    b.Paint(window, kPanel);
+    b.Caption("Title", &window, "DAILY REWARDS", {0, 330}, {1000, 110}, 72, kGold);
     auto& target = b.Object("CoinsTarget", &canvas);
     target.GetTransform().SetLocalPosition({-800, 480, 0});
-    auto& group = b.Object("Days", &canvas);
+    b.At(target, {-800, 480}, {60, 60});
+    auto& group = b.At(b.Object("Days", &canvas), {0, 60}, {1560, 300});
     for (int i = 0; i < 7; ++i) {
         rewards.rewards.push_back({kDailyRewardAmounts[i], "Coins"});
         auto& dayObject = b.Object("Day" + std::to_string(i + 1), &group);
         dayObject.GetTransform().SetLocalPosition({-600.0f + 200.0f * static_cast<float>(i), 0, 0});
+        b.At(dayObject, {-660.0f + 220.0f * static_cast<float>(i), 0}, {200, 280});
+        b.Paint(dayObject, kTile);
         auto& day = dayObject.AddComponent<DailyRewardDay>();
-        day.dayText = &b.Label("Day", &dayObject, "");
-        day.rewardText = &b.Label("Amount", &dayObject, "");
-        day.claimedMark = &b.Object("Claimed", &dayObject, false);
-        day.availableMark = &b.Object("Available", &dayObject, false);
+        day.dayText = &b.Caption("Day", &dayObject, "", {0, 95}, {200, 60}, 36, kMuted);
+        day.rewardText = &b.Caption("Amount", &dayObject, "", {0, 10}, {200, 90}, 56, kGold);
+        // The marks are bands across the day's foot: claimed days in green, today's in orange.
+        auto band = [&b, &dayObject](const char* name, const char* text, const Color& color) {
+            auto& o = b.At(b.Object(name, &dayObject, false), {0, -95}, {200, 70});
+            b.Paint(o, color);
+            auto& t = o.AddComponent<engine::Text>();
+            t.text = text;
+            t.alignment = engine::Text::Alignment::MiddleCenter;
+            t.raycastTarget = false;
+            b.Style(t, 30);
+            return &o;
+        };
+        day.claimedMark = band("Claimed", "CLAIMED", kGood);
+        day.availableMark = band("Available", "TODAY", kPrimary);
         auto& coins = b.Object("CoinsAnimation", &dayObject, false);
         for (int c = 0; c < 5; ++c) {
             auto& coin = b.Object("Coin" + std::to_string(c), &coins);
             coin.GetTransform().SetLocalPosition({20.0f * static_cast<float>(c), 0, 0});
-            coin.AddComponent<engine::Image>().sprite = "coin";
+            b.At(coin, {-40.0f + 20.0f * static_cast<float>(c), 10}, {44, 44});
+            b.Paint(coin, kGold).sprite = "coin";
             coin.AddComponent<LerpTowardsUi>().speed = 500;
         }
         day.coinsAnimation = &coins;
     }
     face.canvas = &canvas;
     face.dailyRewardsGroup = &group;
-    face.claimButton = &b.ButtonObject("ClaimButton", &canvas, "CLAIM");
-    face.statusText = &b.Label("Status", &canvas, "");
-    auto& offer = b.Object("DoubleRewardPanel", &canvas, false);
+    face.claimButton = &b.Look(b.ButtonObject("ClaimButton", &canvas, "CLAIM"), kPrimary, 52, {0, -260}, {420, 120});
+    face.statusText = &b.Caption("Status", &canvas, "", {0, -140}, {1000, 80}, 44, kMuted);
+    auto& offer = b.Stretch(b.Object("DoubleRewardPanel", &canvas, false));
+    b.Shade(offer);
     face.panelDoubleReward = &offer;
-    b.ButtonObject("DoubleButton", &offer, "x2 WATCH AD", [&manager] { manager.DoubleReward(); });
-    b.ButtonObject("SkipButton", &offer, "NO THANKS", [&manager] { manager.SkipDoubleReward(); });
-    b.ButtonObject("CloseButton", &canvas, "X", [&canvas] { canvas.SetActive(false); });
+    b.Look(b.ButtonObject("DoubleButton", &offer, "x2 WATCH AD", [&manager] { manager.DoubleReward(); }), kPrimary,
+           48, {-250, -60}, {440, 130});
+    b.Look(b.ButtonObject("SkipButton", &offer, "NO THANKS", [&manager] { manager.SkipDoubleReward(); }),
+           kSecondary, 48, {250, -60}, {440, 130});
+    b.Caption("Question", &offer, "DOUBLE YOUR REWARD?", {0, 140}, {1200, 110}, 68, kGold);
+    b.At(b.CloseLook(b.ButtonObject("CloseButton", &canvas, "X", [&canvas] { canvas.SetActive(false); }))
+             .GetGameObject(),
+         {750, 340}, {110, 110});
     rewards.dailyRewardsInterface = &face;
     manager.dailyRewardsInterface = &face;
     manager.dailyRewAnimTargetPos = &target.GetTransform();
@@ -155,83 +310,131 @@ void BuildDailyRewards(Builder& b, MainMenuUi& ui) {
 
 void BuildSevenDayRewards(Builder& b, MainMenuUi& ui) {
     auto& holder = b.Object("SevenDayRewards", nullptr);
+    holder.AddComponent<engine::Canvas>().sortingOrder = 11;
     auto& seven = holder.AddComponent<dailyReward>();
-    seven.rewardMainPanel = &b.Object("RewardMainPanel", &holder, false);
-    seven.congrats_panel = &b.Object("CongratsPanel", seven.rewardMainPanel, false);
+    seven.rewardMainPanel = &b.Stretch(b.Object("RewardMainPanel", &holder, false));
+    b.Shade(*seven.rewardMainPanel, {0.05f, 0.07f, 0.1f, 0.96f});
+    b.Caption("Title", seven.rewardMainPanel, "7 DAY REWARDS", {0, 460}, {1000, 110}, 72, kGold);
+    // The day's picture above the row of seven days.
+    seven.congrats_panel = &b.At(b.Object("CongratsPanel", seven.rewardMainPanel, false), {0, 280}, {900, 260});
     for (int i = 0; i < 7; ++i) {
-        auto& picture = b.Object("Congrats" + std::to_string(i + 1), seven.congrats_panel, false);
-        seven.congrats_image.push_back(&picture.AddComponent<engine::Image>());
-        auto& background = b.Object("Background" + std::to_string(i + 1), seven.rewardMainPanel);
-        seven.reward_backgrounds.push_back(&background.AddComponent<engine::Image>());
-        b.Label("Day", &background, "DAY " + std::to_string(i + 1));
-        b.Object("Claimed", &background, false);
+        auto& picture = b.Stretch(b.Object("Congrats" + std::to_string(i + 1), seven.congrats_panel, false));
+        seven.congrats_image.push_back(&b.Paint(picture, kGood));
+        auto& text = picture.AddComponent<engine::Text>();
+        text.text = "DAY " + std::to_string(i + 1) + " REWARD!\n+" + std::to_string(kDailyRewardAmounts[i]) + " COINS";
+        text.alignment = engine::Text::Alignment::MiddleCenter;
+        text.raycastTarget = false;
+        b.Style(text, 60);
+        auto& background = b.At(b.Object("Background" + std::to_string(i + 1), seven.rewardMainPanel),
+                                {-690.0f + 230.0f * static_cast<float>(i), -20}, {210, 240});
+        seven.reward_backgrounds.push_back(&b.Paint(background, kTile));
+        b.Caption("Day", &background, "DAY " + std::to_string(i + 1), {0, 40}, {200, 80}, 44);
+        auto& claimed = b.At(b.Object("Claimed", &background, false), {0, -70}, {210, 70});
+        b.Paint(claimed, kPrimary);
+        auto& mark = claimed.AddComponent<engine::Text>();
+        mark.text = "TODAY";
+        mark.alignment = engine::Text::Alignment::MiddleCenter;
+        mark.raycastTarget = false;
+        b.Style(mark, 32);
+        b.Caption("Amount", &background, std::to_string(kDailyRewardAmounts[i]), {0, -20}, {200, 70}, 44, kGold);
     }
-    b.ButtonObject("CollectButton", seven.rewardMainPanel, "COLLECT", [&seven] {
+    b.Look(b.ButtonObject("CollectButton", seven.rewardMainPanel, "COLLECT", [&seven] {
         seven.DailyRewardsContainers();
         seven.GetDailyReward();
-    });
+    }), kPrimary, 52, {0, -300}, {440, 130});
     ui.sevenDayRewards = &seven;
 }
 
 void BuildSlideSpin(Builder& b, MainMenuUi& ui) {
     auto& panel = b.Object("SlideSpin", nullptr, false);
+    panel.AddComponent<engine::Canvas>().sortingOrder = 12;
+    b.Shade(panel, kBackdrop);
+    b.Caption("Title", &panel, "SLIDE SPIN", {0, 380}, {1000, 120}, 80, kGold);
     auto& manager = panel.AddComponent<SlideSpinManager>();
     auto& list = panel.AddComponent<ScrollSnap>();
-    auto& content = b.Object("Content", &panel);
+    // The list moves its panels along x; the centred one is the prize.
+    auto& content = b.At(b.Object("Content", &panel), {0, 60}, {1920, 300});
     list.content = &content;
     list.panelSpacing = 260;
     for (int i = 0; i < 8; ++i) {
-        auto& coinPanel = b.Object("Panel" + std::to_string(i + 1), &content);
-        coinPanel.AddComponent<engine::Image>();
-        auto& frame = b.Object("Frame", &coinPanel);
-        b.Label("Amount", &frame, std::to_string(kSlideSpinAmounts[i]));
+        auto& coinPanel = b.At(b.Object("Panel" + std::to_string(i + 1), &content), {0, 0}, {230, 230});
+        coinPanel.AddComponent<engine::Image>().raycastTarget = false;
+        auto& frame = b.Stretch(b.Object("Frame", &coinPanel));
+        // Gold reads on the centred (white) panel and on the others (black) alike.
+        b.Style(b.Label("Amount", &frame, std::to_string(kSlideSpinAmounts[i])), 64, kPrimary).raycastTarget = false;
+        b.Stretch(frame.GetTransform().Find("Amount")->GetGameObject());
         manager.scrollbuttons.push_back(&coinPanel);
     }
-    manager.start = &b.ButtonObject("StartButton", &panel, "SPIN", [&manager] { manager.startSpin(); });
-    manager._cross = &b.ButtonObject("CrossButton", &panel, "X", [&panel] { panel.SetActive(false); });
-    manager.reward_dialog = &b.Object("RewardDialog", &panel, false);
-    manager.coinstext = &b.Label("Coins", manager.reward_dialog, "");
-    b.ButtonObject("OkButton", manager.reward_dialog, "OK", [&manager] { manager.Hide_RewardedDialog(); });
+    b.Paint(b.At(b.Object("Marker", &panel), {0, 220}, {40, 40}), kGold);
+    manager.start = &b.Look(b.ButtonObject("StartButton", &panel, "SPIN", [&manager] { manager.startSpin(); }),
+                            kPrimary, 60, {0, -250}, {440, 140});
+    manager._cross = &b.CloseLook(b.ButtonObject("CrossButton", &panel, "X", [&panel] { panel.SetActive(false); }));
+    manager.reward_dialog = &b.Stretch(b.Object("RewardDialog", &panel, false));
+    b.Shade(*manager.reward_dialog);
+    manager.coinstext = &b.Caption("Coins", manager.reward_dialog, "", {0, 80}, {1200, 140}, 80, kGold);
+    b.Look(b.ButtonObject("OkButton", manager.reward_dialog, "OK", [&manager] { manager.Hide_RewardedDialog(); }),
+           kPrimary, 56, {0, -120}, {360, 130});
     ui.slideSpin = &manager;
     ui.slideList = &list;
 }
 
 void BuildPrizeWheel(Builder& b, MainMenuUi& ui) {
     auto& panel = b.Object("PrizeWheel", nullptr, false);
+    panel.AddComponent<engine::Canvas>().sortingOrder = 12;
+    b.Shade(panel, kBackdrop);
+    b.Caption("Title", &panel, "PRIZE WHEEL", {0, 470}, {1000, 110}, 72, kGold);
     auto& demo = panel.AddComponent<Demo>();
-    auto& wheelObject = b.Object("Wheel", &panel);
+    auto& wheelObject = b.At(b.Object("Wheel", &panel), {-220, -20}, {680, 680});
     auto& wheel = wheelObject.AddComponent<PickerWheel>();
     for (int i = 0; i < 6; ++i)
         wheel.wheelPieces.push_back(
             {std::to_string(kPrizeWheelAmounts[i]), kPrizeWheelAmounts[i], kPrizeWheelChances[i]});
-    wheel.wheelCircle = &b.Object("Circle", &wheelObject).GetTransform();
+    auto& circle = b.Stretch(b.Object("Circle", &wheelObject));
+    wheel.wheelCircle = &circle.GetTransform();
+    b.Sectors(circle, 6, 680, [&wheel](int i) { return wheel.wheelPieces[static_cast<std::size_t>(i)].Label; });
+    b.Paint(b.At(b.Object("Pointer", &wheelObject), {0, 350}, {40, 70}), kWhite);
     wheel.spinDuration = 6;
     demo.pickerWheel = &wheel;
-    demo.uiSpinButton = &b.ButtonObject("SpinButton", &panel, "SPIN");
-    demo.uiCrossButton = &b.ButtonObject("CrossButton", &panel, "X", [&panel] { panel.SetActive(false); });
-    demo.RewardedPanel = &b.Object("RewardedPanel", &panel, false);
-    demo.RewardedPanelText = &b.Label("Text", demo.RewardedPanel, "");
+    demo.uiSpinButton = &b.Look(b.ButtonObject("SpinButton", &panel, "SPIN"), kPrimary, 60, {500, -20}, {400, 150});
+    demo.uiCrossButton =
+        &b.CloseLook(b.ButtonObject("CrossButton", &panel, "X", [&panel] { panel.SetActive(false); }));
+    demo.RewardedPanel = &b.Stretch(b.Object("RewardedPanel", &panel, false));
+    b.Shade(*demo.RewardedPanel);
+    demo.RewardedPanelText = &b.Caption("Text", demo.RewardedPanel, "", {0, 0}, {1400, 200}, 80, kGold);
     ui.prizeWheel = &demo;
     ui.pickerWheel = &wheel;
 }
 
 void BuildFreeWheel(Builder& b, MainMenuUi& ui) {
     auto& panel = b.Object("FreeWheel", nullptr, false);
-    auto& wheelObject = b.Object("Wheel", &panel);
+    panel.AddComponent<engine::Canvas>().sortingOrder = 12;
+    b.Shade(panel, kBackdrop);
+    b.Caption("Title", &panel, "FREE SPIN", {0, 470}, {1000, 110}, 72, kGold);
+    auto& wheelObject = b.At(b.Object("Wheel", &panel), {-220, -20}, {680, 680});
     auto& manager = wheelObject.AddComponent<WheelManager>();
-    manager.text = &b.Label("Money", &panel, "0");
+    b.Sectors(wheelObject, 8, 680,
+              [](int i) { return std::to_string(WheelManager::kPrizes[static_cast<std::size_t>(i)]); });
+    b.Paint(b.At(b.Object("Pointer", &wheelObject), {0, 350}, {40, 70}), kWhite);
+    b.Caption("MoneyCaption", &panel, "WON SO FAR", {500, 280}, {500, 70}, 40, kMuted);
+    manager.text = &b.Caption("Money", &panel, "0", {500, 200}, {500, 110}, 64, kGold);
     manager.totalcashStr = "TotalWheelCash";
-    manager.spin = &b.ButtonObject("SpinButton", &panel, "SPIN", [&manager] { manager.Spin(); });
-    manager.win = &b.Object("WinPopUp", &panel, false);
-    manager.winT = &b.Label("Amount", manager.win, "");
-    b.ButtonObject("OkButton", manager.win, "OK", [&manager] { manager.OkWin(); });
-    b.ButtonObject("CrossButton", &panel, "X", [&panel] { panel.SetActive(false); });
+    manager.spin = &b.Look(b.ButtonObject("SpinButton", &panel, "SPIN", [&manager] { manager.Spin(); }), kPrimary,
+                           60, {500, -20}, {400, 150});
+    manager.win = &b.Stretch(b.Object("WinPopUp", &panel, false));
+    b.Shade(*manager.win);
+    manager.winT = &b.Caption("Amount", manager.win, "", {0, 80}, {1200, 140}, 80, kGold);
+    b.Look(b.ButtonObject("OkButton", manager.win, "OK", [&manager] { manager.OkWin(); }), kPrimary, 56,
+           {0, -120}, {360, 130});
+    b.CloseLook(b.ButtonObject("CrossButton", &panel, "X", [&panel] { panel.SetActive(false); }));
     ui.freeWheel = &manager;
 }
 
 void BuildRewardSlider(Builder& b, MainMenuUi& ui) {
     auto& panel = b.Object("RewardSlider", nullptr, false);
-    auto& sliderObject = b.Object("Needle", &panel);
+    panel.AddComponent<engine::Canvas>().sortingOrder = 12;
+    b.Shade(panel, kBackdrop);
+    b.Caption("Title", &panel, "BONUS", {0, 400}, {1000, 120}, 80, kGold);
+    auto& sliderObject = b.At(b.Object("Needle", &panel), {0, 40}, {1200, 80});
     auto& slider = sliderObject.AddComponent<engine::Slider>();
     slider.interactable = false;
     // The multiplier bands are laid out around 5: 2, 3, 4, 5, 4, 3, 2 from end to end.
@@ -240,12 +443,32 @@ void BuildRewardSlider(Builder& b, MainMenuUi& ui) {
     slider.SetValueWithoutNotify(2);
     auto& reward = panel.AddComponent<RewardSlider>();
     reward.rewardSlider = &slider;
-    reward.rewardText = &b.Label("Reward", &panel, "");
-    b.ButtonObject("ClaimButton", &panel, "CLAIM x", [&reward] { reward.GrantReward(); });
-    b.ButtonObject("NoThanksButton", &panel, "NO THANKS", [&reward, &panel] {
+    reward.rewardText = &b.Caption("Reward", &panel, "", {0, -110}, {1000, 110}, 72, kGold);
+    b.Look(b.ButtonObject("ClaimButton", &panel, "CLAIM x", [&reward] { reward.GrantReward(); }), kPrimary, 52,
+           {-260, -290}, {440, 130});
+    b.Look(b.ButtonObject("NoThanksButton", &panel, "NO THANKS", [&reward, &panel] {
         reward.giverewardwithoutad();
         panel.SetActive(false);
-    });
+    }), kSecondary, 48, {260, -290}, {440, 130});
+    // The multiplier bands over the track, as wide as their stretch of the slider's 2 to 8.
+    const struct {
+        float from, to;
+        int multiplier;
+    } bands[] = {{2, 3, 2}, {3, 4, 3}, {4, 4.5f, 4}, {4.5f, 5.5f, 5}, {5.5f, 6.5f, 4}, {6.5f, 7.5f, 3}, {7.5f, 8, 2}};
+    const Color shades[4] = {{0.3f, 0.5f, 0.8f, 1}, {0.3f, 0.7f, 0.4f, 1}, {0.95f, 0.62f, 0.15f, 1},
+                             {0.85f, 0.25f, 0.25f, 1}};
+    auto& row = b.At(b.Object("Bands", &panel), {0, 150}, {1200, 100});
+    for (const auto& band : bands) {
+        const float width = (band.to - band.from) * 200;
+        const float centre = (band.from + band.to) * 0.5f * 200 - 1000;
+        auto& o = b.At(b.Object("x" + std::to_string(band.multiplier), &row), {centre, 0}, {width - 6, 100});
+        b.Paint(o, shades[band.multiplier - 2]);
+        auto& t = o.AddComponent<engine::Text>();
+        t.text = "x" + std::to_string(band.multiplier);
+        t.alignment = engine::Text::Alignment::MiddleCenter;
+        t.raycastTarget = false;
+        b.Style(t, 48);
+    }
     ui.rewardSlider = &reward;
 }
 
@@ -258,9 +481,15 @@ SplashUi BuildSplashLoadingBar(engine::Context& ctx) {
     ui.splash = &root.AddComponent<Splash>();
     auto& canvas = b.Object("LoadingCanvas", &root);
     canvas.AddComponent<engine::Canvas>();
+    b.Shade(canvas, kBackdrop);
     ui.canvas = &canvas;
+    b.Caption("Title", &canvas, "CELLBREAK", {0, 160}, {1400, 200}, 140, kGold);
+    b.Paint(b.At(b.Object("BarBack", &canvas), {0, -200}, {1220, 70}), {0.2f, 0.22f, 0.28f, 1});
     ui.bar = &b.FilledBar("Bar", &canvas);
-    ui.percentage = &b.Label("Percentage", &canvas, "0%");
+    b.At(ui.bar->GetGameObject(), {0, -200}, {1200, 50});
+    ui.bar->color = kPrimary;
+    ui.bar->raycastTarget = false;
+    ui.percentage = &b.Caption("Percentage", &canvas, "0%", {0, -300}, {400, 80}, 48);
     auto& filler = canvas.AddComponent<ImageFiller>();
     filler.fillImage = ui.bar;
     filler.percentageText = ui.percentage;
@@ -276,15 +505,19 @@ SplashUi BuildSplashLoadingBar(engine::Context& ctx) {
 RewardPromptUi BuildRewardPrompt(engine::Context& ctx, engine::GameObject& dialog, bool levelComplete) {
     Builder b(ctx);
     RewardPromptUi ui;
-    auto& panel = b.Object("RewardPrompt", &dialog);
+    auto& panel = b.At(b.Object("RewardPrompt", &dialog), {0, -20}, {760, 220});
+    b.Paint(panel, kPanel);
     ui.panel = &panel;
-    b.Label("Offer", &panel, levelComplete ? "+500 COINS" : "REVIVE?");
-    ui.count = &b.Label("Count", &panel, "3");
+    b.Caption("Offer", &panel, levelComplete ? "+500 COINS" : "REVIVE?", {-120, 50}, {460, 90}, 52, kGold);
     auto& ring = b.FilledBar("Ring", &panel);
+    b.At(ring.GetGameObject(), {240, 50}, {110, 110});
+    ring.color = kPrimary;
+    ring.raycastTarget = false;
     ring.fillMethod = engine::Image::FillMethod::Radial360;
     ring.SetFillAmount(1);
-    ui.afterReward = &b.Object("RewardPaid", &dialog, false);
-    b.Label("Text", ui.afterReward, "+500 COINS");
+    ui.count = &b.Caption("Count", &panel, "3", {240, 50}, {110, 110}, 56);
+    ui.afterReward = &b.At(b.Object("RewardPaid", &dialog, false), {0, -20}, {760, 120});
+    b.Caption("Text", ui.afterReward, "+500 COINS", {0, 0}, {760, 120}, 64, kGold);
     auto& prompt = panel.AddComponent<CountdownTimer>();
     prompt.countdownText = ui.count;
     prompt.countdownDuration = 3;
@@ -293,10 +526,10 @@ RewardPromptUi BuildRewardPrompt(engine::Context& ctx, engine::GameObject& dialo
     prompt.afterReward = ui.afterReward;
     prompt.ISlEVELcOMPLETE = levelComplete;
     ui.prompt = &prompt;
-    b.ButtonObject("SkipButton", &panel, "NO THANKS", [&prompt, &panel] {
+    b.Look(b.ButtonObject("SkipButton", &panel, "NO THANKS", [&prompt, &panel] {
         prompt.MISSout();
         panel.SetActive(false);
-    });
+    }), kSecondary, 40, {0, -55}, {300, 80});
     return ui;
 }
 
@@ -305,6 +538,7 @@ MainMenuUi BuildMainMenuUi(engine::Context& ctx) {
     MainMenuUi ui;
     auto& root = b.Object("MainMenu", nullptr);
     root.AddComponent<engine::Canvas>();
+    b.Paint(root, kBackdrop);
     ui.root = &root;
     auto& menu = root.AddComponent<MainMenuManager>();
     ui.menu = &menu;
@@ -314,10 +548,16 @@ MainMenuUi BuildMainMenuUi(engine::Context& ctx) {
     menu._buttonClick = ctx.audio->Clips().Register("ButtonClick", 0.1f);
     for (int i = 0; i < SavedProgress::kLevelCount; ++i) menu._levels.push_back({i});
 
-    auto& topbar = b.Object("TopBar", &root);
+    auto& topbar = b.At(b.Object("TopBar", &root), {0, -55}, {1920, 110}, {0.5f, 1});
+    b.Paint(topbar, {0.04f, 0.05f, 0.08f, 1});
     menu.topbar = &topbar;
     auto& coins = topbar.AddComponent<ShowCoins>();
     coins.CoinText = &b.Label("Coins", &topbar, "0");
+    b.At(coins.CoinText->GetGameObject(), {-190, 0}, {300, 90}, {1, 0.5f});
+    b.Style(*coins.CoinText, 56, kGold).alignment = engine::Text::Alignment::MiddleLeft;
+    b.Paint(b.At(b.Object("CoinIcon", &topbar), {-380, 0}, {64, 64}, {1, 0.5f}), kGold).sprite = "coin";
+    b.At(b.Caption("GameTitle", &topbar, "CELLBREAK", {}, {}, 64, kWhite).GetGameObject(), {260, 0}, {460, 100},
+         {0, 0.5f});
     menu.PlayerCoinsTxt = coins.CoinText;
     ui.coins = &coins;
 
@@ -332,36 +572,44 @@ MainMenuUi BuildMainMenuUi(engine::Context& ctx) {
     BuildRewardSlider(b, ui);
 
     // The time of day is the level's look: the choice is stored, then the levels open.
-    auto& time = b.Object("TimeSelection", &root, false);
+    auto& time = b.Stretch(b.Object("TimeSelection", &root, false), 110);
+    b.Shade(time, kBackdrop);
+    b.Caption("Title", &time, "CHOOSE THE TIME OF DAY", {0, 300}, {1400, 120}, 72, kGold);
     menu.timeSelection = &time;
     auto* filler = ui.loadingBar;
     auto* levels = menu.LevelSelection;
-    b.ButtonObject("DayButton", &time, "DAY", [filler, levels, &time] {
+    b.Look(b.ButtonObject("DayButton", &time, "DAY", [filler, levels, &time] {
         filler->SetDay(0);
         time.SetActive(false);
         levels->SetActive(true);
-    });
-    b.ButtonObject("NightButton", &time, "NIGHT", [filler, levels, &time] {
+    }), {0.86f, 0.52f, 0.12f, 1}, 80, {-300, -20}, {500, 320});
+    b.Look(b.ButtonObject("NightButton", &time, "NIGHT", [filler, levels, &time] {
         filler->SetDay(1);
         time.SetActive(false);
         levels->SetActive(true);
-    });
+    }), {0.18f, 0.22f, 0.45f, 1}, 80, {300, -20}, {500, 320});
 
-    auto& main = b.Object("MainPanel", &root);
+    auto& main = b.Stretch(b.Object("MainPanel", &root), 110);
     menu.mainmenu = &main;
     auto* m = &menu;
-    b.ButtonObject("PlayButton", &main, "PLAY", [m] {
+    b.Caption("Tagline", &main, "BREAK OUT. STAY UNSEEN.", {0, 360}, {1400, 90}, 48, kMuted);
+    b.Look(b.ButtonObject("PlayButton", &main, "PLAY", [m] {
         m->OnPlay();
         m->NextMode();
-    });
-    b.ButtonObject("FreeCoinsButton", &main, "FREE COINS", [m] { m->FreeCoins(); });
+    }), kPrimary, 96, {0, 170}, {560, 200});
+    // The prizes in one row under PLAY, the links in a row under them.
+    auto prize = [](int i) { return Vec2{-780.0f + 260.0f * static_cast<float>(i), -80}; };
+    const Vec2 prizeSize{240, 130};
+    b.Look(b.ButtonObject("FreeCoinsButton", &main, "FREE COINS", [m] { m->FreeCoins(); }), kSecondary, 36,
+           prize(0), prizeSize);
     auto* rewards = ui.dailyRewards;
-    b.ButtonObject("DailyRewardsButton", &main, "DAILY", [m, rewards] {
+    b.Look(b.ButtonObject("DailyRewardsButton", &main, "DAILY", [m, rewards] {
         m->OnPlay();
         rewards->Open();
-    });
+    }), kSecondary, 36, prize(1), prizeSize);
     auto* sevenDays = ui.sevenDayRewards;
-    b.ButtonObject("SevenDaysButton", &main, "7 DAYS", [sevenDays] { sevenDays->rewardActivation(); });
+    b.Look(b.ButtonObject("SevenDaysButton", &main, "7 DAYS", [sevenDays] { sevenDays->rewardActivation(); }),
+           kSecondary, 36, prize(2), prizeSize);
     auto open = [m](engine::GameObject* panel) {
         return [m, panel] {
             m->OnPlay();
@@ -369,30 +617,53 @@ MainMenuUi BuildMainMenuUi(engine::Context& ctx) {
             panel->SetActive(true);
         };
     };
-    b.ButtonObject("SlideSpinButton", &main, "SLOT", open(&ui.slideSpin->GetGameObject()));
-    b.ButtonObject("PrizeWheelButton", &main, "WHEEL", open(&ui.prizeWheel->GetGameObject()));
-    b.ButtonObject("FreeWheelButton", &main, "FREE SPIN",
-                   open(&ui.freeWheel->GetTransform().Parent()->GetGameObject()));
-    b.ButtonObject("RewardSliderButton", &main, "BONUS", open(&ui.rewardSlider->GetGameObject()));
-    b.ButtonObject("RateUsButton", &main, "RATE US", [m] { m->OnRateUs(); });
-    b.ButtonObject("MoreGamesButton", &main, "MORE GAMES", [m] { m->QuorvaneOpen(); });
-    b.ButtonObject("DebuggerButton", &main, "ADS DEBUG", [m] { m->ShowMediationDebugger(); });
-    menu.soundon =
-        &b.ButtonObject("SoundOnButton", &main, "SOUND ON", [m] { m->soundons(); }).GetGameObject();
-    menu.soundoff =
-        &b.ButtonObject("SoundOffButton", &main, "SOUND OFF", [m] { m->soundoffs(); }).GetGameObject();
-    b.ButtonObject("BackButton", &main, "EXIT", [m] { m->OnBack(); });
+    b.Look(b.ButtonObject("SlideSpinButton", &main, "SLOT", open(&ui.slideSpin->GetGameObject())), kSecondary, 36,
+           prize(3), prizeSize);
+    b.Look(b.ButtonObject("PrizeWheelButton", &main, "WHEEL", open(&ui.prizeWheel->GetGameObject())), kSecondary,
+           36, prize(4), prizeSize);
+    b.Look(b.ButtonObject("FreeWheelButton", &main, "FREE SPIN",
+                          open(&ui.freeWheel->GetTransform().Parent()->GetGameObject())),
+           kSecondary, 36, prize(5), prizeSize);
+    b.Look(b.ButtonObject("RewardSliderButton", &main, "BONUS", open(&ui.rewardSlider->GetGameObject())),
+           kSecondary, 36, prize(6), prizeSize);
+    const Color link{0.24f, 0.27f, 0.36f, 1};
+    b.Look(b.ButtonObject("RateUsButton", &main, "RATE US", [m] { m->OnRateUs(); }), link, 34, {-330, -290},
+           {300, 100});
+    b.Look(b.ButtonObject("MoreGamesButton", &main, "MORE GAMES", [m] { m->QuorvaneOpen(); }), link, 34,
+           {0, -290}, {300, 100});
+    b.Look(b.ButtonObject("DebuggerButton", &main, "ADS DEBUG", [m] { m->ShowMediationDebugger(); }), link, 34,
+           {330, -290}, {300, 100});
+    // One of the two sound buttons shows at a time, in the same place.
+    menu.soundon = &b.Look(b.ButtonObject("SoundOnButton", &main, "SOUND ON", [m] { m->soundons(); }), link, 34,
+                           {170, 80}, {280, 100}, {0, 0})
+                        .GetGameObject();
+    menu.soundoff = &b.Look(b.ButtonObject("SoundOffButton", &main, "SOUND OFF", [m] { m->soundoffs(); }), link,
+                            34, {170, 80}, {280, 100}, {0, 0})
+                         .GetGameObject();
+    b.Look(b.ButtonObject("BackButton", &main, "EXIT", [m] { m->OnBack(); }), kClose, 40, {-150, 80},
+           {240, 100}, {1, 0});
 
-    menu.descriptoinpannel = &b.Object("DescriptionPanel", &root, false);
-    b.Label("Loading", menu.descriptoinpannel, "GET READY");
-    auto& quit = b.Object("QuitPanel", &root, false);
+    menu.descriptoinpannel = &b.Stretch(b.Object("DescriptionPanel", &root, false));
+    b.Shade(*menu.descriptoinpannel, kBackdrop);
+    b.Caption("Loading", menu.descriptoinpannel, "GET READY", {0, 0}, {1400, 200}, 110, kGold);
+    auto& quit = b.Stretch(b.Object("QuitPanel", &root, false));
+    b.Shade(quit);
     menu.quitpannel = &quit;
     // The back key opens the window without the panel, so the window is not inside it.
-    auto& window = b.Object("QuitWindow", &root, false);
+    auto& window = b.At(b.Object("QuitWindow", &root, false), {0, 0}, {900, 480});
+    b.Shade(window, kPanel);
     menu._quitWindow = &window;
-    b.Label("Question", &window, "QUIT THE GAME?");
-    b.ButtonObject("YesButton", &window, "YES", [m] { m->OnQuitYes(); });
-    b.ButtonObject("NoButton", &window, "NO", [m] { m->OnQuitNo(); });
+    b.Caption("Question", &window, "QUIT THE GAME?", {0, 110}, {800, 120}, 68);
+    b.Look(b.ButtonObject("YesButton", &window, "YES", [m] { m->OnQuitYes(); }), kClose, 56, {-200, -100},
+           {320, 130});
+    b.Look(b.ButtonObject("NoButton", &window, "NO", [m] { m->OnQuitNo(); }), kGood, 56, {200, -100}, {320, 130});
+
+    // Drawn (and hit) in child order: the screens that open over the main panel come after it.
+    for (engine::GameObject* over : {&ui.levelSelection->GetGameObject(), &time, menu.descriptoinpannel, &quit,
+                                     &window, &ui.loadingBar->GetGameObject()}) {
+        over->GetTransform().SetParent(nullptr, false);
+        over->GetTransform().SetParent(&root.GetTransform(), false);
+    }
     return ui;
 }
 

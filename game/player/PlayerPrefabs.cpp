@@ -14,6 +14,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshShape.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISprite.h"
@@ -80,6 +81,12 @@ void BuildPlayer(engine::Context& ctx, engine::GameObject& root, InputMode mode)
     capsule.center = {0, 0.9f, 0};
     capsule.radius = 0.3f;
     capsule.height = 1.8f;
+    // Drawn as its collider: a capsule of the collider's diameter and height.
+    auto& shape = root.AddComponent<engine::MeshShape>();
+    shape.shape = engine::MeshShape::Shape::Capsule;
+    shape.size = {capsule.radius * 2, capsule.height, capsule.radius * 2};
+    shape.center = capsule.center;
+    shape.color = {0.9f, 0.5f, 0.12f, 1};
     // Reach in front of the player: guards' capsules entering it take blows.
     auto& reach = root.AddComponent<engine::SphereCollider>();
     reach.isTrigger = true;

@@ -20,7 +20,9 @@
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenRotation.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
 #include "game/security/CCTV_Camera.h"
 #include "game/security/ClassLockPicking.h"
 #include "game/security/DigitalLock.h"
@@ -28,6 +30,7 @@
 #include "game/security/EnemyDomain.h"
 #include "game/security/PickLocks.h"
 #include "game/security/PoliceCar.h"
+#include "game/security/RectFollowsTransform.h"
 #include "game/security/WaypointMover.h"
 
 #include <string>
@@ -54,6 +57,40 @@ engine::UILabel& Label(engine::Context& ctx, const std::string& name, engine::Ga
     return label;
 }
 
+// Lock-screen layout on the 1920 x 1080 canvas: a rectangle of `size` whose centre sits `pos`
+// from the anchor point in the parent.
+engine::RectTransform& Place(engine::GameObject& object, engine::Vec2 pos, engine::Vec2 size,
+                             engine::Vec2 anchor = {0.5f, 0.5f}) {
+    auto* rect = object.GetComponent<engine::RectTransform>();
+    if (!rect) rect = &object.AddComponent<engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = anchor;
+    rect->anchoredPosition = pos;
+    rect->sizeDelta = size;
+    return *rect;
+}
+
+engine::UISprite& Paint(engine::GameObject& object, const engine::Color& color) {
+    auto& sprite = object.AddComponent<engine::UISprite>();
+    sprite.color = color;
+    return sprite;
+}
+
+engine::UILabel& Styled(engine::UILabel& label, engine::Vec2 pos, engine::Vec2 size, int fontSize,
+                        const engine::Color& color = {1, 1, 1, 1}) {
+    Place(label.GetGameObject(), pos, size);
+    label.fontSize = fontSize;
+    label.color = color;
+    return label;
+}
+
+// A tweened part drawn where its Transform is: `origin` at local zero, 250 canvas units a lock unit.
+void Follow(engine::GameObject& object, engine::Vec2 origin, engine::Vec2 size, float liftPerDegree = 0) {
+    Place(object, origin, size);
+    auto& follow = object.AddComponent<RectFollowsTransform>();
+    follow.origin = origin;
+    follow.liftPerDegree = liftPerDegree;
+}
+
 // Pins along x, their catch windows and the pick's slide: the tip crosses every window twice
 // per round trip of the slide.
 constexpr float kPinX[5] = {-1.6f, -0.8f, 0.0f, 0.8f, 1.6f};
@@ -66,11 +103,15 @@ ClassLockPicking& BuildClassicLockScreen(engine::Context& ctx, engine::GameObjec
     auto& world = *ctx.world;
     world.BeginBuild();
     auto& root = Child(ctx, "ClassicLock", parent);
+    Place(root, {0, 0}, {1920, 1080});
+    Paint(root, {0.1f, 0.08f, 0.06f, 0.97f});
     auto& lock = root.AddComponent<ClassLockPicking>();
     auto& source = root.AddComponent<engine::AudioSource>();
     source.playOnAwake = false;
 
+    // A tap anywhere on the screen lifts the pick.
     auto& container = Child(ctx, "Container", &root).AddComponent<engine::UIButton>();
+    Place(container.GetGameObject(), {0, 0}, {1920, 1080});
     container.onClick.AddListener([&lock] { lock.containerTouched(); });
 
     auto& pick = Child(ctx, "Pick", &root, {-kSlideHalfWidth, -1, 0});
@@ -80,12 +121,24 @@ ClassLockPicking& BuildClassicLockScreen(engine::Context& ctx, engine::GameObjec
     slide.style = engine::UITweener::Style::PingPong;
     slide.duration = 3;
     slide.SetEnabled(false);
+    // Drawn as an upright rake under the pins, lifted as it turns.
+    Follow(pick, {0, 40}, {44, 240}, 4);
+    Paint(pick, {0.75f, 0.78f, 0.82f, 1});
     // On the pick's pivot, so lifting (a turn about z) does not move it along x.
     auto& tip = Child(ctx, "Tip", &pick);
+    Place(tip, {0, 120}, {60, 40});
+    Paint(tip, {0.95f, 0.3f, 0.2f, 1});
 
+    // The lock's housing, with the pins standing in it.
     auto& pins = Child(ctx, "Pins", &root);
+    Place(pins, {0, 0}, {1920, 1080});
+    auto& housing = Child(ctx, "Housing", &pins);
+    Place(housing, {0, 60}, {1160, 300});
+    Paint(housing, {0.62f, 0.48f, 0.2f, 1});
     for (int i = 0; i < 5; ++i) {
         auto& pinObject = Child(ctx, "Pin" + std::to_string(i), &pins, {kPinX[i], 0, 0});
+        Follow(pinObject, {0, 60}, {80, 240});
+        Paint(pinObject, {0.85f, 0.85f, 0.9f, 1});
         auto& raise = pinObject.AddComponent<engine::TweenPosition>();
         raise.from = {kPinX[i], 0, 0};
         raise.to = {kPinX[i], 0.5f, 0};
@@ -97,7 +150,10 @@ ClassLockPicking& BuildClassicLockScreen(engine::Context& ctx, engine::GameObjec
         lock._locks.push_back(&pin);
     }
 
+    // The shackle over the housing, which rises as the lock opens.
     auto& body = Child(ctx, "LockBody", &root);
+    Follow(body, {0, 250}, {700, 60});
+    Paint(body, {0.5f, 0.5f, 0.55f, 1});
     auto& bodyTween = body.AddComponent<engine::TweenPosition>();
     bodyTween.from = {0, 0, 0};
     bodyTween.to = {0, 0.6f, 0};
@@ -105,6 +161,8 @@ ClassLockPicking& BuildClassicLockScreen(engine::Context& ctx, engine::GameObjec
     bodyTween.SetEnabled(false);
 
     auto& cylinder = Child(ctx, "Cylinder", &root);
+    Place(cylinder, {720, 60}, {220, 220});
+    Paint(cylinder, {0.3f, 0.25f, 0.2f, 1});
     auto& turn = cylinder.AddComponent<engine::TweenRotation>();
     turn.from = {0, 0, 0};
     turn.to = {0, 0, 90};
@@ -116,7 +174,11 @@ ClassLockPicking& BuildClassicLockScreen(engine::Context& ctx, engine::GameObjec
     lock._tweenReference = &slide;
     lock._tweenLockReference = &bodyTween;
     lock._tweenRotatorReference = &turn;
-    lock._countDownTimerReference = &Label(ctx, "CountDown", &root, "Count Down:000");
+    lock._countDownTimerReference =
+        &Styled(Label(ctx, "CountDown", &root, "Count Down:000"), {0, 480}, {800, 90}, 56);
+    Place(lock._countDownTimerReference->GetGameObject(), {0, -70}, {800, 90}, {0.5f, 1});
+    Styled(Label(ctx, "Hint", &root, "Tap when the pick is under a pin"), {0, -440}, {1400, 80}, 44,
+           {0.95f, 0.85f, 0.6f, 1});
     lock._defaultPinHeight = 0;
     lock._maxPinHeight = 20;
     lock._pinIncrementalValue = 5;
@@ -134,31 +196,45 @@ DigitalLock& BuildDigitalLockScreen(engine::Context& ctx, engine::GameObject* pa
     auto& world = *ctx.world;
     world.BeginBuild();
     auto& root = Child(ctx, "DigitalLock", parent);
+    Place(root, {0, 0}, {1920, 1080});
+    Paint(root, {0.08f, 0.1f, 0.14f, 0.97f});
     auto& lock = root.AddComponent<DigitalLock>();
     auto& source = root.AddComponent<engine::AudioSource>();
     source.playOnAwake = false;
 
-    lock._passwordField = &Label(ctx, "PasswordField", &root, "Enter Code");
-    lock._triesCount = &Label(ctx, "Tries", &root, "Try:3");
-    lock._countDownTimer = &Label(ctx, "Time", &root, "Time:000");
+    // The display over the keypad, tries and time above it, the codes found in the level beside it.
+    lock._passwordField =
+        &Styled(Label(ctx, "PasswordField", &root, "Enter Code"), {0, 330}, {700, 110}, 64, {0.5f, 1, 0.6f, 1});
+    Paint(lock._passwordField->GetGameObject(), {0.02f, 0.05f, 0.03f, 1});
+    Styled(Label(ctx, "CodesCaption", &root, "CODES"), {-700, 220}, {300, 70}, 40, {0.7f, 0.75f, 0.85f, 1});
+    lock._triesCount = &Styled(Label(ctx, "Tries", &root, "Try:3"), {-600, 440}, {300, 70}, 44);
+    lock._countDownTimer = &Styled(Label(ctx, "Time", &root, "Time:000"), {600, 440}, {300, 70}, 44);
     for (int i = 0; i < 3; ++i)
-        lock._combinations.push_back(&Label(ctx, "Combination" + std::to_string(i), &root, ""));
+        lock._combinations.push_back(&Styled(Label(ctx, "Combination" + std::to_string(i), &root, ""),
+                                             {-700, 120.0f - 110.0f * static_cast<float>(i)}, {300, 90}, 48,
+                                             {1, 0.85f, 0.3f, 1}));
     lock._lockButtonClick = Clip(ctx, securityclips::kLockButtonClick, 0.1f);
     lock._accessGranted = Clip(ctx, securityclips::kAccessGranted, 1.0f);
     lock._accessDenied = Clip(ctx, securityclips::kAccessDenied, 0.6f);
 
+    // Keys in a 3 x 4 grid: 1 to 9, then back space, 0 and return.
     auto& keypad = Child(ctx, "Keypad", &root);
+    Place(keypad, {0, -140}, {1920, 1080});
+    auto key = [&ctx, &keypad](const std::string& name, int slot, const char* caption) -> engine::GameObject& {
+        auto& k = Child(ctx, name, &keypad);
+        Place(k, {-190.0f + 190.0f * static_cast<float>(slot % 3), 160.0f - 150.0f * static_cast<float>(slot / 3)},
+              {170, 130});
+        Paint(k, {0.25f, 0.3f, 0.4f, 1});
+        Styled(Label(ctx, "Caption", &k, caption), {0, 0}, {170, 130}, 56);
+        return k;
+    };
     for (int digit = 0; digit <= 9; ++digit) {
-        auto& key = Child(ctx, std::to_string(digit), &keypad);
-        key.AddComponent<engine::UIButton>().onClick.AddListener(
-            [&lock, object = &key] { lock.OnDigitEnter(object); });
+        const std::string name = std::to_string(digit);
+        auto& k = key(name, digit == 0 ? 10 : digit - 1, name.c_str());
+        k.AddComponent<engine::UIButton>().onClick.AddListener([&lock, object = &k] { lock.OnDigitEnter(object); });
     }
-    Child(ctx, "BackSpace", &keypad).AddComponent<engine::UIButton>().onClick.AddListener([&lock] {
-        lock.OnBackSpace();
-    });
-    Child(ctx, "Return", &keypad).AddComponent<engine::UIButton>().onClick.AddListener([&lock] {
-        lock.OnReturn();
-    });
+    key("BackSpace", 9, "<").AddComponent<engine::UIButton>().onClick.AddListener([&lock] { lock.OnBackSpace(); });
+    key("Return", 11, "OK").AddComponent<engine::UIButton>().onClick.AddListener([&lock] { lock.OnReturn(); });
 
     root.SetActive(false);
     world.EndBuild();
