@@ -24,6 +24,18 @@ function(cellbreak_layer name dir)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC cellbreak_options ${ARGN})
+  cellbreak_precompile(${name})
+endfunction()
+
+# The heavy standard and third-party headers almost every file includes, compiled once per
+# target: it roughly halves a clean build.
+function(cellbreak_precompile target)
+  if(CELLBREAK_NO_PCH)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE
+    <algorithm> <functional> <map> <memory> <string> <string_view> <vector>
+    <nlohmann/json.hpp> <glm/glm.hpp> <glm/gtc/quaternion.hpp> ${ARGN})
 endfunction()
 
 # cellbreak_tests(NAME DIR DEPS... [EXCLUDE SUBDIR...]): one GoogleTest executable from every
@@ -44,6 +56,7 @@ function(cellbreak_tests name dir)
   add_executable(${name} ${sources} ${support})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests/support)
   target_link_libraries(${name} PRIVATE cellbreak_options ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
+  cellbreak_precompile(${name} <gtest/gtest.h>)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 120)
 endfunction()

@@ -69,6 +69,8 @@ GameSession::GameSession(const nlohmann::json& profile, SessionOptions options)
         console_ = std::make_unique<engine::ConsoleSink>();
         ctx.log->AddSink(console_.get());
     }
+    // A windowed session would otherwise keep a record per frame for as long as it runs.
+    if (!options_.headless) ctx.trace->SetKeepInMemory(false);
     taps_ = std::make_unique<TraceTaps>(ctx);
 
     const nlohmann::json empty = nlohmann::json::object();

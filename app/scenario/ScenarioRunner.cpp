@@ -129,7 +129,11 @@ ScenarioResult RunScenario(const nlohmann::json& scenario, const ScenarioOptions
     }
     GameSession session(scenario, sessionOptions);
     engine::Trace& trace = *session.Ctx().trace;
-    if (options.writer) trace.SetWriter(options.writer);
+    if (options.writer) {
+        // Records made while the session was assembled (the scenario's prefs) go out first.
+        for (const auto& record : trace.Records()) options.writer(record);
+        trace.SetWriter(options.writer);
+    }
     for (const auto& e : session.Errors()) {
         result.errors.push_back(e);
         trace.Record("error", {{"step", nullptr}, {"why", e}});

@@ -90,3 +90,14 @@ TEST(ScenarioRunner, TheSameScenarioTwiceGivesTheSameTrace) {
     EXPECT_EQ(a.trace, b.trace);
     EXPECT_FALSE(a.trace.empty());
 }
+
+TEST(ScenarioRunner, TheTraceWriterGetsEveryRecordIncludingThoseOfTheSetUp) {
+    std::vector<json> written;
+    cellbreak::ScenarioOptions options;
+    options.writer = [&](const json& r) { written.push_back(r); };
+    auto result = RunScenario(json::parse(R"({"prefs": {"PlayerCoins": 5}, "steps": [{"wait": 0.5}]})"), options);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(written, result.trace);
+    ASSERT_FALSE(OfKind(written, "pref").empty());
+    EXPECT_EQ(OfKind(written, "pref")[0]["key"], "PlayerCoins");
+}
