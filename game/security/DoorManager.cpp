@@ -24,7 +24,8 @@ void DoorManager::OnTriggerEnter(engine::Collider& other) {
 
 void DoorManager::openLockScreen() {
     // Play goes on behind the end-of-level dialogs; a door reached then opens nothing.
-    if (Gamemanager* manager = Gamemanager::_gameManagerInstance.Get(); manager && manager->_gameDecision) return;
+    if (Gamemanager* manager = Gamemanager::_gameManagerInstance.Get(); manager && manager->_gameDecision)
+        return;
     if (!_classicLock && !_digitalLocks) fetchLocks();
     if (_lockType == LockType::Digital) {
         if (!_digitalLocks) {

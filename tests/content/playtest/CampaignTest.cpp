@@ -70,11 +70,12 @@ TEST(Campaign, LevelOneThenLevelTwoPickedFromTheMenu) {
         play.Click("Canvas/GameplayButtons/SwitchWeaponButton");
     ASSERT_TRUE(play.Shown("Canvas/GameplayButtons/BatButton"));
     ASSERT_TRUE(play.WalkTo({1, 0, 1}, 0.4f, 8, [&] { return second._playerInSight; }));
-    ASSERT_TRUE(play.WaitUntil([&] { return second._playerInSight; }, 15.0)) << "the patrol notices the player";
+    ASSERT_TRUE(play.WaitUntil([&] { return second._playerInSight; }, 15.0))
+        << "the patrol notices the player";
     ASSERT_TRUE(play.WaitUntil(
         [&] {
-            return engine::Distance(second.GetTransform().Position(), play.Player().GetTransform().Position()) <
-                   second._fightingDistance;
+            return engine::Distance(second.GetTransform().Position(),
+                                    play.Player().GetTransform().Position()) < second._fightingDistance;
         },
         8.0));
     for (int i = 0; i < 20 && !second._enemyDeath; ++i) {

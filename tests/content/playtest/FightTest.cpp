@@ -27,8 +27,8 @@ void LetTheGuardComeUp(Playthrough& play, Enemy& guard) {
     play.Stop();
     ASSERT_TRUE(play.WaitUntil(
         [&] {
-            return engine::Distance(guard.GetTransform().Position(), play.Player().GetTransform().Position()) <
-                   guard._fightingDistance;
+            return engine::Distance(guard.GetTransform().Position(),
+                                    play.Player().GetTransform().Position()) < guard._fightingDistance;
         },
         6.0));
     play.Wait(0.3);

@@ -7,13 +7,13 @@
 #include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/UILabel.h"
-#include "engine/render/Camera.h"
 #include "game/level/Gamemanager.h"
-#include "game/player/PlayerHealthManager.h"
 #include "game/player/InputHandler.h"
+#include "game/player/PlayerHealthManager.h"
 #include "game/player/StateManager.h"
 #include "game/security/ClassLockPicking.h"
 #include "game/security/DigitalLock.h"
@@ -48,8 +48,9 @@ void WalkIntoTheDoor(Playthrough& play, const std::string& door) {
     ASSERT_NE(zone, nullptr);
     const engine::Vec3 front = zone->GetTransform().Position() - engine::Vec3{0, 0, 2.5f};
     ASSERT_TRUE(play.WalkTo({front.x, 0, front.z}, 0.3f, 15));
-    ASSERT_TRUE(play.WalkTo(zone->GetTransform().Position(), 0.2f, 5, [&] { return play.Manager()._pickingLock; }))
-        << "the lock screen opens at the door";
+    ASSERT_TRUE(play.WalkTo(zone->GetTransform().Position(), 0.2f, 5, [&] {
+        return play.Manager()._pickingLock;
+    })) << "the lock screen opens at the door";
     play.Stop();
 }
 
@@ -71,7 +72,8 @@ TEST(Locks, TheClassicLockIsPickedPinByPinAndOpensTheDoor) {
                 if (lock._pickingStatus) return false;
                 const float tip = lock._referenceObject->Position().x;
                 for (PickLocks* pin : lock._locks)
-                    if (!pin->_lockStatus && std::abs(tip - pin->GetTransform().Position().x) < pin->_offset * 0.5f)
+                    if (!pin->_lockStatus &&
+                        std::abs(tip - pin->GetTransform().Position().x) < pin->_offset * 0.5f)
                         return true;
                 return false;
             },
@@ -103,7 +105,9 @@ TEST(Locks, TheClassicLockIsPickedPinByPinAndOpensTheDoor) {
 }
 
 // Reads the three codes the keypad shows, in order.
-std::string Code(Playthrough& play, int i) { return play.Label("LockCanvas/DigitalLock/Combination" + std::to_string(i)); }
+std::string Code(Playthrough& play, int i) {
+    return play.Label("LockCanvas/DigitalLock/Combination" + std::to_string(i));
+}
 
 void Type(Playthrough& play, const std::string& code) {
     for (char c : code) play.Click(std::string("LockCanvas/DigitalLock/Keypad/") + c);
@@ -141,7 +145,8 @@ TEST(Locks, ThreeWrongCodesOnTheKeypadLoseTheLevel) {
     ClearTheWay(play);
     WalkIntoTheDoor(play, "Door 1");
     DigitalLock& lock = *play.Manager()._digitalLockReference;
-    const std::string right = std::to_string(lock._passwords[static_cast<std::size_t>(lock._rightPasswordIndex)]);
+    const std::string right =
+        std::to_string(lock._passwords[static_cast<std::size_t>(lock._rightPasswordIndex)]);
     const std::string wrong = right == "1234" ? "4321" : "1234";
     Type(play, wrong);
     EXPECT_EQ(play.Label("LockCanvas/DigitalLock/PasswordField"), "Access Denied");
@@ -173,7 +178,8 @@ TEST(LocksAndDecisions, APlayerBeatenAtTheLockSeesTheLoseDialogAndTheLockScreenI
     ASSERT_TRUE(play.WalkTo({0, 0, 0.8f}, 0.2f, 5, [&] { return play.Manager()._pickingLock; }));
     ASSERT_TRUE(play.Shown("LockCanvas/ClassicLock"));
     play.Health()._currentHealth = 5;  // set-up: the last blow is the one that counts
-    ASSERT_TRUE(play.WaitUntil([&] { return play.Manager()._gameDecision; }, 20.0)) << "the guard comes and hits";
+    ASSERT_TRUE(play.WaitUntil([&] { return play.Manager()._gameDecision; }, 20.0))
+        << "the guard comes and hits";
     EXPECT_TRUE(play.Logged("Lose Level_2"));
     EXPECT_TRUE(play.Shown("Canvas/LoseDialog"));
     EXPECT_FALSE(play.Shown("LockCanvas/ClassicLock"));
@@ -209,8 +215,8 @@ TEST(LocksAndDecisions, ADoorReachedAfterTheLevelIsLostOpensNoLockScreen) {
     // Play goes on behind the lose dialog's reward prompt; the keys still walk the player.
     engine::GameObject* zone = play.Find("Door 1/LockZone");
     play.Place(zone->GetTransform().Position() - engine::Vec3{0, 1, 2.5f});
-    const bool there = play.WalkTo(zone->GetTransform().Position(), 0.3f, 2.0,
-                                   [&] { return play.Manager()._pickingLock; });
+    const bool there =
+        play.WalkTo(zone->GetTransform().Position(), 0.3f, 2.0, [&] { return play.Manager()._pickingLock; });
     EXPECT_TRUE(there) << "the player walks right into the door's zone";
     EXPECT_FALSE(play.Manager()._pickingLock);
     EXPECT_FALSE(play.Shown("LockCanvas/ClassicLock"));

@@ -33,7 +33,8 @@ nlohmann::json Profile(const nlohmann::json& prefs) {
     return {
         {"seed", 3},
         {"device", {{"memory_mb", 4096}, {"reachable", true}, {"internet", true}}},
-        {"remote", {{"fetch", "success"}, {"latency_s", 0.2}, {"values", {{"allads", "true"}, {"AdTimer", "0"}}}}},
+        {"remote",
+         {{"fetch", "success"}, {"latency_s", 0.2}, {"values", {{"allads", "true"}, {"AdTimer", "0"}}}}},
         {"networks",
          {{"admob", {{"fill", 1.0}, {"load_latency_s", 0.3}, {"auto_close_s", 1.0}}},
           {"max", {{"fill", 1.0}, {"load_latency_s", 0.3}, {"auto_close_s", 1.0}}}}},
@@ -98,9 +99,7 @@ engine::Context& Playthrough::Ctx() { return session_->Ctx(); }
 Gamemanager& Playthrough::Manager() const { return *Gamemanager::_gameManagerInstance.Get(); }
 EnemyManager* Playthrough::Counter() const { return EnemyManager::_instance.Get(); }
 
-engine::GameObject& Playthrough::Player() const {
-    return *session_->Ctx().world->FindWithTag("Player");
-}
+engine::GameObject& Playthrough::Player() const { return *session_->Ctx().world->FindWithTag("Player"); }
 InputHandler& Playthrough::Input() const { return *Player().GetComponent<InputHandler>(); }
 StateManager& Playthrough::States() const { return *Player().GetComponent<StateManager>(); }
 PlayerHealthManager& Playthrough::Health() const { return *Player().GetComponent<PlayerHealthManager>(); }
