@@ -52,7 +52,7 @@ void BuildPlayerAndCamera(engine::Context& ctx, InputMode mode) {
 // The reward countdown of an end-of-level dialog: a short count, then a rewarded ad on its own
 // (coins on the win dialog, a revive on the lose dialog); "No thanks" stops it.
 void BuildRewardPrompt(engine::Context& ctx, engine::GameObject* dialog, bool levelComplete) {
-    auto& panel = BuildPanel(ctx, "RewardPrompt", dialog, {0, -20}, {760, 200});
+    auto& panel = BuildPanel(ctx, "RewardPrompt", dialog, {0, -60}, {760, 200});
     auto& prompt = panel.AddComponent<CountdownTimer>();
     prompt.ISlEVELcOMPLETE = levelComplete;
     prompt.countdownDuration = 3;
@@ -69,7 +69,7 @@ void BuildRewardPrompt(engine::Context& ctx, engine::GameObject* dialog, bool le
     BuildButton(ctx, "NoThanksButton", &panel, "No thanks", [timer] { timer->MISSout(); }, {0, -55},
                 {260, 80});
     if (levelComplete) {
-        auto& paid = BuildLabel(ctx, "RewardPaid", dialog, "+500 coins!", {0, -20}, {400, 80});
+        auto& paid = BuildLabel(ctx, "RewardPaid", dialog, "+500 coins!", {0, -60}, {400, 80});
         paid.GetGameObject().SetActive(false);
         prompt.afterReward = &paid.GetGameObject();
     }
@@ -136,9 +136,10 @@ void BuildGameplayScene(engine::Context& ctx, const SceneSettings& settings) {
                 {780, -160});
     BuildButton(ctx, "RunButton", &controls, "Walk/Run", call(&Gamemanager::OnRunning), {780, -20});
     m._enemyTakeDownButton =
-        &BuildButton(ctx, "TakeDownButton", &controls, "Take down", {}, {560, -300}).GetGameObject();
+        &BuildButton(ctx, "TakeDownButton", &controls, "Take down", {}, {430, -300}).GetGameObject();
     m._enemyTakeDownButton->SetActive(false);
-    auto& crouch = BuildPanel(ctx, "CrouchButton", &controls, {560, -160}, {200, 110});
+    // Left of the button column, clear of the switch button.
+    auto& crouch = BuildPanel(ctx, "CrouchButton", &controls, {490, -160}, {200, 110});
     auto& crouchButton = crouch.AddComponent<engine::UIButton>();
     crouchButton.onClick.AddListener(call(&Gamemanager::OnCrouching));
     BuildLabel(ctx, "Text", &crouch, "Crouch", {0, 0}, {200, 110});
@@ -154,6 +155,8 @@ void BuildGameplayScene(engine::Context& ctx, const SceneSettings& settings) {
     for (int i = 0; i < kDialogCount; ++i) {
         auto& dialog =
             BuildPanel(ctx, dialogNames[static_cast<std::size_t>(i)], &canvas, {0, 0}, {1100, 760});
+        // A backing that keeps the dialog readable over the level and takes the presses it covers.
+        dialog.AddComponent<engine::Image>().color = {0.08f, 0.1f, 0.14f, 0.94f};
         dialog.SetActive(false);
         dialogs[static_cast<std::size_t>(i)] = &dialog;
         m._dialogs[static_cast<std::size_t>(i)] = &dialog;

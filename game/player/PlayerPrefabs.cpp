@@ -238,10 +238,15 @@ Joystick& BuildJoystick(engine::Context& ctx, engine::GameObject& canvas) {
     rect.anchorMin = rect.anchorMax = {0, 0};
     rect.anchoredPosition = {260, 260};
     rect.sizeDelta = {320, 320};
-    area.AddComponent<engine::UISprite>().spriteName = "JoystickBase";
+    // A faint ring with a brighter knob, so the level stays in sight under the thumb.
+    auto& base = area.AddComponent<engine::UISprite>();
+    base.spriteName = "JoystickBase";
+    base.color = {1, 1, 1, 0.15f};
     engine::GameObject& knob = ctx.world->CreateGameObject("Knob", &area);
     knob.AddComponent<engine::RectTransform>().sizeDelta = {140, 140};
-    knob.AddComponent<engine::UISprite>().spriteName = "JoystickKnob";
+    auto& knobSprite = knob.AddComponent<engine::UISprite>();
+    knobSprite.spriteName = "JoystickKnob";
+    knobSprite.color = {1, 1, 1, 0.45f};
     auto& stick = area.AddComponent<Joystick>();
     stick._stickClampingPosition = 80;  // a circle of about 113 canvas units
     stick._senstivity = 1;
