@@ -124,8 +124,8 @@ public:
         t.color = color;
         return t;
     }
-    engine::Text& Caption(const std::string& name, engine::GameObject* parent, const std::string& text, Vec2 pos,
-                          Vec2 size, int fontSize, const Color& color = kWhite) {
+    engine::Text& Caption(const std::string& name, engine::GameObject* parent, const std::string& text,
+                          Vec2 pos, Vec2 size, int fontSize, const Color& color = kWhite) {
         auto& t = Label(name, parent, text);
         t.raycastTarget = false;
         At(t.GetGameObject(), pos, size);
@@ -143,15 +143,21 @@ public:
         return b;
     }
     // A close button in the upper-right corner of its parent.
-    static engine::Button& CloseLook(engine::Button& b) { return Look(b, kClose, 48, {-75, -75}, {110, 110}, {1, 1}); }
+    static engine::Button& CloseLook(engine::Button& b) {
+        return Look(b, kClose, 48, {-75, -75}, {110, 110}, {1, 1});
+    }
     // A wheel of `count` labelled sectors under `parent`, clockwise from the top. Each sector is a
     // pie from the top: later, smaller pies cover the earlier ones, leaving one sector of each.
-    void Sectors(engine::GameObject& parent, int count, float diameter, const std::function<std::string(int)>& label) {
-        const Color colours[4] = {{0.85f, 0.25f, 0.25f, 1}, {0.95f, 0.62f, 0.15f, 1}, {0.25f, 0.55f, 0.85f, 1},
+    void Sectors(engine::GameObject& parent, int count, float diameter,
+                 const std::function<std::string(int)>& label) {
+        const Color colours[4] = {{0.85f, 0.25f, 0.25f, 1},
+                                  {0.95f, 0.62f, 0.15f, 1},
+                                  {0.25f, 0.55f, 0.85f, 1},
                                   {0.3f, 0.7f, 0.4f, 1}};
         for (int k = 0; k < count; ++k) {
             const int piece = count - 1 - k;
-            auto& sector = At(Object("Sector" + std::to_string(piece + 1), &parent), {0, 0}, {diameter, diameter});
+            auto& sector =
+                At(Object("Sector" + std::to_string(piece + 1), &parent), {0, 0}, {diameter, diameter});
             auto& image = Paint(sector, colours[piece % (count % 4 == 2 ? 3 : 4)]);
             image.type = engine::Image::Type::Filled;
             image.fillMethod = engine::Image::FillMethod::Radial360;
@@ -159,7 +165,8 @@ public:
             image.SetFillAmount(std::min(0.9999f, static_cast<float>(count - k) / static_cast<float>(count)));
         }
         for (int piece = 0; piece < count; ++piece) {
-            const float angle = 2 * engine::kPi * (static_cast<float>(piece) + 0.5f) / static_cast<float>(count);
+            const float angle =
+                2 * engine::kPi * (static_cast<float>(piece) + 0.5f) / static_cast<float>(count);
             const float r = diameter * 0.33f;
             Caption("Piece" + std::to_string(piece + 1), &parent, label(piece),
                     {r * std::sin(angle), r * std::cos(angle)}, {180, 70}, 40);
@@ -202,10 +209,8 @@ void BuildLevelSelection(Builder& b, engine::GameObject& parent, MainMenuUi& ui)
         const char* text;
         Color color;
     };
-    const Mark marks[4] = {{"LOCKED", {0.35f, 0.37f, 0.42f, 1}},
-                           {"WATCH AD", kSecondary},
-                           {"PLAY", kPrimary},
-                           {"DONE", kGood}};
+    const Mark marks[4] = {
+        {"LOCKED", {0.35f, 0.37f, 0.42f, 1}}, {"WATCH AD", kSecondary}, {"PLAY", kPrimary}, {"DONE", kGood}};
     auto mark = [&b, &marks](engine::GameObject& button, const char* name, int kind) {
         auto& o = b.At(b.Object(name, &button, false), {0, -60}, {280, 60});
         b.Paint(o, marks[kind].color);
@@ -218,7 +223,8 @@ void BuildLevelSelection(Builder& b, engine::GameObject& parent, MainMenuUi& ui)
     };
     for (int i = 0; i < SavedProgress::kLevelCount; ++i) {
         auto& button = b.ButtonObject("Level" + std::to_string(i + 1), &panel, "");
-        b.Look(button, kTile, 40, {-680.0f + 340.0f * static_cast<float>(i % 5), 210.0f - 230.0f * static_cast<float>(i / 5)},
+        b.Look(button, kTile, 40,
+               {-680.0f + 340.0f * static_cast<float>(i % 5), 210.0f - 230.0f * static_cast<float>(i / 5)},
                {300, 190});
         auto& level = button.GetGameObject().AddComponent<LevelData>();
         level.levelNumber = i;
@@ -288,13 +294,14 @@ void BuildDailyRewards(Builder& b, MainMenuUi& ui) {
     }
     face.canvas = &canvas;
     face.dailyRewardsGroup = &group;
-    face.claimButton = &b.Look(b.ButtonObject("ClaimButton", &canvas, "CLAIM"), kPrimary, 52, {0, -260}, {420, 120});
+    face.claimButton =
+        &b.Look(b.ButtonObject("ClaimButton", &canvas, "CLAIM"), kPrimary, 52, {0, -260}, {420, 120});
     face.statusText = &b.Caption("Status", &canvas, "", {0, -140}, {1000, 80}, 44, kMuted);
     auto& offer = b.Stretch(b.Object("DoubleRewardPanel", &canvas, false));
     b.Shade(offer);
     face.panelDoubleReward = &offer;
-    b.Look(b.ButtonObject("DoubleButton", &offer, "x2 WATCH AD", [&manager] { manager.DoubleReward(); }), kPrimary,
-           48, {-250, -60}, {440, 130});
+    b.Look(b.ButtonObject("DoubleButton", &offer, "x2 WATCH AD", [&manager] { manager.DoubleReward(); }),
+           kPrimary, 48, {-250, -60}, {440, 130});
     b.Look(b.ButtonObject("SkipButton", &offer, "NO THANKS", [&manager] { manager.SkipDoubleReward(); }),
            kSecondary, 48, {250, -60}, {440, 130});
     b.Caption("Question", &offer, "DOUBLE YOUR REWARD?", {0, 140}, {1200, 110}, 68, kGold);
@@ -316,12 +323,14 @@ void BuildSevenDayRewards(Builder& b, MainMenuUi& ui) {
     b.Shade(*seven.rewardMainPanel, {0.05f, 0.07f, 0.1f, 0.96f});
     b.Caption("Title", seven.rewardMainPanel, "7 DAY REWARDS", {0, 460}, {1000, 110}, 72, kGold);
     // The day's picture above the row of seven days.
-    seven.congrats_panel = &b.At(b.Object("CongratsPanel", seven.rewardMainPanel, false), {0, 280}, {900, 260});
+    seven.congrats_panel =
+        &b.At(b.Object("CongratsPanel", seven.rewardMainPanel, false), {0, 280}, {900, 260});
     for (int i = 0; i < 7; ++i) {
         auto& picture = b.Stretch(b.Object("Congrats" + std::to_string(i + 1), seven.congrats_panel, false));
         seven.congrats_image.push_back(&b.Paint(picture, kGood));
         auto& text = picture.AddComponent<engine::Text>();
-        text.text = "DAY " + std::to_string(i + 1) + " REWARD!\n+" + std::to_string(kDailyRewardAmounts[i]) + " COINS";
+        text.text = "DAY " + std::to_string(i + 1) + " REWARD!\n+" + std::to_string(kDailyRewardAmounts[i]) +
+                    " COINS";
         text.alignment = engine::Text::Alignment::MiddleCenter;
         text.raycastTarget = false;
         b.Style(text, 60);
@@ -336,12 +345,15 @@ void BuildSevenDayRewards(Builder& b, MainMenuUi& ui) {
         mark.alignment = engine::Text::Alignment::MiddleCenter;
         mark.raycastTarget = false;
         b.Style(mark, 32);
-        b.Caption("Amount", &background, std::to_string(kDailyRewardAmounts[i]), {0, -20}, {200, 70}, 44, kGold);
+        b.Caption("Amount", &background, std::to_string(kDailyRewardAmounts[i]), {0, -20}, {200, 70}, 44,
+                  kGold);
     }
-    b.Look(b.ButtonObject("CollectButton", seven.rewardMainPanel, "COLLECT", [&seven] {
-        seven.DailyRewardsContainers();
-        seven.GetDailyReward();
-    }), kPrimary, 52, {0, -300}, {440, 130});
+    b.Look(b.ButtonObject("CollectButton", seven.rewardMainPanel, "COLLECT",
+                          [&seven] {
+                              seven.DailyRewardsContainers();
+                              seven.GetDailyReward();
+                          }),
+           kPrimary, 52, {0, -300}, {440, 130});
     ui.sevenDayRewards = &seven;
 }
 
@@ -361,18 +373,22 @@ void BuildSlideSpin(Builder& b, MainMenuUi& ui) {
         coinPanel.AddComponent<engine::Image>().raycastTarget = false;
         auto& frame = b.Stretch(b.Object("Frame", &coinPanel));
         // Gold reads on the centred (white) panel and on the others (black) alike.
-        b.Style(b.Label("Amount", &frame, std::to_string(kSlideSpinAmounts[i])), 64, kPrimary).raycastTarget = false;
+        b.Style(b.Label("Amount", &frame, std::to_string(kSlideSpinAmounts[i])), 64, kPrimary).raycastTarget =
+            false;
         b.Stretch(frame.GetTransform().Find("Amount")->GetGameObject());
         manager.scrollbuttons.push_back(&coinPanel);
     }
     b.Paint(b.At(b.Object("Marker", &panel), {0, 220}, {40, 40}), kGold);
-    manager.start = &b.Look(b.ButtonObject("StartButton", &panel, "SPIN", [&manager] { manager.startSpin(); }),
-                            kPrimary, 60, {0, -250}, {440, 140});
-    manager._cross = &b.CloseLook(b.ButtonObject("CrossButton", &panel, "X", [&panel] { panel.SetActive(false); }));
+    manager.start =
+        &b.Look(b.ButtonObject("StartButton", &panel, "SPIN", [&manager] { manager.startSpin(); }), kPrimary,
+                60, {0, -250}, {440, 140});
+    manager._cross =
+        &b.CloseLook(b.ButtonObject("CrossButton", &panel, "X", [&panel] { panel.SetActive(false); }));
     manager.reward_dialog = &b.Stretch(b.Object("RewardDialog", &panel, false));
     b.Shade(*manager.reward_dialog);
     manager.coinstext = &b.Caption("Coins", manager.reward_dialog, "", {0, 80}, {1200, 140}, 80, kGold);
-    b.Look(b.ButtonObject("OkButton", manager.reward_dialog, "OK", [&manager] { manager.Hide_RewardedDialog(); }),
+    b.Look(b.ButtonObject("OkButton", manager.reward_dialog, "OK",
+                          [&manager] { manager.Hide_RewardedDialog(); }),
            kPrimary, 56, {0, -120}, {360, 130});
     ui.slideSpin = &manager;
     ui.slideList = &list;
@@ -391,11 +407,13 @@ void BuildPrizeWheel(Builder& b, MainMenuUi& ui) {
             {std::to_string(kPrizeWheelAmounts[i]), kPrizeWheelAmounts[i], kPrizeWheelChances[i]});
     auto& circle = b.Stretch(b.Object("Circle", &wheelObject));
     wheel.wheelCircle = &circle.GetTransform();
-    b.Sectors(circle, 6, 680, [&wheel](int i) { return wheel.wheelPieces[static_cast<std::size_t>(i)].Label; });
+    b.Sectors(circle, 6, 680,
+              [&wheel](int i) { return wheel.wheelPieces[static_cast<std::size_t>(i)].Label; });
     b.Paint(b.At(b.Object("Pointer", &wheelObject), {0, 350}, {40, 70}), kWhite);
     wheel.spinDuration = 6;
     demo.pickerWheel = &wheel;
-    demo.uiSpinButton = &b.Look(b.ButtonObject("SpinButton", &panel, "SPIN"), kPrimary, 60, {500, -20}, {400, 150});
+    demo.uiSpinButton =
+        &b.Look(b.ButtonObject("SpinButton", &panel, "SPIN"), kPrimary, 60, {500, -20}, {400, 150});
     demo.uiCrossButton =
         &b.CloseLook(b.ButtonObject("CrossButton", &panel, "X", [&panel] { panel.SetActive(false); }));
     demo.RewardedPanel = &b.Stretch(b.Object("RewardedPanel", &panel, false));
@@ -418,8 +436,8 @@ void BuildFreeWheel(Builder& b, MainMenuUi& ui) {
     b.Caption("MoneyCaption", &panel, "WON SO FAR", {500, 280}, {500, 70}, 40, kMuted);
     manager.text = &b.Caption("Money", &panel, "0", {500, 200}, {500, 110}, 64, kGold);
     manager.totalcashStr = "TotalWheelCash";
-    manager.spin = &b.Look(b.ButtonObject("SpinButton", &panel, "SPIN", [&manager] { manager.Spin(); }), kPrimary,
-                           60, {500, -20}, {400, 150});
+    manager.spin = &b.Look(b.ButtonObject("SpinButton", &panel, "SPIN", [&manager] { manager.Spin(); }),
+                           kPrimary, 60, {500, -20}, {400, 150});
     manager.win = &b.Stretch(b.Object("WinPopUp", &panel, false));
     b.Shade(*manager.win);
     manager.winT = &b.Caption("Amount", manager.win, "", {0, 80}, {1200, 140}, 80, kGold);
@@ -444,19 +462,22 @@ void BuildRewardSlider(Builder& b, MainMenuUi& ui) {
     auto& reward = panel.AddComponent<RewardSlider>();
     reward.rewardSlider = &slider;
     reward.rewardText = &b.Caption("Reward", &panel, "", {0, -110}, {1000, 110}, 72, kGold);
-    b.Look(b.ButtonObject("ClaimButton", &panel, "CLAIM x", [&reward] { reward.GrantReward(); }), kPrimary, 52,
-           {-260, -290}, {440, 130});
-    b.Look(b.ButtonObject("NoThanksButton", &panel, "NO THANKS", [&reward, &panel] {
-        reward.giverewardwithoutad();
-        panel.SetActive(false);
-    }), kSecondary, 48, {260, -290}, {440, 130});
+    b.Look(b.ButtonObject("ClaimButton", &panel, "CLAIM x", [&reward] { reward.GrantReward(); }), kPrimary,
+           52, {-260, -290}, {440, 130});
+    b.Look(b.ButtonObject("NoThanksButton", &panel, "NO THANKS",
+                          [&reward, &panel] {
+                              reward.giverewardwithoutad();
+                              panel.SetActive(false);
+                          }),
+           kSecondary, 48, {260, -290}, {440, 130});
     // The multiplier bands over the track, as wide as their stretch of the slider's 2 to 8.
     const struct {
         float from, to;
         int multiplier;
-    } bands[] = {{2, 3, 2}, {3, 4, 3}, {4, 4.5f, 4}, {4.5f, 5.5f, 5}, {5.5f, 6.5f, 4}, {6.5f, 7.5f, 3}, {7.5f, 8, 2}};
-    const Color shades[4] = {{0.3f, 0.5f, 0.8f, 1}, {0.3f, 0.7f, 0.4f, 1}, {0.95f, 0.62f, 0.15f, 1},
-                             {0.85f, 0.25f, 0.25f, 1}};
+    } bands[] = {{2, 3, 2},       {3, 4, 3},       {4, 4.5f, 4}, {4.5f, 5.5f, 5},
+                 {5.5f, 6.5f, 4}, {6.5f, 7.5f, 3}, {7.5f, 8, 2}};
+    const Color shades[4] = {
+        {0.3f, 0.5f, 0.8f, 1}, {0.3f, 0.7f, 0.4f, 1}, {0.95f, 0.62f, 0.15f, 1}, {0.85f, 0.25f, 0.25f, 1}};
     auto& row = b.At(b.Object("Bands", &panel), {0, 150}, {1200, 100});
     for (const auto& band : bands) {
         const float width = (band.to - band.from) * 200;
@@ -526,10 +547,12 @@ RewardPromptUi BuildRewardPrompt(engine::Context& ctx, engine::GameObject& dialo
     prompt.afterReward = ui.afterReward;
     prompt.ISlEVELcOMPLETE = levelComplete;
     ui.prompt = &prompt;
-    b.Look(b.ButtonObject("SkipButton", &panel, "NO THANKS", [&prompt, &panel] {
-        prompt.MISSout();
-        panel.SetActive(false);
-    }), kSecondary, 40, {0, -55}, {300, 80});
+    b.Look(b.ButtonObject("SkipButton", &panel, "NO THANKS",
+                          [&prompt, &panel] {
+                              prompt.MISSout();
+                              panel.SetActive(false);
+                          }),
+           kSecondary, 40, {0, -55}, {300, 80});
     return ui;
 }
 
@@ -556,8 +579,8 @@ MainMenuUi BuildMainMenuUi(engine::Context& ctx) {
     b.At(coins.CoinText->GetGameObject(), {-190, 0}, {300, 90}, {1, 0.5f});
     b.Style(*coins.CoinText, 56, kGold).alignment = engine::Text::Alignment::MiddleLeft;
     b.Paint(b.At(b.Object("CoinIcon", &topbar), {-380, 0}, {64, 64}, {1, 0.5f}), kGold).sprite = "coin";
-    b.At(b.Caption("GameTitle", &topbar, "CELLBREAK", {}, {}, 64, kWhite).GetGameObject(), {260, 0}, {460, 100},
-         {0, 0.5f});
+    b.At(b.Caption("GameTitle", &topbar, "CELLBREAK", {}, {}, 64, kWhite).GetGameObject(), {260, 0},
+         {460, 100}, {0, 0.5f});
     menu.PlayerCoinsTxt = coins.CoinText;
     ui.coins = &coins;
 
@@ -578,35 +601,43 @@ MainMenuUi BuildMainMenuUi(engine::Context& ctx) {
     menu.timeSelection = &time;
     auto* filler = ui.loadingBar;
     auto* levels = menu.LevelSelection;
-    b.Look(b.ButtonObject("DayButton", &time, "DAY", [filler, levels, &time] {
-        filler->SetDay(0);
-        time.SetActive(false);
-        levels->SetActive(true);
-    }), {0.86f, 0.52f, 0.12f, 1}, 80, {-300, -20}, {500, 320});
-    b.Look(b.ButtonObject("NightButton", &time, "NIGHT", [filler, levels, &time] {
-        filler->SetDay(1);
-        time.SetActive(false);
-        levels->SetActive(true);
-    }), {0.18f, 0.22f, 0.45f, 1}, 80, {300, -20}, {500, 320});
+    b.Look(b.ButtonObject("DayButton", &time, "DAY",
+                          [filler, levels, &time] {
+                              filler->SetDay(0);
+                              time.SetActive(false);
+                              levels->SetActive(true);
+                          }),
+           {0.86f, 0.52f, 0.12f, 1}, 80, {-300, -20}, {500, 320});
+    b.Look(b.ButtonObject("NightButton", &time, "NIGHT",
+                          [filler, levels, &time] {
+                              filler->SetDay(1);
+                              time.SetActive(false);
+                              levels->SetActive(true);
+                          }),
+           {0.18f, 0.22f, 0.45f, 1}, 80, {300, -20}, {500, 320});
 
     auto& main = b.Stretch(b.Object("MainPanel", &root), 110);
     menu.mainmenu = &main;
     auto* m = &menu;
     b.Caption("Tagline", &main, "BREAK OUT. STAY UNSEEN.", {0, 360}, {1400, 90}, 48, kMuted);
-    b.Look(b.ButtonObject("PlayButton", &main, "PLAY", [m] {
-        m->OnPlay();
-        m->NextMode();
-    }), kPrimary, 96, {0, 170}, {560, 200});
+    b.Look(b.ButtonObject("PlayButton", &main, "PLAY",
+                          [m] {
+                              m->OnPlay();
+                              m->NextMode();
+                          }),
+           kPrimary, 96, {0, 170}, {560, 200});
     // The prizes in one row under PLAY, the links in a row under them.
     auto prize = [](int i) { return Vec2{-780.0f + 260.0f * static_cast<float>(i), -80}; };
     const Vec2 prizeSize{240, 130};
     b.Look(b.ButtonObject("FreeCoinsButton", &main, "FREE COINS", [m] { m->FreeCoins(); }), kSecondary, 36,
            prize(0), prizeSize);
     auto* rewards = ui.dailyRewards;
-    b.Look(b.ButtonObject("DailyRewardsButton", &main, "DAILY", [m, rewards] {
-        m->OnPlay();
-        rewards->Open();
-    }), kSecondary, 36, prize(1), prizeSize);
+    b.Look(b.ButtonObject("DailyRewardsButton", &main, "DAILY",
+                          [m, rewards] {
+                              m->OnPlay();
+                              rewards->Open();
+                          }),
+           kSecondary, 36, prize(1), prizeSize);
     auto* sevenDays = ui.sevenDayRewards;
     b.Look(b.ButtonObject("SevenDaysButton", &main, "7 DAYS", [sevenDays] { sevenDays->rewardActivation(); }),
            kSecondary, 36, prize(2), prizeSize);
@@ -617,10 +648,10 @@ MainMenuUi BuildMainMenuUi(engine::Context& ctx) {
             panel->SetActive(true);
         };
     };
-    b.Look(b.ButtonObject("SlideSpinButton", &main, "SLOT", open(&ui.slideSpin->GetGameObject())), kSecondary, 36,
-           prize(3), prizeSize);
-    b.Look(b.ButtonObject("PrizeWheelButton", &main, "WHEEL", open(&ui.prizeWheel->GetGameObject())), kSecondary,
-           36, prize(4), prizeSize);
+    b.Look(b.ButtonObject("SlideSpinButton", &main, "SLOT", open(&ui.slideSpin->GetGameObject())), kSecondary,
+           36, prize(3), prizeSize);
+    b.Look(b.ButtonObject("PrizeWheelButton", &main, "WHEEL", open(&ui.prizeWheel->GetGameObject())),
+           kSecondary, 36, prize(4), prizeSize);
     b.Look(b.ButtonObject("FreeWheelButton", &main, "FREE SPIN",
                           open(&ui.freeWheel->GetTransform().Parent()->GetGameObject())),
            kSecondary, 36, prize(5), prizeSize);
@@ -631,14 +662,14 @@ MainMenuUi BuildMainMenuUi(engine::Context& ctx) {
            {300, 100});
     b.Look(b.ButtonObject("MoreGamesButton", &main, "MORE GAMES", [m] { m->QuorvaneOpen(); }), link, 34,
            {0, -290}, {300, 100});
-    b.Look(b.ButtonObject("DebuggerButton", &main, "ADS DEBUG", [m] { m->ShowMediationDebugger(); }), link, 34,
-           {330, -290}, {300, 100});
+    b.Look(b.ButtonObject("DebuggerButton", &main, "ADS DEBUG", [m] { m->ShowMediationDebugger(); }), link,
+           34, {330, -290}, {300, 100});
     // One of the two sound buttons shows at a time, in the same place.
-    menu.soundon = &b.Look(b.ButtonObject("SoundOnButton", &main, "SOUND ON", [m] { m->soundons(); }), link, 34,
-                           {170, 80}, {280, 100}, {0, 0})
+    menu.soundon = &b.Look(b.ButtonObject("SoundOnButton", &main, "SOUND ON", [m] { m->soundons(); }), link,
+                           34, {170, 80}, {280, 100}, {0, 0})
                         .GetGameObject();
-    menu.soundoff = &b.Look(b.ButtonObject("SoundOffButton", &main, "SOUND OFF", [m] { m->soundoffs(); }), link,
-                            34, {170, 80}, {280, 100}, {0, 0})
+    menu.soundoff = &b.Look(b.ButtonObject("SoundOffButton", &main, "SOUND OFF", [m] { m->soundoffs(); }),
+                            link, 34, {170, 80}, {280, 100}, {0, 0})
                          .GetGameObject();
     b.Look(b.ButtonObject("BackButton", &main, "EXIT", [m] { m->OnBack(); }), kClose, 40, {-150, 80},
            {240, 100}, {1, 0});
@@ -656,11 +687,12 @@ MainMenuUi BuildMainMenuUi(engine::Context& ctx) {
     b.Caption("Question", &window, "QUIT THE GAME?", {0, 110}, {800, 120}, 68);
     b.Look(b.ButtonObject("YesButton", &window, "YES", [m] { m->OnQuitYes(); }), kClose, 56, {-200, -100},
            {320, 130});
-    b.Look(b.ButtonObject("NoButton", &window, "NO", [m] { m->OnQuitNo(); }), kGood, 56, {200, -100}, {320, 130});
+    b.Look(b.ButtonObject("NoButton", &window, "NO", [m] { m->OnQuitNo(); }), kGood, 56, {200, -100},
+           {320, 130});
 
     // Drawn (and hit) in child order: the screens that open over the main panel come after it.
-    for (engine::GameObject* over : {&ui.levelSelection->GetGameObject(), &time, menu.descriptoinpannel, &quit,
-                                     &window, &ui.loadingBar->GetGameObject()}) {
+    for (engine::GameObject* over : {&ui.levelSelection->GetGameObject(), &time, menu.descriptoinpannel,
+                                     &quit, &window, &ui.loadingBar->GetGameObject()}) {
         over->GetTransform().SetParent(nullptr, false);
         over->GetTransform().SetParent(&root.GetTransform(), false);
     }

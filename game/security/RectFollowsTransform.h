@@ -9,9 +9,9 @@
 class RectFollowsTransform : public engine::Component {
 public:
     // Scene values.
-    engine::Vec2 origin{0, 0};     // anchored position at local position zero, canvas units
-    float unitsToCanvas = 250;     // canvas units per lock unit
-    float liftPerDegree = 0;       // canvas units up per degree turned about z
+    engine::Vec2 origin{0, 0};  // anchored position at local position zero, canvas units
+    float unitsToCanvas = 250;  // canvas units per lock unit
+    float liftPerDegree = 0;    // canvas units up per degree turned about z
 
     // Engine hooks.
     void Awake() override { Follow(); }

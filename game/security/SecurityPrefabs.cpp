@@ -17,10 +17,10 @@
 #include "engine/render/MeshShape.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenRotation.h"
 #include "engine/ui/UIButton.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "game/security/CCTV_Camera.h"
@@ -203,8 +203,8 @@ DigitalLock& BuildDigitalLockScreen(engine::Context& ctx, engine::GameObject* pa
     source.playOnAwake = false;
 
     // The display over the keypad, tries and time above it, the codes found in the level beside it.
-    lock._passwordField =
-        &Styled(Label(ctx, "PasswordField", &root, "Enter Code"), {0, 330}, {700, 110}, 64, {0.5f, 1, 0.6f, 1});
+    lock._passwordField = &Styled(Label(ctx, "PasswordField", &root, "Enter Code"), {0, 330}, {700, 110}, 64,
+                                  {0.5f, 1, 0.6f, 1});
     Paint(lock._passwordField->GetGameObject(), {0.02f, 0.05f, 0.03f, 1});
     Styled(Label(ctx, "CodesCaption", &root, "CODES"), {-700, 220}, {300, 70}, 40, {0.7f, 0.75f, 0.85f, 1});
     lock._triesCount = &Styled(Label(ctx, "Tries", &root, "Try:3"), {-600, 440}, {300, 70}, 44);
@@ -220,10 +220,13 @@ DigitalLock& BuildDigitalLockScreen(engine::Context& ctx, engine::GameObject* pa
     // Keys in a 3 x 4 grid: 1 to 9, then back space, 0 and return.
     auto& keypad = Child(ctx, "Keypad", &root);
     Place(keypad, {0, -140}, {1920, 1080});
-    auto key = [&ctx, &keypad](const std::string& name, int slot, const char* caption) -> engine::GameObject& {
+    auto key = [&ctx, &keypad](const std::string& name, int slot,
+                               const char* caption) -> engine::GameObject& {
         auto& k = Child(ctx, name, &keypad);
-        Place(k, {-190.0f + 190.0f * static_cast<float>(slot % 3), 160.0f - 150.0f * static_cast<float>(slot / 3)},
-              {170, 130});
+        Place(
+            k,
+            {-190.0f + 190.0f * static_cast<float>(slot % 3), 160.0f - 150.0f * static_cast<float>(slot / 3)},
+            {170, 130});
         Paint(k, {0.25f, 0.3f, 0.4f, 1});
         Styled(Label(ctx, "Caption", &k, caption), {0, 0}, {170, 130}, 56);
         return k;
@@ -231,10 +234,15 @@ DigitalLock& BuildDigitalLockScreen(engine::Context& ctx, engine::GameObject* pa
     for (int digit = 0; digit <= 9; ++digit) {
         const std::string name = std::to_string(digit);
         auto& k = key(name, digit == 0 ? 10 : digit - 1, name.c_str());
-        k.AddComponent<engine::UIButton>().onClick.AddListener([&lock, object = &k] { lock.OnDigitEnter(object); });
+        k.AddComponent<engine::UIButton>().onClick.AddListener(
+            [&lock, object = &k] { lock.OnDigitEnter(object); });
     }
-    key("BackSpace", 9, "<").AddComponent<engine::UIButton>().onClick.AddListener([&lock] { lock.OnBackSpace(); });
-    key("Return", 11, "OK").AddComponent<engine::UIButton>().onClick.AddListener([&lock] { lock.OnReturn(); });
+    key("BackSpace", 9, "<").AddComponent<engine::UIButton>().onClick.AddListener([&lock] {
+        lock.OnBackSpace();
+    });
+    key("Return", 11, "OK").AddComponent<engine::UIButton>().onClick.AddListener([&lock] {
+        lock.OnReturn();
+    });
 
     root.SetActive(false);
     world.EndBuild();
