@@ -18,10 +18,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UISprite.h"
 #include "frontend/CountdownTimer.h"
 #include "game/level/Gamemanager.h"
+#include "game/player/InputHandler.h"
 #include "game/player/InputMode.h"
 #include "game/player/PlayerComponents.h"
+#include "game/player/PlayerHealthManager.h"
 #include "game/player/PlayerPrefabs.h"
 #include "game/security/SecurityPrefabs.h"
 #include "monetization/core/showGamePlayBanners.h"
@@ -39,14 +42,14 @@ constexpr int kUiLayer = 5;
 
 // The player character with every component, its follow-camera rig and the shared pools. The
 // character's animator controllers are loaded once per run, from content/anim.
-void BuildPlayerAndCamera(engine::Context& ctx, InputMode mode) {
+PlayerRig BuildPlayerAndCamera(engine::Context& ctx, InputMode mode) {
     if (!ctx.animation->FindController("Player")) {
         std::string error;
         if (!LoadPlayerAnimatorControllers(*ctx.animation, std::string(CELLBREAK_CONTENT_DIR) + "/anim",
                                            error))
             ctx.log->Error("Scene 01: " + error);
     }
-    BuildPlayerRig(ctx, {0, 0, 0}, mode);
+    return BuildPlayerRig(ctx, {0, 0, 0}, mode);
 }
 
 // The reward countdown of an end-of-level dialog: a short count, then a rewarded ad on its own
@@ -99,7 +102,7 @@ void BuildGameplayScene(engine::Context& ctx, const SceneSettings& settings) {
         ctx.log->Error("Scene 01: " + std::to_string(records.size()) + " level records instead of " +
                        std::to_string(kCatalogLevelCount));
 
-    BuildPlayerAndCamera(ctx, settings.desktopInput ? InputMode::Desktop : InputMode::Mobile);
+    const PlayerRig rig = BuildPlayerAndCamera(ctx, settings.desktopInput ? InputMode::Desktop : InputMode::Mobile);
 
     auto& managerObject = world.CreateGameObject("GameManager");
     auto& m = managerObject.AddComponent<Gamemanager>();
@@ -118,6 +121,19 @@ void BuildGameplayScene(engine::Context& ctx, const SceneSettings& settings) {
     m._enemiesKillCount = &BuildLabel(ctx, "KillCount", &gui, "0/0", {780, 480}, {240, 80});
     auto& map = BuildPanel(ctx, "Map", &gui, {-760, 340}, {320, 320});
     m._playerMapMark = &BuildPanel(ctx, "PlayerMapMark", &map, {0, 0}, {24, 24}).GetTransform();
+    // Health bar and noise meter: their fill amounts show the player's health and foot-step noise.
+    auto& healthBar = BuildPanel(ctx, "HealthBar", &gui, {-560, 480}, {360, 36});
+    auto& health = healthBar.AddComponent<engine::Image>();
+    health.color = {0.85f, 0.15f, 0.15f, 1};
+    health.type = engine::Image::Type::Filled;
+    health.fillMethod = engine::Image::FillMethod::Horizontal;
+    health.raycastTarget = false;
+    if (rig.health) rig.health->_playerHealth = &health;
+    auto& noiseMeter = BuildPanel(ctx, "NoiseMeter", &gui, {-560, 430}, {360, 24});
+    auto& noise = noiseMeter.AddComponent<engine::UISprite>();
+    noise.color = {0.95f, 0.8f, 0.2f, 1};
+    noise.SetFillAmount(0);
+    if (rig.input) rig.input->_footStepsHandling = &noise;
 
     // On-screen controls.
     auto& controls = BuildPanel(ctx, "GameplayButtons", &canvas);
@@ -136,7 +152,12 @@ void BuildGameplayScene(engine::Context& ctx, const SceneSettings& settings) {
                 {780, -160});
     BuildButton(ctx, "RunButton", &controls, "Walk/Run", call(&Gamemanager::OnRunning), {780, -20});
     m._enemyTakeDownButton =
-        &BuildButton(ctx, "TakeDownButton", &controls, "Take down", {}, {430, -300}).GetGameObject();
+        &BuildButton(ctx, "TakeDownButton", &controls, "Take down",
+                     [input = rig.input] {
+                         if (input) input->takeingDownEnemy();
+                     },
+                     {430, -300})
+             .GetGameObject();
     m._enemyTakeDownButton->SetActive(false);
     // Left of the button column, clear of the switch button.
     auto& crouch = BuildPanel(ctx, "CrouchButton", &controls, {490, -160}, {200, 110});
@@ -144,8 +165,8 @@ void BuildGameplayScene(engine::Context& ctx, const SceneSettings& settings) {
     crouchButton.onClick.AddListener(call(&Gamemanager::OnCrouching));
     BuildLabel(ctx, "Text", &crouch, "Crouch", {0, 0}, {200, 110});
     m._crouchingSprite = &crouchButton;
-    // The fist is the first weapon: its button shows, the bat's waits for a switch.
-    m._batButton->SetActive(false);
+    // The player starts with the bat: its button shows, the fist's waits for a switch.
+    m._punchButton->SetActive(false);
     controls.SetActive(false);
 
     // The five dialogs, indexed by Dialogs.

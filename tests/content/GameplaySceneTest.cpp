@@ -13,6 +13,9 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UISprite.h"
 #include "engine/ui/Ui.h"
 #include "frontend/CountdownTimer.h"
 #include "game/level/Gamemanager.h"
@@ -21,6 +24,7 @@
 #include "game/player/InputHandler.h"
 #include "game/player/PlayerHealthManager.h"
 #include "game/player/PlayerMovement.h"
+#include "game/player/PlayerWeaponManager.h"
 #include "game/security/ClassLockPicking.h"
 #include "game/security/DigitalLock.h"
 #include "monetization/core/showGamePlayBanners.h"
@@ -85,6 +89,32 @@ TEST_F(GameplayScene, HoldsTheCatalogsRecordsThePlayerRigAndBothLockScreens) {
     auto prompts = ctx.world->FindObjectsOfType<CountdownTimer>(true);
     ASSERT_EQ(prompts.size(), 2u);
     EXPECT_NE(prompts[0]->ISlEVELcOMPLETE, prompts[1]->ISlEVELcOMPLETE);
+}
+
+TEST_F(GameplayScene, TheHudShowsTheWeaponInHandHealthAndNoiseAndTheTakeDownButtonActs) {
+    Gamemanager& m = Enter(0);
+    engine::GameObject* player = ctx.world->FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    // The attack button on screen is the one of the weapon the player holds.
+    ASSERT_TRUE(PlayerWeaponManager::_instance);
+    const bool bat = PlayerWeaponManager::_instance.Get()->_playerWeaponType == WeaponType::Bat;
+    EXPECT_EQ(m._batButton->ActiveSelf(), bat);
+    EXPECT_EQ(m._punchButton->ActiveSelf(), !bat);
+
+    auto* health = player->GetComponent<PlayerHealthManager>();
+    ASSERT_NE(health, nullptr);
+    engine::Transform* bar = m.GUI->GetTransform().Find("HealthBar");
+    engine::Transform* meter = m.GUI->GetTransform().Find("NoiseMeter");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(meter, nullptr);
+    EXPECT_EQ(health->_playerHealth, bar->GetGameObject().GetComponent<engine::Image>());
+    auto* input = player->GetComponent<InputHandler>();
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->_footStepsHandling, meter->GetGameObject().GetComponent<engine::UISprite>());
+
+    auto* takeDown = m._enemyTakeDownButton->GetComponent<engine::Button>();
+    ASSERT_NE(takeDown, nullptr);
+    EXPECT_TRUE(takeDown->onClick.HasListeners()) << "the take-down button calls the player's take-down";
 }
 
 TEST_F(GameplayScene, EveryLevelIsSetUpWithoutAnError) {
