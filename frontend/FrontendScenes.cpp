@@ -324,7 +324,7 @@ void BuildSevenDayRewards(Builder& b, MainMenuUi& ui) {
     b.Caption("Title", seven.rewardMainPanel, "7 DAY REWARDS", {0, 460}, {1000, 110}, 72, kGold);
     // The day's picture above the row of seven days.
     seven.congrats_panel =
-        &b.At(b.Object("CongratsPanel", seven.rewardMainPanel, false), {0, 280}, {900, 260});
+        &b.At(b.Object("CongratsPanel", seven.rewardMainPanel, false), {0, 260}, {900, 230});
     for (int i = 0; i < 7; ++i) {
         auto& picture = b.Stretch(b.Object("Congrats" + std::to_string(i + 1), seven.congrats_panel, false));
         seven.congrats_image.push_back(&b.Paint(picture, kGood));
