@@ -1,8 +1,10 @@
 # Shared compile settings and the layer/test helpers every folder uses.
 
 add_library(cellbreak_options INTERFACE)
-# -Wno-restrict: GCC 12 reports a false overlap in optimised `"text" + std::string` (GCC bug 105329).
-target_compile_options(cellbreak_options INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-restrict)
+# -Wno-restrict, -Wno-stringop-overflow: GCC 12 reports a false overlap or size in optimised
+# `"text" + std::string` (GCC bug 105329).
+target_compile_options(cellbreak_options INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers
+                       -Wno-restrict -Wno-stringop-overflow)
 target_compile_definitions(cellbreak_options INTERFACE GLM_FORCE_XYZW_ONLY=0)
 if(CELLBREAK_SANITIZE)
   target_compile_options(cellbreak_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -29,8 +31,10 @@ endfunction()
 
 # The heavy standard and third-party headers almost every file includes, compiled once per
 # target: it roughly halves a clean build.
+# Optimised builds skip them: with them GCC 12's optimiser raises false array-bounds and
+# string-size warnings in the standard library's string code.
 function(cellbreak_precompile target)
-  if(CELLBREAK_NO_PCH)
+  if(CELLBREAK_NO_PCH OR CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
     return()
   endif()
   target_precompile_headers(${target} PRIVATE
