@@ -101,7 +101,7 @@ inline constexpr unsigned kNormalMask = 0xFFu;
 
 // Builds the gameplay scene into the world; call it from the "01" scene builder.
 GameplayScene BuildGameplayScene(engine::Context& ctx, const std::vector<LevelSpec>& levels);
-// Registers "Level/L0".. for every record; each root gets a child "Content" and the spec's content.
+// Registers "Level/L0".. for every record; each root gets a child "Content" and the LevelSpec's content.
 void RegisterLevelContent(engine::Context& ctx, const std::vector<LevelSpec>* levels);
 
 class LevelFixture : public ::testing::Test {
