@@ -51,7 +51,7 @@ std::string RunScenarioStep(GameSession& session, const nlohmann::json& step, co
             timeout = step["timeout"].get<double>();
         }
         if (!engine.RunUntil([&] { return ctx.scenes->ActiveSceneName() == name; }, timeout))
-            return "wait_scene: scene " + name + " not loaded within " + step.value("timeout", nlohmann::json(timeout)).dump() +
+            return "wait_scene: scene " + name + " not loaded within " + nlohmann::json(timeout).dump() +
                    " s (active: " + ctx.scenes->ActiveSceneName() + ")";
         return {};
     }
@@ -139,9 +139,8 @@ ScenarioResult RunScenario(const nlohmann::json& scenario, const ScenarioOptions
         trace.Record("error", {{"step", nullptr}, {"why", e}});
     }
 
-    const std::string start = scenario.value("start", nlohmann::json("Splash")).is_string()
-                                  ? scenario.value("start", std::string("Splash"))
-                                  : std::string();
+    const nlohmann::json startValue = scenario.value("start", nlohmann::json("Splash"));
+    const std::string start = startValue.is_string() ? startValue.get<std::string>() : std::string();
     if (start.empty() || !session.Ctx().scenes->Has(start)) {
         const std::string why = "start: no scene named " + start;
         result.errors.push_back(why);

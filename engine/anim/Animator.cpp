@@ -130,16 +130,16 @@ void Animator::Bind() {
         LayerRuntime& rt = layers_[l];
         rt.behaviours.resize(layer.states.size());
         for (std::size_t s = 0; s < layer.states.size(); ++s) {
-            for (const auto& spec : layer.states[s].behaviours) {
+            for (const auto& entry : layer.states[s].behaviours) {
                 std::unique_ptr<StateMachineBehaviour> made;
-                if (spec.make)
-                    made = spec.make();
+                if (entry.make)
+                    made = entry.make();
                 else if (system)
-                    made = system->MakeBehaviour(spec.type, spec.params);
+                    made = system->MakeBehaviour(entry.type, entry.params);
                 if (!made) {
                     Ctx().log->Warning(
                         fmt::format("Animator on '{}': no state behaviour type '{}' for state '{}'",
-                                    GetGameObject().Name(), spec.type, layer.states[s].name));
+                                    GetGameObject().Name(), entry.type, layer.states[s].name));
                     continue;
                 }
                 rt.behaviours[s].push_back(made.get());

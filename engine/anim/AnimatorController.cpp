@@ -453,17 +453,17 @@ bool ReadState(const nlohmann::json& json, const std::string& path, AnimatorStat
             const std::string bpath = fmt::format("{}/behaviours/{}", path, i);
             Reader b((*behaviours)[i], bpath, error);
             if (!b.IsObject()) return false;
-            StateBehaviourSpec spec;
-            spec.type = b.String("type", true);
+            StateBehaviourEntry entry;
+            entry.type = b.String("type", true);
             const auto it = (*behaviours)[i].find("params");
             if (it != (*behaviours)[i].end()) {
                 if (!it->is_object())
                     b.Fail(bpath + "/params", "expected an object");
                 else
-                    spec.params = *it;
+                    entry.params = *it;
             }
             if (!b.Ok()) return false;
-            s.behaviours.push_back(std::move(spec));
+            s.behaviours.push_back(std::move(entry));
         }
     }
     if (const auto* transitions = r.Array("transitions")) {

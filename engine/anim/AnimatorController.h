@@ -90,7 +90,7 @@ struct AnimationCurve {
 
 // A hook attached to a state. Each animator gets its own instance, made either by `make`
 // (code) or by the behaviour factory registered under `type` (JSON).
-struct StateBehaviourSpec {
+struct StateBehaviourEntry {
     std::string type;
     nlohmann::json params = nlohmann::json::object();
     std::function<std::unique_ptr<StateMachineBehaviour>()> make;
@@ -104,7 +104,7 @@ struct AnimatorState {
     float speed = 1;
     std::vector<AnimationEvent> events;
     std::vector<AnimationCurve> curves;
-    std::vector<StateBehaviourSpec> behaviours;
+    std::vector<StateBehaviourEntry> behaviours;
     std::vector<AnimatorStateTransition> transitions;
     std::uint32_t nameHash = 0;      // set by Build
     std::uint32_t fullPathHash = 0;  // hash of "Layer.State"

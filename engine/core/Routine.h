@@ -42,7 +42,7 @@ struct NextFrame {};
 
 enum class WaitKind { None, NextFrame, Scaled, Realtime, Until, While, Routine };
 
-struct WaitSpec {
+struct WaitRequest {
     WaitKind kind = WaitKind::None;
     double seconds = 0;  // Scaled / Realtime: duration
     std::function<bool()> condition;
@@ -52,7 +52,7 @@ struct WaitSpec {
 class Routine {
 public:
     struct promise_type {
-        WaitSpec wait;
+        WaitRequest wait;
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -64,8 +64,8 @@ public:
             void await_suspend(std::coroutine_handle<>) const noexcept {}
             void await_resume() const noexcept {}
         };
-        Awaiter Set(WaitSpec spec) {
-            wait = std::move(spec);
+        Awaiter Set(WaitRequest request) {
+            wait = std::move(request);
             return {};
         }
         Awaiter await_transform(WaitForSeconds w) { return Set({WaitKind::Scaled, w.seconds, {}, {}}); }

@@ -43,7 +43,7 @@ void RoutineScheduler::Step(std::size_t index) {
 }
 
 void RoutineScheduler::Arm(Entry& e) {
-    const WaitSpec& w = e.handle.promise().wait;
+    const WaitRequest& w = e.handle.promise().wait;
     e.waitFrame = time_.FrameCount();
     if (w.kind == WaitKind::Scaled) e.waitUntil = time_.GameTimeExact() + w.seconds;
     if (w.kind == WaitKind::Realtime) e.waitUntil = time_.RealtimeExact() + w.seconds;
@@ -51,7 +51,7 @@ void RoutineScheduler::Arm(Entry& e) {
 
 bool RoutineScheduler::Ready(Entry& e) const {
     if (time_.FrameCount() <= e.waitFrame) return false;
-    WaitSpec& w = e.handle.promise().wait;
+    WaitRequest& w = e.handle.promise().wait;
     switch (w.kind) {
         case WaitKind::None:
         case WaitKind::NextFrame: return true;

@@ -163,11 +163,11 @@ protected:
         device = {{"android_sdk", sdk}};
         Boot();
         ctx().app->SetQualityLevel(3);
-        Device_Spec* spec = nullptr;
+        Device_Spec* device = nullptr;
         Scene("Splash", [&](engine::Context& c) {
-            spec = &c.world->CreateGameObject("Spec").AddComponent<Device_Spec>();
+            device = &c.world->CreateGameObject("Spec").AddComponent<Device_Spec>();
         });
-        EXPECT_EQ(spec->SDK_INT, sdk);
+        EXPECT_EQ(device->SDK_INT, sdk);
         return ctx().app->QualityLevel();
     }
 };

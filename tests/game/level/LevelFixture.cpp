@@ -54,7 +54,7 @@ std::shared_ptr<const engine::AnimatorController> PlayerController() {
 
 }  // namespace
 
-GameplayScene BuildGameplayScene(engine::Context& ctx, const std::vector<LevelSpec>& levels) {
+GameplayScene BuildGameplayScene(engine::Context& ctx, const std::vector<LevelSetup>& levels) {
     auto& world = *ctx.world;
     auto& clips = ctx.audio->Clips();
     GameplayScene s;
@@ -144,24 +144,24 @@ GameplayScene BuildGameplayScene(engine::Context& ctx, const std::vector<LevelSp
 
     auto& starts = Child(world, "StartPoints", nullptr);
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        const auto& spec = levels[i];
+        const auto& setup = levels[i];
         auto& start = Child(world, ("Start" + std::to_string(i)).c_str(), &starts);
-        start.GetTransform().SetPosition(spec.start);
+        start.GetTransform().SetPosition(setup.start);
         start.GetTransform().SetEulerAngles({0, 10.0f * static_cast<float>(i), 0});
         Levels record;
         record.objClip = clips.Register(ObjectiveClip(static_cast<int>(i)), 1.0f);
         record._levelNumber = "L" + std::to_string(i);
-        record._timeLimit = spec.timeLimit;
-        record._gameObjective = spec.objective.empty() ? "Escape " + std::to_string(i) : spec.objective;
+        record._timeLimit = setup.timeLimit;
+        record._gameObjective = setup.objective.empty() ? "Escape " + std::to_string(i) : setup.objective;
         record._referencePosition = &start.GetTransform();
-        record._alarmLose = spec.alarmLose;
-        record._playerMapMarkScale = spec.mapMarkScale;
+        record._alarmLose = setup.alarmLose;
+        record._playerMapMarkScale = setup.mapMarkScale;
         m._levels.push_back(record);
     }
     return s;
 }
 
-void RegisterLevelContent(engine::Context& ctx, const std::vector<LevelSpec>* levels) {
+void RegisterLevelContent(engine::Context& ctx, const std::vector<LevelSetup>* levels) {
     for (std::size_t i = 0; i < levels->size(); ++i) {
         ctx.resources->Register("Level/L" + std::to_string(i),
                                 [levels, i](engine::Context& c, engine::GameObject& root) {

@@ -49,7 +49,7 @@ class StateManager;
 namespace leveltest {
 
 // What one level record and its content resource hold.
-struct LevelSpec {
+struct LevelSetup {
     float timeLimit = 120;
     bool alarmLose = false;
     std::string objective;
@@ -100,9 +100,9 @@ inline constexpr unsigned kLockMask = 1u << 5;
 inline constexpr unsigned kNormalMask = 0xFFu;
 
 // Builds the gameplay scene into the world; call it from the "01" scene builder.
-GameplayScene BuildGameplayScene(engine::Context& ctx, const std::vector<LevelSpec>& levels);
-// Registers "Level/L0".. for every record; each root gets a child "Content" and the LevelSpec's content.
-void RegisterLevelContent(engine::Context& ctx, const std::vector<LevelSpec>* levels);
+GameplayScene BuildGameplayScene(engine::Context& ctx, const std::vector<LevelSetup>& levels);
+// Registers "Level/L0".. for every record; each root gets a child "Content" and the LevelSetup's content.
+void RegisterLevelContent(engine::Context& ctx, const std::vector<LevelSetup>* levels);
 
 class LevelFixture : public ::testing::Test {
 protected:
@@ -131,7 +131,7 @@ protected:
 
     // Set before StartLevel.
     std::string remoteAdTimer = "30";
-    std::vector<LevelSpec> levels;
+    std::vector<LevelSetup> levels;
 
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<platform::Platform> platform_;
