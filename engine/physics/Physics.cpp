@@ -530,6 +530,7 @@ void Physics::Step(float dt) {
     PhysicsImpl& p = *impl_;
     p.SyncIn();
     p.ApplyForces(dt);
+    p.triggerHits.clear();
     // Exactly one internal step of dt: no substeps, no interpolation.
     p.world.stepSimulation(dt, 0, dt);
     p.SyncOut();
@@ -543,6 +544,9 @@ void Physics::SyncTransforms() { impl_->SyncIn(); }
 int Physics::ColliderCount() const { return static_cast<int>(impl_->colliders.size()); }
 int Physics::BodyCount() const { return static_cast<int>(impl_->bodies.size()); }
 int Physics::TouchingPairCount() const { return static_cast<int>(impl_->touching.size()); }
+int Physics::BroadphasePairCount() const {
+    return impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
+}
 unsigned Physics::StaticGeometryVersion() const {
     impl_->FlushPending();  // colliders enabled since the last step count already
     return impl_->staticVersion;

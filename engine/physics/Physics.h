@@ -81,6 +81,8 @@ public:
     int BodyCount() const;
     // Pairs touching after the last dispatch (triggers and collisions).
     int TouchingPairCount() const;
+    // Candidate pairs the broadphase keeps (bounds overlapping, allowed to touch).
+    int BroadphasePairCount() const;
     // Bumped whenever a static, non-trigger collider enters or leaves the world, so derived
     // data (the navigation mesh) knows the level geometry changed.
     unsigned StaticGeometryVersion() const;

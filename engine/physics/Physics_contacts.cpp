@@ -4,7 +4,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsImpl.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -18,7 +21,10 @@ struct PairSide {
     const BodyRecord* body = nullptr;
     bool trigger = false;
     bool dynamic = false;
-    bool solid = true;  // has a shape that can touch
+    bool solid = true;    // has a shape that can touch
+    bool isBody = false;  // the solid colliders of a body (its compound)
+    bool pairWithTriggers = false;
+    bool pairWithStatic = false;
     int layer = 0;
 };
 
@@ -30,12 +36,15 @@ PairSide SideOf(const ObjectRecord& r) {
         s.body = c.body;
         s.trigger = c.trigger;
         s.dynamic = c.body && !c.body->kinematic;
+        s.pairWithTriggers = c.collider->pairWithTriggers;
+        s.pairWithStatic = c.collider->pairWithStatic;
     } else {
         const auto& b = static_cast<const BodyRecord&>(r);
         s.object = &b.rigidbody->GetGameObject();
         s.body = &b;
         s.dynamic = !b.kinematic;
         s.solid = !b.children.empty();
+        s.isBody = true;
     }
     s.layer = s.object->Layer();
     return s;
@@ -89,8 +98,115 @@ bool PhysicsImpl::ShouldPair(const ObjectRecord& ra, const ObjectRecord& rb) con
     if (a.body && a.body == b.body) return false;  // one body never touches itself
     if (a.object == b.object) return false;
     if (!LayersTouch(a.layer, b.layer)) return false;
-    if (a.trigger || b.trigger) return a.body || b.body;
+    if (a.trigger || b.trigger) {
+        if (!a.body && !b.body) return false;
+        if (a.trigger && b.trigger) return a.pairWithTriggers || b.pairWithTriggers;
+        // A trigger and a solid collider: the solid colliders of a body, or static geometry
+        // only where one side asked for it.
+        const PairSide& solid = a.trigger ? b : a;
+        return solid.isBody || a.pairWithStatic || b.pairWithStatic;
+    }
     return a.dynamic || b.dynamic;
+}
+
+namespace {
+
+// Two oriented boxes by their separating axes; touching counts as overlapping. The boxes are
+// sharp, as Bullet's own box-box contacts treat them.
+bool BoxesOverlap(const btBoxShape& box0, const btTransform& t0, const btBoxShape& box1,
+                  const btTransform& t1) {
+    const btVector3 a = box0.getHalfExtentsWithMargin();
+    const btVector3 b = box1.getHalfExtentsWithMargin();
+    const btMatrix3x3& basisA = t0.getBasis();
+    // Box 1 in box 0's frame: R[i][j] = axis i of A . axis j of B.
+    const btMatrix3x3 R = basisA.transposeTimes(t1.getBasis());
+    const btVector3 d = t1.getOrigin() - t0.getOrigin();
+    const btScalar t[3] = {d.dot(basisA.getColumn(0)), d.dot(basisA.getColumn(1)),
+                           d.dot(basisA.getColumn(2))};
+    // Parallel edges make the cross axes degenerate; the epsilon keeps them from separating.
+    constexpr btScalar kEps = 1e-6f;
+    btScalar absR[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) absR[i][j] = std::abs(R[i][j]) + kEps;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar rb = b[0] * absR[i][0] + b[1] * absR[i][1] + b[2] * absR[i][2];
+        if (std::abs(t[i]) > a[i] + rb) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const btScalar ra = a[0] * absR[0][j] + a[1] * absR[1][j] + a[2] * absR[2][j];
+        if (std::abs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) > ra + b[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const btScalar ra = a[i1] * absR[i2][j] + a[i2] * absR[i1][j];
+            const btScalar rb = b[j1] * absR[i][j2] + b[j2] * absR[i][j1];
+            if (std::abs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb) return false;
+        }
+    }
+    return true;
+}
+
+// Whether two convex shapes overlap (touching counts). Spheres and capsules are exact; boxes
+// are rounded by their small margin against spheres and capsules, as Bullet's contacts were.
+bool ShapesOverlap(const btCollisionShape& s0, const btTransform& t0, const btCollisionShape& s1,
+                   const btTransform& t1) {
+    if (s0.getShapeType() == BOX_SHAPE_PROXYTYPE && s1.getShapeType() == BOX_SHAPE_PROXYTYPE)
+        return BoxesOverlap(static_cast<const btBoxShape&>(s0), t0, static_cast<const btBoxShape&>(s1), t1);
+    // GJK on the shapes' cores (a sphere's centre, a capsule's segment, a box less its margin):
+    // they overlap when the cores come within the two margins.
+    btGjkEpaSolver2::sResults result;
+    const btVector3 guess = t1.getOrigin() - t0.getOrigin();
+    if (btGjkEpaSolver2::Distance(static_cast<const btConvexShape*>(&s0), t0,
+                                  static_cast<const btConvexShape*>(&s1), t1, guess, result))
+        return result.distance <= s0.getMargin() + s1.getMargin();
+    // The cores themselves intersect (or the test could not separate them).
+    return true;
+}
+
+}  // namespace
+
+EngineDispatcher::EngineDispatcher(PhysicsImpl& owner, btCollisionConfiguration* configuration)
+    : btCollisionDispatcher(configuration), impl(owner) {
+    setNearCallback(&EngineDispatcher::NearCallback);
+}
+
+void EngineDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                    const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    // Only triggers have no contact response.
+    if (o0->hasContactResponse() && o1->hasContactResponse()) {
+        defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    // Decided at the poses Bullet's contacts see: before this step moves the bodies.
+    if (dispatcher.needsCollision(o0, o1))
+        static_cast<EngineDispatcher&>(dispatcher).impl.TestTriggerPair(*o0, *o1);
+}
+
+void PhysicsImpl::TestTriggerPair(const btCollisionObject& o0, const btCollisionObject& o1) {
+    auto* r0 = static_cast<const ObjectRecord*>(o0.getUserPointer());
+    auto* r1 = static_cast<const ObjectRecord*>(o1.getUserPointer());
+    if (!r0 || !r1) return;
+    // Calls f(collider, shape, world transform) for each collider of one side: a standalone
+    // collider, or every child of a body's shape.
+    auto forEachPart = [](const btCollisionObject& o, const ObjectRecord& r, auto&& f) {
+        if (r.kind == ObjectRecord::Kind::Collider) {
+            f(static_cast<const ColliderRecord&>(r).collider, *o.getCollisionShape(), o.getWorldTransform());
+            return;
+        }
+        const auto& b = static_cast<const BodyRecord&>(r);
+        for (std::size_t i = 0; i < b.children.size() && i < b.childShapes.size(); ++i)
+            f(b.children[i]->collider, *b.childShapes[i],
+              o.getWorldTransform() * b.compound->getChildTransform(static_cast<int>(i)));
+    };
+    forEachPart(o0, *r0, [&](Collider* c0, const btCollisionShape& s0, const btTransform& t0) {
+        forEachPart(o1, *r1, [&](Collider* c1, const btCollisionShape& s1, const btTransform& t1) {
+            if (c0 != c1 && ShapesOverlap(s0, t0, s1, t1)) triggerHits.push_back({c0, c1});
+        });
+    });
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
@@ -186,6 +302,16 @@ void PhysicsImpl::CollectContacts() {
             points.push_back(e);
         }
     }
+    for (const TriggerHit& hit : triggerHits) {
+        PointEntry e{};
+        e.order = order++;
+        e.trigger = true;
+        e.a = hit.a->id_ < hit.b->id_ ? hit.a : hit.b;
+        e.b = hit.a->id_ < hit.b->id_ ? hit.b : hit.a;
+        e.key = (static_cast<std::uint64_t>(e.a->id_) << 32) | e.b->id_;
+        points.push_back(e);
+    }
+    triggerHits.clear();
     std::sort(points.begin(), points.end(), [](const PointEntry& x, const PointEntry& y) {
         return x.key != y.key ? x.key < y.key : x.order < y.order;
     });
@@ -203,7 +329,7 @@ void PhysicsImpl::CollectContacts() {
             p.velocityB = e.velocityB;
         }
         ContactPair& p = found.back();
-        if (p.contactCount < Collision::kMaxContacts)
+        if (!e.trigger && p.contactCount < Collision::kMaxContacts)
             p.contacts[static_cast<std::size_t>(p.contactCount++)] = e.point;
     }
 }
