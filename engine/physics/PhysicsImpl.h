@@ -165,6 +165,8 @@ struct PhysicsImpl {
     std::uint32_t nextId = 1;
     unsigned staticVersion = 0;
     bool staticSettling = false;  // a static collider moved in the last sync
+    bool stepTiming = false;
+    double simulationSeconds = 0;
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
