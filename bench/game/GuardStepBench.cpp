@@ -12,18 +12,34 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 namespace {
 
-// N guards on two bands of the level's north half, two to a row, each walking 12 m to and fro
-// inside a zone of its own that overlaps its neighbours' rows.
+// Cells of a 5 m by about 4 m grid over the level's floor, clear of its walls, its central block
+// and the player's start: one guard to a cell, walking 4 m to and fro across it inside a zone of
+// its own, so a level with more guards is a level more densely guarded.
+std::vector<engine::Vec3> GuardCells() {
+    const float columns[] = {-13, -7.5f, -2.5f, 2.5f, 7.5f, 13};
+    const float rows[] = {-9, 4, 7, 12.5f, 15.5f, 20.5f, 23.5f};
+    std::vector<engine::Vec3> cells;
+    for (float z : rows)
+        for (float x : columns)
+            if (!(z < -5 && std::abs(x) < 5)) cells.push_back({x, 0, z});  // the player starts at (0, -12.5)
+    // Spread the first N over the whole floor.
+    std::vector<engine::Vec3> spread;
+    for (std::size_t i = 0; i < cells.size(); ++i) spread.push_back(cells[(i * 17) % cells.size()]);
+    return spread;
+}
+
 std::string GuardsLevel(int count) {
+    const std::vector<engine::Vec3> cells = GuardCells();
     nlohmann::json points = {{"name", "Bench Points"}, {"children", nlohmann::json::array()}};
     nlohmann::json zones = {{"name", "Bench Zones"}, {"children", nlohmann::json::array()}};
     nlohmann::json objects = nlohmann::json::array();
     for (int k = 0; k < count; ++k) {
-        const int band = k % 2, row = (k / 2) % 10, side = (k / 20) % 2;
-        const float z = (band == 0 ? 10.8f : 18.8f) + 0.7f * static_cast<float>(row);
-        const float x0 = side == 0 ? -14.0f : 2.0f, x1 = side == 0 ? -2.0f : 14.0f;
+        const engine::Vec3 c = cells[static_cast<std::size_t>(k) % cells.size()];
+        const float x0 = c.x - 2, x1 = c.x + 2, z = c.z;
         const std::string id = "bg" + std::to_string(k);
         points["children"].push_back({{"id", id + "_p0"}, {"name", id + "_p0"}, {"position", {x0, 0, z}}});
         points["children"].push_back({{"id", id + "_p1"}, {"name", id + "_p1"}, {"position", {x1, 0, z}}});
@@ -40,9 +56,9 @@ std::string GuardsLevel(int count) {
                                 {"_patrollingPoints", {"#" + id + "_p0", "#" + id + "_p1"}},
                                 {"_enemyAttackType", "Fist"}}}}}}});
         zones["children"].push_back({{"name", "Zone " + id},
-                                     {"position", {(x0 + x1) / 2, 1.5f, z}},
+                                     {"position", {c.x, 1.5f, z}},
                                      {"components",
-                                      {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {13, 3, 3}}},
+                                      {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {6, 3, 4}}},
                                        {{"type", "EnemyDomain"}, {"_enemy", "#" + id}}}}});
     }
     objects.push_back(points);
@@ -77,17 +93,22 @@ void BM_FixedStepGuards(benchmark::State& state) {
     engine::Physics& physics = *ctx.physics;
     physics.SetStepTiming(true);
     long long steps = 0;
+    std::vector<float> farthest(guards.size(), 0.0f);
     for (auto _ : state) {
         engine.RunFixedStep();
-        ++steps;
+        // Now and then, how far each guard has gone from where it stood (they walk to and fro).
+        if ((++steps & 63) == 0)
+            for (std::size_t i = 0; i < guards.size(); ++i)
+                farthest[i] =
+                    std::max(farthest[i], glm::distance(guards[i]->GetTransform().Position(), start[i]));
     }
     const double simulation = physics.SimulationSeconds();
     physics.SetStepTiming(false);
     if (const std::string problem = play.InPlayProblem(); !problem.empty())
         state.SkipWithError(problem.c_str());
     int moved = 0;
-    for (std::size_t i = 0; i < guards.size(); ++i)
-        if (glm::distance(guards[i]->GetTransform().Position(), start[i]) > 0.5f) ++moved;
+    for (float f : farthest)
+        if (f > 0.5f) ++moved;
     state.counters["guards"] = static_cast<double>(guards.size());
     state.counters["moved"] = moved;
     state.counters["bullet_us"] = steps ? simulation / static_cast<double>(steps) * 1e6 : 0;

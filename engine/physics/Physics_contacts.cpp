@@ -148,14 +148,119 @@ bool BoxesOverlap(const btBoxShape& box0, const btTransform& t0, const btBoxShap
     return true;
 }
 
-// Whether two convex shapes overlap (touching counts). Spheres and capsules are exact; boxes
-// are rounded by their small margin against spheres and capsules, as Bullet's contacts were.
+// A sphere or capsule as its core segment (a sphere's is a point) and its radius.
+struct RoundShape {
+    btVector3 p, q;
+    btScalar radius;
+};
+
+bool AsRound(const btCollisionShape& shape, const btTransform& t, RoundShape& out) {
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        out = {t.getOrigin(), t.getOrigin(), static_cast<const btSphereShape&>(shape).getRadius()};
+        return true;
+    }
+    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        const btVector3 half = t.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+        out = {t.getOrigin() - half, t.getOrigin() + half, capsule.getRadius()};
+        return true;
+    }
+    return false;
+}
+
+// Squared distance between the segments p1-q1 and p2-q2 (either may be a point).
+btScalar SegmentDistance2(const btVector3& p1, const btVector3& q1, const btVector3& p2,
+                          const btVector3& q2) {
+    const btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const btScalar a = d1.dot(d1), e = d2.dot(d2), f = d2.dot(r);
+    constexpr btScalar kTiny = 1e-12f;
+    btScalar s = 0, t = 0;
+    if (a <= kTiny && e <= kTiny) return r.length2();
+    if (a <= kTiny) {
+        t = btClamped(f / e, btScalar(0), btScalar(1));
+    } else {
+        const btScalar c = d1.dot(r);
+        if (e <= kTiny) {
+            s = btClamped(-c / a, btScalar(0), btScalar(1));
+        } else {
+            const btScalar b = d1.dot(d2), denom = a * e - b * b;
+            s = denom > kTiny ? btClamped((b * f - c * e) / denom, btScalar(0), btScalar(1)) : 0;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = btClamped(-c / a, btScalar(0), btScalar(1));
+            } else if (t > 1) {
+                t = 1;
+                s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+            }
+        }
+    }
+    return ((p1 + d1 * s) - (p2 + d2 * t)).length2();
+}
+
+// Squared distance from a point (in the box's frame) to a box of half extents h.
+btScalar BoxPointDistance2(const btVector3& h, const btVector3& local) {
+    btScalar d2 = 0;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar over = std::abs(local[i]) - h[i];
+        if (over > 0) d2 += over * over;
+    }
+    return d2;
+}
+
+// Whether a sphere or capsule comes within its radius of a box rounded by the box's margin, as
+// Bullet's box shape is. The distance from the segment to the box's core is convex along the
+// segment, so a golden-section search finds its least value.
+bool RoundOverlapsBox(const RoundShape& round, const btBoxShape& box, const btTransform& t) {
+    const btVector3 h = box.getHalfExtentsWithoutMargin();
+    const btScalar reach = round.radius + box.getMargin();
+    const btScalar reach2 = reach * reach;
+    const btVector3 p = t.invXform(round.p), q = t.invXform(round.q);
+    const btVector3 d = q - p;
+    auto at = [&](btScalar u) { return BoxPointDistance2(h, p + d * u); };
+    if (d.length2() < 1e-12f) return at(0) <= reach2;
+    constexpr btScalar kGolden = 0.618033988749895f;
+    btScalar lo = 0, hi = 1;
+    btScalar u1 = hi - kGolden * (hi - lo), u2 = lo + kGolden * (hi - lo);
+    btScalar f1 = at(u1), f2 = at(u2);
+    for (int i = 0; i < 28; ++i) {
+        if (f1 <= reach2 || f2 <= reach2) return true;
+        if (f1 < f2) {
+            hi = u2;
+            u2 = u1;
+            f2 = f1;
+            u1 = hi - kGolden * (hi - lo);
+            f1 = at(u1);
+        } else {
+            lo = u1;
+            u1 = u2;
+            f1 = f2;
+            u2 = lo + kGolden * (hi - lo);
+            f2 = at(u2);
+        }
+    }
+    return std::min(std::min(f1, f2), std::min(at(0), at(1))) <= reach2;
+}
+
+// Whether two convex shapes overlap (touching counts). Spheres and capsules are exact; boxes are
+// rounded by their small margin against spheres and capsules and sharp against each other, as
+// Bullet's own contacts treat them.
 bool ShapesOverlap(const btCollisionShape& s0, const btTransform& t0, const btCollisionShape& s1,
                    const btTransform& t1) {
-    if (s0.getShapeType() == BOX_SHAPE_PROXYTYPE && s1.getShapeType() == BOX_SHAPE_PROXYTYPE)
+    const bool box0 = s0.getShapeType() == BOX_SHAPE_PROXYTYPE;
+    const bool box1 = s1.getShapeType() == BOX_SHAPE_PROXYTYPE;
+    if (box0 && box1)
         return BoxesOverlap(static_cast<const btBoxShape&>(s0), t0, static_cast<const btBoxShape&>(s1), t1);
-    // GJK on the shapes' cores (a sphere's centre, a capsule's segment, a box less its margin):
-    // they overlap when the cores come within the two margins.
+    RoundShape r0, r1;
+    const bool round0 = AsRound(s0, t0, r0), round1 = AsRound(s1, t1, r1);
+    if (round0 && round1) {
+        const btScalar reach = r0.radius + r1.radius;
+        return SegmentDistance2(r0.p, r0.q, r1.p, r1.q) <= reach * reach;
+    }
+    if (round0 && box1) return RoundOverlapsBox(r0, static_cast<const btBoxShape&>(s1), t1);
+    if (box0 && round1) return RoundOverlapsBox(r1, static_cast<const btBoxShape&>(s0), t0);
+    // Any other convex pair: GJK on the shapes' cores, which overlap when they come within the
+    // two margins.
     btGjkEpaSolver2::sResults result;
     const btVector3 guess = t1.getOrigin() - t0.getOrigin();
     if (btGjkEpaSolver2::Distance(static_cast<const btConvexShape*>(&s0), t0,
