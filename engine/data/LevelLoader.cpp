@@ -255,7 +255,7 @@ void ReadComponents(LevelSession& session, const LevelData& data,
             reader.Raw("type");
             reader.Raw("enabled");
             e.type->read(*components[n][i], reader);
-            if (checkUnread) reader.CheckUnread();
+            if (checkUnread) reader.CheckUnread(e.type->keys);
         }
     }
 }
@@ -372,6 +372,10 @@ LevelSession::LevelSession(Context& ctx, const ComponentRegistry& registry, cons
 
 void LevelSession::Fail(const std::string& path, std::string_view expected) {
     errors_.push_back(Message(data_.file, path, expected));
+}
+
+void LevelSession::Report(const std::string& path, std::string_view message) {
+    errors_.push_back(data_.file + ": " + (path.empty() ? "/" : path) + ": " + std::string(message));
 }
 
 bool LevelSession::HasPrefab(const std::string& name) const { return PrefabKnown(ctx_, batch_, name); }
