@@ -62,13 +62,14 @@ public:
             const std::string& key = it.key();
             const std::string path = "/" + detail::EscapeKey(key);
             if (key == "resource") continue;  // read by the loader
+            if (key == "$schema") continue;   // for editors: the file's JSON Schema
             if (key == "components")
                 ParseComponents(0, *it, path);
             else if (key == "objects")
                 ParseChildren(0, *it, path);
             else if (!ParseIdentity(0, key, *it, path))
                 Fail(path,
-                     "no such field (the top level has: resource, id, tag, layer, components, objects)");
+                     "no such field (the top level has: $schema, resource, id, tag, layer, components, objects)");
         }
     }
 
