@@ -423,8 +423,27 @@ void Enemy::PlaySound(int) {
             _generalEnemyAudioSource->PlayOneShot(clip);
     }
     if (_playerTransform &&
-        engine::Distance(GetTransform().Position(), _playerTransform->Position()) < _fightingDistance)
+        engine::Distance(GetTransform().Position(), _playerTransform->Position()) < _fightingDistance &&
+        clearStrikeLine())
         playerlink::DamagePlayer(_enemyPunchDemage);
+}
+
+bool Enemy::clearStrikeLine() const {
+    // Chest to chest; a wall or a closed door (static colliders) in between takes the blow, a
+    // fellow guard's body does not. Each body passed starts the next test just beyond it.
+    constexpr int kMostBodies = 4;
+    constexpr float kPastBody = 0.01f;
+    const engine::Vec3 target = _playerTransform->Position() + engine::Vec3{0, kEyeHeight, 0};
+    engine::Vec3 from = GetTransform().Position() + engine::Vec3{0, kEyeHeight, 0};
+    for (int i = 0; i < kMostBodies; ++i) {
+        engine::RaycastHit hit;
+        if (!Ctx().physics->Linecast(from, target, _enemySightMask, hit, engine::QueryTriggers::Ignore))
+            return true;
+        if (hit.gameObject && hit.gameObject->CompareTag("Player")) return true;
+        if (!hit.rigidbody) return false;
+        from = hit.point + engine::Normalized(target - from) * kPastBody;
+    }
+    return false;
 }
 
 void Enemy::PunchDemage() {
