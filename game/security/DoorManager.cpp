@@ -8,6 +8,7 @@
 #include "game/level/Gamemanager.h"
 #include "game/security/ClassLockPicking.h"
 #include "game/security/DigitalLock.h"
+#include "game/security/PlayerLink.h"
 
 void DoorManager::Start() { fetchLocks(); }
 
@@ -19,7 +20,7 @@ void DoorManager::fetchLocks() {
 }
 
 void DoorManager::OnTriggerEnter(engine::Collider& other) {
-    if (other.GetGameObject().CompareTag("Player")) openLockScreen();
+    if (playerlink::IsPlayerBody(other)) openLockScreen();
 }
 
 void DoorManager::openLockScreen() {

@@ -78,6 +78,8 @@ void ReadCamera(CCTV_Camera& c, engine::FieldReader& r) {
     r.Read("_enemyDetectedColor", c._enemyDetectedColor);
     r.Read("_indenpendentTriggerAlarm", c._indenpendentTriggerAlarm);
     r.Read("_camSightedLoseStatus", c._camSightedLoseStatus);
+    r.Read("_sightOrigin", c._sightOrigin);
+    r.Read("_sightMask", c._sightMask);
 }
 
 void ReadPoliceCar(PoliceCar& p, engine::FieldReader& r) {
@@ -88,6 +90,8 @@ void ReadPoliceCar(PoliceCar& p, engine::FieldReader& r) {
     r.Read("_localRenderer", p._localRenderer);
     r.Read("_localTweenReference", p._localTweenReference);
     r.Read("_localAnimationComponent", p._localAnimationComponent);
+    r.Read("_sightOrigin", p._sightOrigin);
+    r.Read("_sightMask", p._sightMask);
 }
 
 void ReadMover(WaypointMover& m, engine::FieldReader& r) {

@@ -12,6 +12,7 @@
 #include "game/player/PlayerHealthManager.h"
 #include "game/player/StateManager.h"
 #include "game/security/Enemy.h"
+#include "game/security/PoliceCar.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,33 @@ TEST(Walls, APlayerAtALockedDoorSurvivesTheGuardsOnItsOtherSide) {
     EXPECT_GT(a.GetTransform().Position().z, door.z);
     EXPECT_FLOAT_EQ(play.Health()._currentHealth, health) << "no blow goes through the door";
     EXPECT_FALSE(play.Manager()._gameDecision);
+}
+
+TEST(Walls, ThePoliceCarDoesNotSeeACrouchedPlayerBehindAWall) {
+    Playthrough play(14);
+    PoliceCar& car = *play.Find("Police Car 1")->GetComponent<PoliceCar>();
+    // Set-up: crouched, just north of Wall 6, where the car's cone reaches over the wall as it
+    // drives up its east side.
+    play.Click("Canvas/GameplayButtons/CrouchButton");
+    play.Place({10, 0, 11});
+    ASSERT_TRUE(play.WaitUntil(
+        [&] { return car.GetTransform().Position().z > 4.5f || car._localEnemySighted; }, 12.0))
+        << "the car drives up the east side";
+    EXPECT_FALSE(car._localEnemySighted) << "the wall hides the player from the car";
+    EXPECT_FALSE(Gamemanager::_alarmStatus);
+}
+
+// Only the player's body is the player: the reach in front of it does not count.
+TEST(Walls, AGuardZoneNoticesThePlayersBodyNotItsReach) {
+    Playthrough play(0);
+    Enemy& guard = play.Guard("Guard 1");
+    // Set-up: facing the zone, the body a few centimetres short of it (the zone starts at z -3.5).
+    play.Place({0, 0, -3.85f}, 0);
+    play.Wait(0.5);
+    EXPECT_FALSE(guard._playerInDomain) << "the reach alone is inside";
+    ASSERT_TRUE(play.WalkTo({0, 0, -3.0f}, 0.1f, 3.0));
+    play.Wait(0.1);
+    EXPECT_TRUE(guard._playerInDomain);
 }
 
 }  // namespace
