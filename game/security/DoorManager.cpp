@@ -25,7 +25,9 @@ void DoorManager::OnTriggerEnter(engine::Collider& other) {
 
 void DoorManager::openLockScreen() {
     // Play goes on behind the end-of-level dialogs; a door reached then opens nothing.
-    if (Gamemanager* manager = Gamemanager::_gameManagerInstance.Get(); manager && manager->_gameDecision)
+    // A lock screen already open (this door's, entered again) keeps its own time.
+    if (Gamemanager* manager = Gamemanager::_gameManagerInstance.Get();
+        manager && (manager->_gameDecision || manager->_pickingLock))
         return;
     if (!_classicLock && !_digitalLocks) fetchLocks();
     if (_lockType == LockType::Digital) {
