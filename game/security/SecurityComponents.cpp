@@ -54,14 +54,15 @@ void RegisterSecurityComponents(engine::ComponentRegistry& registry) {
                                 FieldTable<Self>()
                                     CB_FIELDS(_fovSpriteRenderer, _cameraRotationComponent, _enemiesToAlert,
                                               _cameraRotationSpeed, _normalColor, _enemyDetectedColor,
-                                              _indenpendentTriggerAlarm, _camSightedLoseStatus));
+                                              _indenpendentTriggerAlarm, _camSightedLoseStatus, _sightOrigin, _sightMask));
     }
     {
         using Self = PoliceCar;
         registry.Register<Self>(
             "PoliceCar", FieldTable<Self>() CB_FIELDS(_canTriggerAlarm, _enemySightedColor, _enemyReference,
                                                       _instantiationPoints, _localRenderer,
-                                                      _localTweenReference, _localAnimationComponent));
+                                                      _localTweenReference, _localAnimationComponent, _sightOrigin,
+                                                      _sightMask));
     }
     {
         using Self = WaypointMover;
