@@ -256,9 +256,8 @@ void BuildDailyRewards(Builder& b, MainMenuUi& ui) {
     auto& window = b.At(b.Object("Window", &canvas), {0, 0}, {1640, 820});
     b.Paint(window, kPanel);
     b.Caption("Title", &window, "DAILY REWARDS", {0, 330}, {1000, 110}, 72, kGold);
-    auto& target = b.Object("CoinsTarget", &canvas);
-    target.GetTransform().SetLocalPosition({-800, 480, 0});
-    b.At(target, {-800, 480}, {60, 60});
+    // The coins fly to the counter of the top bar: the coin icon at the top right.
+    auto& target = b.At(b.Object("CoinsTarget", &canvas), {-380, -55}, {64, 64}, {1, 1});
     auto& group = b.At(b.Object("Days", &canvas), {0, 60}, {1560, 300});
     for (int i = 0; i < 7; ++i) {
         rewards.rewards.push_back({kDailyRewardAmounts[i], "Coins"});
@@ -288,7 +287,8 @@ void BuildDailyRewards(Builder& b, MainMenuUi& ui) {
             coin.GetTransform().SetLocalPosition({20.0f * static_cast<float>(c), 0, 0});
             b.At(coin, {-40.0f + 20.0f * static_cast<float>(c), 10}, {44, 44});
             b.Paint(coin, kGold).sprite = "coin";
-            coin.AddComponent<LerpTowardsUi>().speed = 500;
+            // Fast enough to reach the counter before the canvas closes, 2.5 s after the pay-out.
+            coin.AddComponent<LerpTowardsUi>().speed = 900;
         }
         day.coinsAnimation = &coins;
     }
