@@ -341,19 +341,23 @@ void BuildSevenDayRewards(Builder& b, MainMenuUi& ui) {
         auto& claimed = b.At(b.Object("Claimed", &background, false), {0, -70}, {210, 70});
         b.Paint(claimed, kPrimary);
         auto& mark = claimed.AddComponent<engine::Text>();
-        mark.text = "TODAY";
+        mark.text = "COLLECTED";
         mark.alignment = engine::Text::Alignment::MiddleCenter;
         mark.raycastTarget = false;
-        b.Style(mark, 32);
+        b.Style(mark, 30);
         b.Caption("Amount", &background, std::to_string(kDailyRewardAmounts[i]), {0, -20}, {200, 70}, 44,
                   kGold);
+        seven.rewardCoins.push_back(kDailyRewardAmounts[i]);
     }
-    b.Look(b.ButtonObject("CollectButton", seven.rewardMainPanel, "COLLECT",
-                          [&seven] {
-                              seven.DailyRewardsContainers();
-                              seven.GetDailyReward();
-                          }),
-           kPrimary, 52, {0, -300}, {440, 130});
+    seven.collectButton = &b.Look(b.ButtonObject("CollectButton", seven.rewardMainPanel, "COLLECT",
+                                                 [&seven] {
+                                                     seven.DailyRewardsContainers();
+                                                     seven.GetDailyReward();
+                                                 }),
+                                  kPrimary, 52, {0, -300}, {440, 130});
+    seven.statusText = &b.Caption("Status", seven.rewardMainPanel, "", {0, -190}, {1000, 70}, 40, kMuted);
+    b.CloseLook(
+        b.ButtonObject("CloseButton", seven.rewardMainPanel, "X", [&seven] { seven.CloseRewardPanel(); }));
     ui.sevenDayRewards = &seven;
 }
 

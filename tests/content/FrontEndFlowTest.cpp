@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace contenttest {
 namespace {
@@ -41,7 +41,8 @@ std::unique_ptr<cellbreak::GameSession> MenuSession(const std::string& prefsPath
     cellbreak::SessionOptions options;
     options.prefsPath = prefsPath;
     auto session = std::make_unique<cellbreak::GameSession>(nlohmann::json::object(), options);
-    EXPECT_EQ(cellbreak::ApplyClockStep(session->Clock(), session->Ctx(), {{"set", "2027-01-02T10:00:00"}}), "");
+    EXPECT_EQ(cellbreak::ApplyClockStep(session->Clock(), session->Ctx(), {{"set", "2027-01-02T10:00:00"}}),
+              "");
     session->Start("MainMenu");
     session->Engine().RunFor(1.0);
     return session;
@@ -62,8 +63,8 @@ TEST(FrontEndFlow, AProcessKilledBetweenTheClaimAndTheOfferLosesNeitherClaimNorC
     EXPECT_EXIT(
         {
             auto session = MenuSession(path);
-            const std::string why =
-                cellbreak::RunScenarioStep(*session, {{"click", "DailyRewards/DailyRewardsCanvas/ClaimButton"}}, {});
+            const std::string why = cellbreak::RunScenarioStep(
+                *session, {{"click", "DailyRewards/DailyRewardsCanvas/ClaimButton"}}, {});
             if (!why.empty()) std::_Exit(3);
             session->Engine().RunFrames(2);
             // Killed with the double-reward offer on screen: no destructor, no save on quit.

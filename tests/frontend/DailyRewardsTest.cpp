@@ -274,39 +274,72 @@ TEST_F(DailyRewardsTest, PressedClaimPaysWithTheClaimAndOneClaimPaysOnce) {
 
 class SevenDayPanelTest : public DailyRewardsTest {};
 
-TEST_F(SevenDayPanelTest, StoredDayIsShownAndTheDayMovesOn) {
+// COLLECT as the player presses it: once a day it shows and pays the stored day, marks the days
+// of the cycle taken so far and moves the day on; the panel closes with its X.
+TEST_F(SevenDayPanelTest, CollectPaysTheStoredDayOnceADayAndShowsItsState) {
     const struct {
         int stored;  // -1: missing
         int shown;
         int next;
     } cases[] = {{-1, 0, 1}, {0, 0, 1}, {3, 3, 4}, {6, 6, 0}, {9, -1, 0}};
+    const std::string open = "MainMenu/MainPanel/SevenDaysButton";
+    const std::string collect = "SevenDayRewards/RewardMainPanel/CollectButton";
+    const std::string close = "SevenDayRewards/RewardMainPanel/CloseButton";
+    auto click = [this](const std::string& path) { return engine::Ui::ClickButton(*ctx().world, path); };
     Open();
-    auto& panel = *ui.sevenDayRewards;
+    int coins = 0;
     for (const auto& c : cases) {
+        NextDay();
         Load("MainMenu");
         auto& seven = *ui.sevenDayRewards;
         if (c.stored >= 0)
             prefs().SetInt(SavedProgress::kRewardDay, c.stored);
         else
-            EXPECT_FALSE(prefs().HasKey(SavedProgress::kRewardDay));
-        seven.rewardActivation();
-        seven.DailyRewardsContainers();
+            prefs().SetString(SavedProgress::kRewardDay, "");  // read as missing: day 0
+        ASSERT_EQ(click(open), "");
+        ASSERT_EQ(click(collect), "") << c.stored;
+        if (c.shown >= 0) coins += cellbreak::kDailyRewardAmounts[c.shown];
+        EXPECT_EQ(Coins(), coins) << c.stored;
         EXPECT_EQ(prefs().GetInt(SavedProgress::kRewardDay), c.next) << c.stored;
         for (int day = 0; day < 7; ++day) {
-            const bool shown = day == c.shown;
             auto* image = seven.congrats_image[static_cast<std::size_t>(day)];
             auto& mark = seven.reward_backgrounds[static_cast<std::size_t>(day)]
                              ->GetTransform()
                              .GetChild(1)
                              ->GetGameObject();
-            EXPECT_EQ(image->GetGameObject().ActiveSelf(), shown) << c.stored << " day " << day;
-            EXPECT_EQ(mark.ActiveSelf(), shown) << c.stored << " day " << day;
+            EXPECT_EQ(image->GetGameObject().ActiveSelf(), day == c.shown) << c.stored << " day " << day;
+            EXPECT_EQ(mark.ActiveSelf(), day <= c.shown) << c.stored << " day " << day;
         }
         EXPECT_EQ(seven.congrats_panel->ActiveSelf(), c.shown >= 0) << c.stored;
-        EXPECT_EQ(seven.dailyRewar, c.stored < 0 ? 0 : c.stored);
-        EXPECT_EQ(SavedProgress::PlayerCoins(prefs()), 0);
+        // A second press the same day pays nothing and moves nothing.
+        EXPECT_EQ(click(collect), "button at '" + collect + "' is not interactable");
+        seven.DailyRewardsContainers();
+        EXPECT_EQ(Coins(), coins);
+        EXPECT_EQ(prefs().GetInt(SavedProgress::kRewardDay), c.next);
+        // Closed and opened again the same day: the same state, read from the store.
+        ASSERT_EQ(click(close), "");
+        EXPECT_FALSE(seven.rewardMainPanel->ActiveSelf());
+        Load("MainMenu");
+        ASSERT_EQ(click(open), "");
+        EXPECT_EQ(ui.sevenDayRewards->congrats_panel->ActiveSelf(), c.shown >= 0) << c.stored;
+        EXPECT_EQ(click(collect), "button at '" + collect + "' is not interactable");
     }
-    (void)panel;
+    // The next day the marks of the days taken stay, and nothing is shown as today's yet.
+    NextDay();
+    Load("MainMenu");
+    prefs().SetInt(SavedProgress::kRewardDay, 3);
+    ASSERT_EQ(click(open), "");
+    auto& seven = *ui.sevenDayRewards;
+    EXPECT_FALSE(seven.congrats_panel->ActiveSelf());
+    for (int day = 0; day < 7; ++day)
+        EXPECT_EQ(seven.reward_backgrounds[static_cast<std::size_t>(day)]
+                      ->GetTransform()
+                      .GetChild(1)
+                      ->GetGameObject()
+                      .ActiveSelf(),
+                  day < 3)
+            << day;
+    EXPECT_TRUE(seven.collectButton->interactable);
 }
 
 TEST_F(SevenDayPanelTest, LoginMinuteIsRecordedThreeSecondsAfterTheStart) {

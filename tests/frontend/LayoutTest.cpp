@@ -86,7 +86,7 @@ TEST_F(LayoutTest, EveryOpenScreenCanBePressedWhereItIsDrawn) {
         {"MainMenu/MainPanel/FreeWheelButton", "FreeWheel", 2},
         {"MainMenu/MainPanel/SlideSpinButton", "SlideSpin", 2},
         {"MainMenu/MainPanel/RewardSliderButton", "RewardSlider", 2},
-        {"MainMenu/MainPanel/SevenDaysButton", "SevenDayRewards", 1},
+        {"MainMenu/MainPanel/SevenDaysButton", "SevenDayRewards", 2},  // COLLECT and X
         {"MainMenu/MainPanel/DailyRewardsButton", "DailyRewards/DailyRewardsCanvas", 2},
         // The time of day, then the levels open over the main panel, which stays active.
         {"MainMenu/MainPanel/PlayButton", "MainMenu/TimeSelection", 2},
