@@ -80,5 +80,5 @@ void RegisterLevelComponents(engine::ComponentRegistry& registry) {
         {"OnRunning", &Gamemanager::OnRunning},
     };
     for (const auto& [name, button] : buttons)
-        registry.RegisterAction<Gamemanager>(name, [button](Gamemanager& m) { (m.*button)(); });
+        registry.RegisterAction<Gamemanager>(name, [b = button](Gamemanager& m) { (m.*b)(); });
 }

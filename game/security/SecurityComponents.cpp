@@ -142,7 +142,7 @@ template <class T>
 void Actions(engine::ComponentRegistry& registry,
              std::initializer_list<std::pair<const char*, void (T::*)()>> list) {
     for (const auto& [name, method] : list)
-        registry.RegisterAction<T>(name, [method](T& target) { (target.*method)(); });
+        registry.RegisterAction<T>(name, [m = method](T& target) { (target.*m)(); });
 }
 
 }  // namespace
