@@ -530,7 +530,7 @@ SplashUi BuildSplashLoadingBar(engine::Context& ctx) {
 RewardPromptUi BuildRewardPrompt(engine::Context& ctx, engine::GameObject& dialog, bool levelComplete) {
     Builder b(ctx);
     RewardPromptUi ui;
-    auto& panel = b.At(b.Object("RewardPrompt", &dialog), {0, -20}, {760, 220});
+    auto& panel = b.At(b.Object("RewardPrompt", &dialog), {0, -60}, {760, 200});
     b.Paint(panel, kPanel);
     ui.panel = &panel;
     b.Caption("Offer", &panel, levelComplete ? "+500 COINS" : "REVIVE?", {-120, 50}, {460, 90}, 52, kGold);
@@ -541,7 +541,7 @@ RewardPromptUi BuildRewardPrompt(engine::Context& ctx, engine::GameObject& dialo
     ring.fillMethod = engine::Image::FillMethod::Radial360;
     ring.SetFillAmount(1);
     ui.count = &b.Caption("Count", &panel, "3", {240, 50}, {110, 110}, 56);
-    ui.afterReward = &b.At(b.Object("RewardPaid", &dialog, false), {0, -20}, {760, 120});
+    ui.afterReward = &b.At(b.Object("RewardPaid", &dialog, false), {0, -60}, {760, 120});
     b.Caption("Text", ui.afterReward, "+500 COINS", {0, 0}, {760, 120}, 64, kGold);
     auto& prompt = panel.AddComponent<CountdownTimer>();
     prompt.countdownText = ui.count;
@@ -551,7 +551,7 @@ RewardPromptUi BuildRewardPrompt(engine::Context& ctx, engine::GameObject& dialo
     prompt.afterReward = ui.afterReward;
     prompt.ISlEVELcOMPLETE = levelComplete;
     ui.prompt = &prompt;
-    b.Look(b.ButtonObject("SkipButton", &panel, "NO THANKS",
+    b.Look(b.ButtonObject("NoThanksButton", &panel, "NO THANKS",
                           [&prompt, &panel] {
                               prompt.MISSout();
                               panel.SetActive(false);

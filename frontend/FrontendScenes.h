@@ -85,7 +85,8 @@ struct RewardPromptUi {
 
 // The reward countdown of an end-of-level dialog of "01", built under `dialog` and shown with it:
 // on the level-complete dialog the 500-coin reward, on the level-failed dialog the revive.
-// "RewardPrompt/SkipButton" stops it and closes the prompt.
+// "RewardPrompt/NoThanksButton" stops it and closes the prompt. The gameplay scene
+// builds its prompts with it.
 RewardPromptUi BuildRewardPrompt(engine::Context& ctx, engine::GameObject& dialog, bool levelComplete);
 
 // Day rewards of the daily-rewards cycle, coin amounts of the slide-spin panels and the prize

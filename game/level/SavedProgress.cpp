@@ -31,12 +31,14 @@ void AddCoins(engine::Prefs& prefs, int amount) {
 void RaiseUnlockLevels(engine::Prefs& prefs) {
     const int unlocked = UnlockLevels(prefs);
     const int level = Level(prefs);
+    // A replayed level, below the highest reached, opens nothing new.
+    if (SelectedLevel(prefs) < level) return;
     prefs.SetInt(kUnlockLevels, unlocked <= SaturatingAdd(level, 1) ? SaturatingAdd(unlocked, 1) : unlocked);
 }
 
 void RaiseLevel(engine::Prefs& prefs) {
     const int level = Level(prefs);
-    if (SelectedLevel(prefs) <= level) prefs.SetInt(kLevel, SaturatingAdd(level, 1));
+    if (SelectedLevel(prefs) == level) prefs.SetInt(kLevel, SaturatingAdd(level, 1));
 }
 
 std::vector<int> ParseCompletedLevels(std::string_view text) {

@@ -69,10 +69,11 @@ std::string CompletedLevels(const engine::Prefs& prefs);
 // Adds `amount` to "PlayerCoins". The balance saturates at the int range instead of wrapping.
 void AddCoins(engine::Prefs& prefs, int amount);
 
-// The two progress rules of a won (or skipped) level, applied in this order:
+// The two progress rules of a won (or skipped) level, applied in this order. A replayed level
+// ("SelectedLevel" below "Level") changes neither key.
 // "Unlock Levels" is raised by one when it is at most "Level" + 1, else written back unchanged;
 void RaiseUnlockLevels(engine::Prefs& prefs);
-// "Level" is raised by one when "SelectedLevel" is at most "Level" (also on a replayed level).
+// "Level" is raised by one when "SelectedLevel" is "Level", the highest level reached.
 void RaiseLevel(engine::Prefs& prefs);
 
 // "CompletedLevels": the numbers of a comma-separated text, pieces that are not integers skipped.

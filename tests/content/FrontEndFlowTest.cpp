@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "frontend/LevelData.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,29 @@ TEST(FrontEndFlow, DailyRewardsPayOnFollowingDaysAndXTwoThenNoThanksPaysOnce) {
     const Trace trace = RunShipped("daily_rewards.json");
     EXPECT_EQ(CoinHistory(trace), (std::vector<int>{100, 250, 450, 650}));
     EXPECT_EQ(trace.Pref("DailyRewards.LastClaimIndex"), 2);
+}
+
+TEST(FrontEndFlow, ReplayingAPassedLevelLeavesTheProgressAsItWasAndNoThanksClosesThePrompt) {
+    // Steps: 0 menu, 1 wait, 2 daily X, 3 Play, 4 DAY, 5 wait, 6 Level1, 7 "01", 8 wait, 9 OK,
+    // 10 wait, 11 take-down, 12 wait, 13 notification OK, 14 wait, 15 no thanks, 16 Next, ...
+    LivePlay play("level1_replay.json");
+    play.Steps(0, 16);
+    const engine::GameObject* prompt = play.Ctx().world->Find("Canvas/WinDialog/RewardPrompt");
+    EXPECT_EQ(prompt, nullptr) << "NO THANKS leaves the prompt on screen";
+    EXPECT_NE(play.Ctx().world->Find("Canvas/WinDialog/NextButton"), nullptr);
+    play.Steps(16);
+    const Trace trace = play.TraceSoFar();
+    ASSERT_TRUE(trace.EventTime("Win Level_0"));
+    EXPECT_EQ(trace.Pref("Level"), 1);
+    EXPECT_EQ(trace.Pref("Unlock Levels"), 2);
+    EXPECT_EQ(trace.Pref("PlayerCoins"), 250);
+    // Back in level selection: level 2 is still the one to play, level 3 still waits for an ad.
+    auto state = [&play](const char* path) {
+        return play.Ctx().world->Find(path)->GetComponent<LevelData>()->currentState;
+    };
+    EXPECT_EQ(state("MainMenu/LevelSelection/Level1"), LevelState::Complete);
+    EXPECT_EQ(state("MainMenu/LevelSelection/Level2"), LevelState::Unlocked);
+    EXPECT_EQ(state("MainMenu/LevelSelection/Level3"), LevelState::WatchAd);
 }
 
 // A session on a preference file, started in the menu on a set date.
