@@ -28,6 +28,7 @@ class ScrollSnap;
 }  // namespace cellbreak
 
 class DailyRewardsManager;
+class Device_Spec;
 class Demo;
 class ImageFiller;
 class LevelData;
@@ -45,13 +46,15 @@ namespace cellbreak {
 
 struct SplashUi {
     Splash* splash = nullptr;
+    Device_Spec* deviceSpec = nullptr;
     ImageFiller* loadingBar = nullptr;
     engine::GameObject* canvas = nullptr;
     engine::Image* bar = nullptr;
     engine::Text* percentage = nullptr;
 };
 
-// The splash's run settings and its loading bar: 5 s, ad step at 40 %, ads allowed.
+// The splash's run settings, the graphics quality from the device (Device_Spec) and its loading
+// bar: 5 s, ad step at 40 %, ads allowed.
 SplashUi BuildSplashLoadingBar(engine::Context& ctx);
 
 struct MainMenuUi {
@@ -61,6 +64,7 @@ struct MainMenuUi {
     LevelSelectionManager* levelSelection = nullptr;
     std::vector<LevelData*> levelButtons;
     ImageFiller* loadingBar = nullptr;
+    engine::GameObject* adLoading = nullptr;  // the overlay FREE COINS shows for a second
     DailyRewards* dailyRewards = nullptr;
     DailyRewardsManager* dailyRewardsManager = nullptr;
     dailyReward* sevenDayRewards = nullptr;

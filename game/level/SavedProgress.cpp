@@ -17,6 +17,7 @@ int FirstSession(const engine::Prefs& prefs) { return prefs.GetInt(kFirstSession
 float AdTimer(const engine::Prefs& prefs) { return prefs.GetFloat(kAdTimer, 0.0f); }
 int SoundStatus(const engine::Prefs& prefs) { return prefs.GetInt(kSoundStatus, 0); }
 int RewardDay(const engine::Prefs& prefs) { return prefs.GetInt(kRewardDay, 0); }
+bool IsNight(const engine::Prefs& prefs) { return prefs.GetInt(kDay, 0) == 1; }
 std::string CompletedLevels(const engine::Prefs& prefs) { return prefs.GetString(kCompletedLevels, ""); }
 
 int SaturatingAdd(int a, int b) {
