@@ -113,24 +113,46 @@ TEST_F(FlowsTest, AnAppOpenRequestDuringAMaxRewardedAdDoesNothing) {
         EXPECT_FALSE(log.Contains(line)) << line;
 }
 
-TEST_F(FlowsTest, NoAppOpenOnTheMainNetworkRetriesTheFallbackOnceATenthOfAScaledSecondLater) {
+// The retry follows the request it retries on real time (a foreground return finds the game
+// paused under its dialog); one that comes due after the player is back in play, or with the
+// app in the background again, is dropped.
+enum class Meanwhile { StaysPaused, PlayerResumes, AppLeaves };
+class AppOpenRetryTest : public AdsFixture, public ::testing::WithParamInterface<Meanwhile> {};
+
+TEST_P(AppOpenRetryTest, TheFallbackRetryComesATenthOfARealSecondLaterUnlessPlayOrTheBackgroundCameFirst) {
+    const Meanwhile meanwhile = GetParam();
+    const bool shows = meanwhile == Meanwhile::StaysPaused;
     BuildReady({.admob = kNoAppOpen});
     Settle(2.0);
     log.Clear();
     ctx.time->SetTimeScale(0);
     ads->Show_AppOpen(ADMOB);  // AdMob reports no ad at once
     EXPECT_TRUE(ctx.routines->IsRunning(ads->_appOpenAdNotAvailableRoutine));
-    Settle(1.0);
-    EXPECT_EQ(Lines("Appopen Called from Applovin"), 0) << "scaled time stands still";
-    ctx.time->SetTimeScale(1);
     engine.RunFor(0.05);
     EXPECT_EQ(Lines("Appopen Called from Applovin"), 0);
+    if (meanwhile == Meanwhile::PlayerResumes) ctx.time->SetTimeScale(1);
+    if (meanwhile == Meanwhile::AppLeaves) engine.SetApplicationPaused(true);
     engine.RunFor(0.1);
-    EXPECT_EQ(Lines("Appopen Called from Applovin"), 1);
+    EXPECT_EQ(Lines("Appopen Called from Applovin"), shows ? 1 : 0);
     Settle();
-    EXPECT_EQ(OnScreen(), "max a0");
+    EXPECT_EQ(OnScreen() == "max a0", shows);
     EXPECT_FALSE(ctx.routines->IsRunning(ads->_appOpenAdNotAvailableRoutine));
 }
+
+INSTANTIATE_TEST_SUITE_P(Meanwhile, AppOpenRetryTest,
+                         ::testing::Values(Meanwhile::StaysPaused, Meanwhile::PlayerResumes,
+                                           Meanwhile::AppLeaves),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case Meanwhile::StaysPaused:
+                                     return "GameStaysPaused";
+                                 case Meanwhile::PlayerResumes:
+                                     return "PlayerBackInPlay";
+                                 case Meanwhile::AppLeaves:
+                                     return "AppInTheBackgroundAgain";
+                             }
+                             return "";
+                         });
 
 TEST_F(FlowsTest, WhenTheRetryFindsNoAdEitherNothingMoreHappens) {
     BuildReady({.admob = kNoAppOpen, .max = kNoAppOpen});
