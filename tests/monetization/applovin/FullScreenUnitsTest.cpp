@@ -50,6 +50,27 @@ TEST_F(FullScreenTest, AutomaticFailuresBackOffUpTo64SecondsAndASuccessResetsTo2
     EXPECT_EQ(LinesStartingWith(prefix), std::vector<std::string>{prefix + "2s..."});
 }
 
+// Every failed show starts the next automatic load, and that load's failure schedules a retry:
+// the retry replaces the one still waiting, so the chain stays one, however many shows failed.
+TEST_F(FullScreenTest, FailedShowsInAutomaticModeKeepOneRetryChain) {
+    Options o;
+    o.profile = MaxProfile({{"load_latency_s", 0.0}, {"formats", {{"interstitial", {{"fill", 0.0}}}}}});
+    BuildInitialized(o);
+    inter->LoadInterstitialAdAuto();
+    Settle(0.5);
+    for (int i = 0; i < 6; ++i) {
+        manager->DisplayInterstitialAd(-1, true, nullptr, nullptr, nullptr, nullptr);
+        Settle(0.5);
+    }
+    const std::size_t afterShows = AdTimes("load", "interstitial").size();
+    EXPECT_EQ(afterShows, 7u) << "the first load and one per failed show";
+    // Seven failures in a row: one retry waits, 64 s (2^min(7, 6)) after the last failure.
+    engine.RunFor(63);
+    EXPECT_EQ(AdTimes("load", "interstitial").size(), afterShows);
+    engine.RunFor(2);
+    EXPECT_EQ(AdTimes("load", "interstitial").size(), afterShows + 1);
+}
+
 TEST_F(FullScreenTest, AutomaticLoadsRotateThroughTheUnits) {
     BuildInitialized();
     inter->LoadInterstitialAdAuto();
