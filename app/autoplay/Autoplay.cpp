@@ -104,14 +104,14 @@ nlohmann::json ReportJson(const std::vector<RunReport>& runs) {
 }
 
 std::string ReportTable(const std::vector<RunReport>& runs, double wallSeconds) {
-    std::string t = fmt::format("{:>5} {:>6} {:<18} {:>9} {:>9} {:>5} {:>6} {:>7} {:>7}\n", "level", "seed",
+    std::string t = fmt::format("{:>5} {:>6} {:<22} {:>9} {:>9} {:>5} {:>6} {:>7} {:>7}\n", "level", "seed",
                                 "result", "time (s)", "takedowns", "kills", "seen", "health", "wall(s)");
     std::map<int, std::pair<int, int>> perLevel;
     for (const RunReport& r : runs) {
         const LevelOutcome& o = r.outcome;
         const std::string result = o.won ? "won" : "lost: " + o.why;
         const std::string time = o.won ? fmt::format("{:.1f}", o.timeToWin) : "-";
-        t += fmt::format("{:>5} {:>6} {:<18} {:>9} {:>9} {:>5} {:>6} {:>7.0f} {:>7.2f}\n", r.level, r.seed, result,
+        t += fmt::format("{:>5} {:>6} {:<22} {:>9} {:>9} {:>5} {:>6} {:>7.0f} {:>7.2f}\n", r.level, r.seed, result,
                          time, o.takedowns, o.kills, o.timesSeen, o.healthLeft, r.wallSeconds);
         auto& [won, played] = perLevel[r.level];
         won += o.won ? 1 : 0;

@@ -102,6 +102,8 @@ bool BotController::WaitForLevel() {
     planner_ = std::make_unique<StealthPlanner>(ctx, eyes_->View());
     const LevelView& v = eyes_->View();
     hostile_.assign(v.guards.size(), false);
+    alive_.clear();
+    for (const GuardView& g : v.guards) alive_.push_back(g.alive);
     cameraAlerted_.assign(v.cameras.size(), false);
     carStopped_.assign(v.cars.size(), false);
     // A player takes a moment to look at the level before moving; how long differs per run.
@@ -135,8 +137,6 @@ LevelOutcome BotController::PlayLevel(double maxGameSeconds) {
     if (!outcome_.decided) outcome_.why = "time out";
     eyes_->Look(ctx.time->GameTimeExact());
     outcome_.healthLeft = std::round(eyes_->View().health * 1000.0f) / 10.0f;
-    const std::string kills = eyes_->View().killCount;
-    outcome_.kills = std::atoi(kills.substr(0, kills.find('/')).c_str());
     return outcome_;
 }
 
@@ -283,6 +283,12 @@ void BotController::Frame() {
             Note("bot_seen", {{"by", g.name}});
         }
         hostile_[i] = after;
+        // A guard seen to go down; one dropped by the car comes alive first.
+        if (alive_[i] && !g.alive) {
+            ++outcome_.kills;
+            Note("bot_down", {{"guard", g.name}});
+        }
+        alive_[i] = g.alive;
     }
     for (std::size_t i = 0; i < v.cameras.size(); ++i) {
         if (v.cameras[i].alerted && !cameraAlerted_[i]) {
@@ -298,7 +304,18 @@ void BotController::Frame() {
         }
         carStopped_[i] = v.cars[i].stopped;
     }
+    if (v.health < lastHealth_ - 1e-4f) hurtAt_ = now_;
+    lastHealth_ = v.health;
     const double real = ctx.time->RealtimeExact();
+    if (now_ >= nextNote_ && std::getenv("CELLBREAK_BOT_DEBUG")) {
+        std::fprintf(stderr, "t=%.2f p=(%.2f,%.2f) hp=%.2f noise=%.2f crouch=%d bold=%d path=%zu\n", now_, v.player.x,
+                     v.player.z, v.health, v.noise, v.crouched, bold_, path_.size());
+        for (const GuardView& g : v.guards)
+            if (g.alive && Flat(g.position, v.player) < 4)
+                std::fprintf(stderr, "   %s (%.2f,%.2f) v=%.2f insight=%d alert=%d\n", g.name.c_str(), g.position.x,
+                             g.position.z, engine::Magnitude(g.velocity), g.enemy->_playerInSight,
+                             g.enemy->_localAlertStatus);
+    }
     if (now_ >= nextNote_) {
         Note("bot");
         nextNote_ = now_ + 0.25;
@@ -338,7 +355,8 @@ bool BotController::Fight() {
         engine::Vec3 toPlayer = v.player - g.position;
         toPlayer.y = 0;
         const bool facing = d > 1e-3f && glm::dot(g.forward, toPlayer / d) > 0.6f;
-        const bool after = now_ - g.lastRunning < 2.5 || (d < 2.0f && facing && now_ - g.lastRunning < 8);
+        // Running at the player, or close by and turned to him, or hitting him (the health bar drops).
+        const bool after = now_ - g.lastRunning < 2.5 || (d < 2.2f && (facing || now_ - hurtAt_ < 3));
         if (after && d < best) best = d, foe = static_cast<int>(i);
     }
     if (foe < 0) return false;
@@ -373,7 +391,7 @@ void BotController::Stalk() {
     int px, pz;
     plan.CellOf(v.player, px, pz);
     // Seen where it stands: into the nearest cover first.
-    if (plan.CellDanger(px, pz) == 2) {
+    if (plan.CellDanger(px, pz) == 2 && !bold_) {
         engine::Vec3 hide;
         if (plan.NearestHiding(v.player, hide)) {
             SteerAlong(hide);
@@ -400,20 +418,18 @@ void BotController::Stalk() {
         for (const auto& [distance, i] : order) {
             if (++tried > 3) break;
             const GuardView& g = v.guards[static_cast<std::size_t>(i)];
-            const engine::Vec3 behind = g.position - g.forward * 0.75f;
             bool reached = false;
-            auto path = plan.FindPath(v.player, behind, reached);
-            if (reached || (i == target_ && !path.empty())) {
-                if (i != target_) targetSince_ = now_;
+            auto path = plan.FindPath(v.player, g.position - g.forward * 0.75f, reached);
+            if (reached) {
                 target_ = i;
                 path_ = std::move(path);
-                pathReaches_ = reached;
+                pathReaches_ = true;
                 break;
             }
             (void)distance;
         }
-        if (path_.empty() && target_ < 0) {
-            // No guard to reach: a door to open.
+        if (!pathReaches_) {
+            // No guard to reach: a door to open, else as near the nearest guard as cover allows.
             plan.AllowLockZones(true);
             for (const auto& door : v.doors) {
                 if (!door.armed) continue;
@@ -425,12 +441,14 @@ void BotController::Stalk() {
                     break;
                 }
             }
+            plan.AllowLockZones(false);
         }
-        if (path_.empty() && target_ >= 0) {
-            // Nothing reachable unseen now: wait in cover, or get near the target.
-            bool reached = false;
-            const GuardView& g = v.guards[static_cast<std::size_t>(target_)];
-            path_ = plan.FindPath(v.player, g.position - g.forward * 0.75f, reached);
+        if (pathReaches_) lastReached_ = now_;
+        bold_ = !pathReaches_ && now_ - lastReached_ > 6.0;
+        if (!pathReaches_ && !order.empty()) {
+            // Kept waiting too long: go in anyway and fight whoever sees.
+            const GuardView& g = v.guards[static_cast<std::size_t>(order.front().second)];
+            path_ = plan.FindPath(v.player, g.position - g.forward * 0.75f, pathReaches_, bold_);
         }
     }
     if (path_.empty()) {
@@ -443,7 +461,7 @@ void BotController::Stalk() {
     // Something sees the next step now: wait for it to turn away.
     int ax, az;
     plan.CellOf(aim, ax, az);
-    if (plan.CellDanger(ax, az) == 2) {
+    if (plan.CellDanger(ax, az) == 2 && !bold_) {
         Stop();
         return;
     }

@@ -36,7 +36,7 @@ struct LevelOutcome {
     std::string why;         // a loss: "seen by a camera", "beaten", "time out", "wrong codes", ...
     double timeToWin = 0;    // game seconds from the objective's OK to the win
     int takedowns = 0;       // guards taken down from behind
-    int kills = 0;           // guards counted by the level (take-downs and fights)
+    int kills = 0;           // guards seen to go down (take-downs and fights)
     int timesSeen = 0;       // guards that came after the player, camera and car sightings
     float healthLeft = 0;    // percent
 };
@@ -90,12 +90,17 @@ private:
     double targetSince_ = 0;
     std::vector<engine::Vec3> path_;
     bool pathReaches_ = false;
+    double lastReached_ = 0;  // game time a hidden way to a guard or door was last found
+    bool bold_ = false;
+    float lastHealth_ = 1;
+    double hurtAt_ = -100;
     engine::Vec3 stuckAt_{0, 0, 0};
     double stuckSince_ = 0;
     double unstickUntil_ = 0;
     engine::Vec3 unstickDir_{1, 0, 0};
     // What has been seen already, to count sightings once.
     std::vector<bool> hostile_;
+    std::vector<bool> alive_;
     std::vector<bool> cameraAlerted_;
     std::vector<bool> carStopped_;
     // Locks.

@@ -170,7 +170,7 @@ int StealthPlanner::CellDanger(int cx, int cz) {
 }
 
 std::vector<engine::Vec3> StealthPlanner::FindPath(const engine::Vec3& from, const engine::Vec3& to, bool& reached,
-                                                   int maxExpansions) {
+                                                   bool bold, int maxExpansions) {
     reached = false;
     std::vector<engine::Vec3> out;
     int sx, sz, gx, gz;
@@ -213,8 +213,8 @@ std::vector<engine::Vec3> StealthPlanner::FindPath(const engine::Vec3& from, con
             if (k >= 4 && (!Walkable(cx + kDx[k], cz) || !Walkable(cx, cz + kDz[k]))) continue;
             const int next = nz * width_ + nx;
             const int danger = next == goal ? std::min(CellDanger(nx, nz), 1) : CellDanger(nx, nz);
-            if (danger == 2) continue;
-            const float step = (k >= 4 ? 1.41421f : 1.0f) * (danger == 1 ? 6.0f : 1.0f);
+            if (danger == 2 && !bold) continue;
+            const float step = (k >= 4 ? 1.41421f : 1.0f) * (danger == 2 ? 25.0f : danger == 1 ? 6.0f : 1.0f);
             const float ng = g + step;
             std::uint32_t& s = stamp_[static_cast<std::size_t>(next)];
             if (s == search_ && cost_[static_cast<std::size_t>(next)] <= ng) continue;

@@ -40,9 +40,10 @@ public:
 
     // A path of world points from `from` to the cell nearest `to` that can be reached without
     // crossing a cell seen now; the last point may fall short of `to`. `reached` says whether
-    // it gets there.
+    // it gets there. A `bold` search may cross cells seen now, at a high cost: the way of a
+    // player who has waited long enough and will fight whoever sees him.
     std::vector<engine::Vec3> FindPath(const engine::Vec3& from, const engine::Vec3& to, bool& reached,
-                                       int maxExpansions = 6000);
+                                       bool bold = false, int maxExpansions = 8000);
     // The nearest walkable point not seen now or soon, searched outward from `from`.
     bool NearestHiding(const engine::Vec3& from, engine::Vec3& out, int maxRadiusCells = 20);
 
