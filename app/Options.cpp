@@ -24,6 +24,7 @@ std::string Usage() {
     return "usage: cellbreak [options]\n"
            "       cellbreak scenario FILE.json [--trace OUT.jsonl] [--verbose]\n"
            "       cellbreak validate-levels\n"
+           "       cellbreak schema\n"
            "       cellbreak autoplay (--level N | --all) [--seed S] [--runs K] [--trace OUT.jsonl]\n"
            "                          [--report OUT.json] [--max-seconds T]\n"
            "       cellbreak map --level N --out FILE.png [--trace AUTOPLAY.jsonl]\n"
@@ -35,6 +36,7 @@ std::string Usage() {
            "                    exit 0 when every level asked for was won at least once\n"
            "  map               draw a level from above (walls, doors, routes, posts, cameras, the\n"
            "                    police car's road, the start) with the bot's route from a trace\n"
+           "  schema            write the JSON Schema of level files to standard output\n"
            "\n"
            "options:\n"
            "  --help          show this help and exit\n"
@@ -54,7 +56,8 @@ std::string Usage() {
            "  --fullscreen              fill the screen\n"
            "  --input desktop|mobile    keyboard and mouse, or the pointer as a finger\n"
            "  --level N                 start level N (1 to 15) directly\n"
-           "  --scene NAME              start this scene (MainMenu, 01, DesktopShowcase, DesktopShowcaseAds)\n"
+           "  --scene NAME              start this scene (MainMenu, 01, DesktopShowcase, "
+           "DesktopShowcaseAds)\n"
            "  --screenshot FILE         save the window as PNG after --frames N frames and exit\n"
            "  --press PATH@N            press the UI button at that object path on frame N (repeatable;\n"
            "                            ad:close presses the ad overlay's close button)\n"
@@ -159,28 +162,32 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         } else if (arg == "--press") {
             const auto text = value();
             const auto at = text ? text->rfind('@') : std::string_view::npos;
-            const auto frame = at != std::string_view::npos ? ParseNumber<long long>(text->substr(at + 1)) : std::nullopt;
+            const auto frame =
+                at != std::string_view::npos ? ParseNumber<long long>(text->substr(at + 1)) : std::nullopt;
             if (!frame || at == 0 || *frame < 0) {
                 out.error = "--press needs PATH@FRAME (an object path and a frame number)";
                 return out;
             }
             o.presses.push_back({std::string(text->substr(0, at)), *frame});
-        } else if (arg == "--screenshot" || arg == "--scene" || arg == "--networks" || arg == "--remote-config" ||
-                   arg == "--probe-url") {
+        } else if (arg == "--screenshot" || arg == "--scene" || arg == "--networks" ||
+                   arg == "--remote-config" || arg == "--probe-url") {
             const auto text = value();
             if (!text || text->empty()) {
-                out.error = std::string(arg) + (arg == "--probe-url" ? " needs an address" : " needs a file name");
+                out.error =
+                    std::string(arg) + (arg == "--probe-url" ? " needs an address" : " needs a file name");
                 return out;
             }
-            std::string& target = arg == "--screenshot" ? o.screenshotPath
-                                  : arg == "--scene"    ? o.scene
-                                  : arg == "--networks" ? o.networksPath
+            std::string& target = arg == "--screenshot"      ? o.screenshotPath
+                                  : arg == "--scene"         ? o.scene
+                                  : arg == "--networks"      ? o.networksPath
                                   : arg == "--remote-config" ? o.remoteConfig
                                                              : o.probeUrl;
             target = std::string(*text);
         } else if (arg == "--verbose" && !inlineValue) {
             o.verbose = true;
-        } else if (!arg.starts_with("-") && o.command.empty() && (arg == "scenario" || arg == "validate-levels" || arg == "autoplay" || arg == "map")) {
+        } else if (!arg.starts_with("-") && o.command.empty() &&
+                   (arg == "scenario" || arg == "validate-levels" || arg == "schema" || arg == "autoplay" ||
+                    arg == "map")) {
             o.command = std::string(arg);
             if (arg == "scenario") {
                 if (i + 1 >= argc || !argv[i + 1]) {

@@ -14,7 +14,7 @@ struct Options {
     // Frames to run headless; -1 when not given.
     long long frames = -1;
     std::uint64_t seed = 1;
-    // A command instead of a run: "scenario" (with `scenarioFile`), "validate-levels",
+    // A command instead of a run: "scenario" (with `scenarioFile`), "validate-levels", "schema",
     // "autoplay" or "map".
     std::string command;
     std::string scenarioFile;

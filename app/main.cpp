@@ -6,6 +6,7 @@
 #include "app/desktop/Fallback.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/validate/LevelValidator.h"
+#include "app/validate/SchemaCommand.h"
 #include "content/levels/LevelCatalog.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -56,10 +57,11 @@ int RunScenarioCommand(const cellbreak::Options& options) {
         if (options.verbose && record.value("kind", "") == "log")
             std::fprintf(stderr, "%8.3f %s\n", record.value("t", 0.0), record.value("text", "").c_str());
     };
-    const cellbreak::ScenarioResult result = cellbreak::RunScenarioFile(options.scenarioFile, scenarioOptions);
+    const cellbreak::ScenarioResult result =
+        cellbreak::RunScenarioFile(options.scenarioFile, scenarioOptions);
     for (const auto& e : result.errors) std::fprintf(stderr, "cellbreak: %s\n", e.c_str());
-    std::printf("cellbreak: scenario %s: %zu trace records, %s\n", options.scenarioFile.c_str(), result.trace.size(),
-                result.ok ? "every step ran" : "some steps could not run");
+    std::printf("cellbreak: scenario %s: %zu trace records, %s\n", options.scenarioFile.c_str(),
+                result.trace.size(), result.ok ? "every step ran" : "some steps could not run");
     return result.ok ? 0 : 1;
 }
 
@@ -92,13 +94,14 @@ int main(int argc, char** argv) {
     }
     if (options.command == "validate-levels")
         return cellbreak::RunValidateLevels(cellbreak::DefaultLevelFolder(), stdout);
+    if (options.command == "schema") return cellbreak::WriteLevelSchema(stdout);
     if (!options.headless) {
         // The desktop game; without a display it plays a scenario headless instead.
         const std::string scenarios = std::string(CELLBREAK_CONTENT_DIR) + "/scenarios";
 #ifdef CELLBREAK_HAS_DESKTOP
         if (!cellbreak::desktop::DisplayNamed())
-            return cellbreak::desktop::PlayWithoutDisplay(options, "neither DISPLAY nor WAYLAND_DISPLAY is set",
-                                                          scenarios);
+            return cellbreak::desktop::PlayWithoutDisplay(
+                options, "neither DISPLAY nor WAYLAND_DISPLAY is set", scenarios);
         std::string why;
         const int status = cellbreak::desktop::RunDesktopGame(options, why);
         if (status != cellbreak::desktop::kNoDisplay) return status;

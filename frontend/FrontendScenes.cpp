@@ -256,9 +256,8 @@ void BuildDailyRewards(Builder& b, MainMenuUi& ui) {
     auto& window = b.At(b.Object("Window", &canvas), {0, 0}, {1640, 820});
     b.Paint(window, kPanel);
     b.Caption("Title", &window, "DAILY REWARDS", {0, 330}, {1000, 110}, 72, kGold);
-    auto& target = b.Object("CoinsTarget", &canvas);
-    target.GetTransform().SetLocalPosition({-800, 480, 0});
-    b.At(target, {-800, 480}, {60, 60});
+    // The coins fly to the counter of the top bar: the coin icon at the top right.
+    auto& target = b.At(b.Object("CoinsTarget", &canvas), {-380, -55}, {64, 64}, {1, 1});
     auto& group = b.At(b.Object("Days", &canvas), {0, 60}, {1560, 300});
     for (int i = 0; i < 7; ++i) {
         rewards.rewards.push_back({kDailyRewardAmounts[i], "Coins"});
@@ -288,7 +287,8 @@ void BuildDailyRewards(Builder& b, MainMenuUi& ui) {
             coin.GetTransform().SetLocalPosition({20.0f * static_cast<float>(c), 0, 0});
             b.At(coin, {-40.0f + 20.0f * static_cast<float>(c), 10}, {44, 44});
             b.Paint(coin, kGold).sprite = "coin";
-            coin.AddComponent<LerpTowardsUi>().speed = 500;
+            // Fast enough to reach the counter before the canvas closes, 2.5 s after the pay-out.
+            coin.AddComponent<LerpTowardsUi>().speed = 900;
         }
         day.coinsAnimation = &coins;
     }
@@ -341,19 +341,23 @@ void BuildSevenDayRewards(Builder& b, MainMenuUi& ui) {
         auto& claimed = b.At(b.Object("Claimed", &background, false), {0, -70}, {210, 70});
         b.Paint(claimed, kPrimary);
         auto& mark = claimed.AddComponent<engine::Text>();
-        mark.text = "TODAY";
+        mark.text = "COLLECTED";
         mark.alignment = engine::Text::Alignment::MiddleCenter;
         mark.raycastTarget = false;
-        b.Style(mark, 32);
+        b.Style(mark, 30);
         b.Caption("Amount", &background, std::to_string(kDailyRewardAmounts[i]), {0, -20}, {200, 70}, 44,
                   kGold);
+        seven.rewardCoins.push_back(kDailyRewardAmounts[i]);
     }
-    b.Look(b.ButtonObject("CollectButton", seven.rewardMainPanel, "COLLECT",
-                          [&seven] {
-                              seven.DailyRewardsContainers();
-                              seven.GetDailyReward();
-                          }),
-           kPrimary, 52, {0, -300}, {440, 130});
+    seven.collectButton = &b.Look(b.ButtonObject("CollectButton", seven.rewardMainPanel, "COLLECT",
+                                                 [&seven] {
+                                                     seven.DailyRewardsContainers();
+                                                     seven.GetDailyReward();
+                                                 }),
+                                  kPrimary, 52, {0, -300}, {440, 130});
+    seven.statusText = &b.Caption("Status", seven.rewardMainPanel, "", {0, -190}, {1000, 70}, 40, kMuted);
+    b.CloseLook(
+        b.ButtonObject("CloseButton", seven.rewardMainPanel, "X", [&seven] { seven.CloseRewardPanel(); }));
     ui.sevenDayRewards = &seven;
 }
 
@@ -615,6 +619,8 @@ MainMenuUi BuildMainMenuUi(engine::Context& ctx) {
                               levels->SetActive(true);
                           }),
            {0.18f, 0.22f, 0.45f, 1}, 80, {300, -20}, {500, 320});
+    b.Look(b.ButtonObject("BackButton", &time, "BACK", [&time] { time.SetActive(false); }), kSecondary, 44,
+           {170, 80}, {260, 100}, {0, 0});
 
     auto& main = b.Stretch(b.Object("MainPanel", &root), 110);
     menu.mainmenu = &main;
@@ -677,14 +683,20 @@ MainMenuUi BuildMainMenuUi(engine::Context& ctx) {
     menu.descriptoinpannel = &b.Stretch(b.Object("DescriptionPanel", &root, false));
     b.Shade(*menu.descriptoinpannel, kBackdrop);
     b.Caption("Loading", menu.descriptoinpannel, "GET READY", {0, 0}, {1400, 200}, 110, kGold);
-    auto& quit = b.Stretch(b.Object("QuitPanel", &root, false));
+    // The quit dialog is a canvas of its own, above every window of the menu.
+    auto& quitDialog = b.Object("QuitDialog", nullptr);
+    quitDialog.AddComponent<engine::Canvas>().sortingOrder = 30;
+    auto& quit = b.Stretch(b.Object("QuitPanel", &quitDialog, false));
     b.Shade(quit);
     menu.quitpannel = &quit;
-    // The back key opens the window without the panel, so the window is not inside it.
-    auto& window = b.At(b.Object("QuitWindow", &root, false), {0, 0}, {900, 480});
-    b.Shade(window, kPanel);
+    // The back key opens the window without the panel, so the window is not inside it; it
+    // brings its own shade.
+    auto& window = b.Stretch(b.Object("QuitWindow", &quitDialog, false));
+    b.Shade(window);
     menu._quitWindow = &window;
-    b.Caption("Question", &window, "QUIT THE GAME?", {0, 110}, {800, 120}, 68);
+    auto& box = b.At(b.Object("Box", &window), {0, 0}, {900, 480});
+    b.Paint(box, kPanel);
+    b.Caption("Question", &box, "QUIT THE GAME?", {0, 110}, {800, 120}, 68);
     b.Look(b.ButtonObject("YesButton", &window, "YES", [m] { m->OnQuitYes(); }), kClose, 56, {-200, -100},
            {320, 130});
     b.Look(b.ButtonObject("NoButton", &window, "NO", [m] { m->OnQuitNo(); }), kGood, 56, {200, -100},
@@ -692,10 +704,38 @@ MainMenuUi BuildMainMenuUi(engine::Context& ctx) {
 
     // Drawn (and hit) in child order: the screens that open over the main panel come after it.
     for (engine::GameObject* over : {&ui.levelSelection->GetGameObject(), &time, menu.descriptoinpannel,
-                                     &quit, &window, &ui.loadingBar->GetGameObject()}) {
+                                     &ui.loadingBar->GetGameObject()}) {
         over->GetTransform().SetParent(nullptr, false);
         over->GetTransform().SetParent(&root.GetTransform(), false);
     }
+
+    // The back key's windows, lowest drawn first; a window inside another comes after it.
+    auto closer = [](engine::GameObject& window, const char* path) {
+        engine::Transform* t = window.GetTransform().Find(path);
+        return BackTarget{&window, t ? t->GetGameObject().GetComponent<engine::Button>() : nullptr};
+    };
+    auto& daily = *ui.dailyRewards->dailyRewardsInterface;
+    auto& seven = *ui.sevenDayRewards->rewardMainPanel;
+    auto& slide = ui.slideSpin->GetGameObject();
+    auto& prizeWheel = ui.prizeWheel->GetGameObject();
+    auto& freeWheel = ui.freeWheel->GetTransform().Parent()->GetGameObject();
+    auto& slider = ui.rewardSlider->GetGameObject();
+    menu._backTargets = {
+        closer(ui.levelSelection->GetGameObject(), "BackButton"),
+        closer(time, "BackButton"),
+        {menu.descriptoinpannel, nullptr},
+        {&ui.loadingBar->GetGameObject(), nullptr},
+        closer(*daily.canvas, "CloseButton"),
+        closer(*daily.panelDoubleReward, "SkipButton"),
+        closer(seven, "CloseButton"),
+        closer(slide, "CrossButton"),
+        closer(*ui.slideSpin->reward_dialog, "OkButton"),
+        closer(prizeWheel, "CrossButton"),
+        {ui.prizeWheel->RewardedPanel, nullptr},
+        closer(freeWheel, "CrossButton"),
+        closer(*ui.freeWheel->win, "OkButton"),
+        closer(slider, "NoThanksButton"),
+    };
     return ui;
 }
 

@@ -5,7 +5,8 @@
 //
 //   "Splash":   Splash/LoadingCanvas (bar, percentage)
 //   "MainMenu": MainMenu/{TopBar, MainPanel, TimeSelection, LevelSelection, LoadingScreen,
-//               QuitPanel, DescriptionPanel}, DailyRewards, SevenDayRewards, SlideSpin,
+//               DescriptionPanel}, QuitDialog/{QuitPanel, QuitWindow}, DailyRewards,
+//               SevenDayRewards, SlideSpin,
 //               PrizeWheel, FreeWheel, RewardSlider
 //
 // Buttons are named "...Button" so scenarios can press them by path, e.g.
