@@ -3,6 +3,7 @@
 #include "app/DataPaths.h"
 #include "app/Options.h"
 #include "app/autoplay/Autoplay.h"
+#include "app/autoplay/LevelMap.h"
 #include "app/desktop/Fallback.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/validate/LevelValidator.h"
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
         autoplay.maxSeconds = options.maxSeconds;
         return cellbreak::autoplay::RunAutoplay(autoplay, stdout);
     }
+    if (options.command == "map")
+        return cellbreak::autoplay::RunMap(options.level, options.outPath, options.tracePath, stdout, stderr);
     if (options.command == "validate-levels")
         return cellbreak::RunValidateLevels(cellbreak::DefaultLevelFolder(), stdout);
     if (options.command == "schema") return cellbreak::WriteLevelSchema(stdout);

@@ -36,18 +36,30 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 
 }  // namespace
 
+std::unique_ptr<GameSession> OpenLevelSession(int level, std::uint64_t seed) {
+    SessionOptions options;
+    options.seed = seed;
+    auto session = std::make_unique<GameSession>(Profile(level, seed), options);
+    engine::Trace& trace = *session->Ctx().trace;
+    for (const std::string& e : session->Errors()) trace.Record("error", {{"step", nullptr}, {"why", e}});
+    session->Start("Splash");
+    RunScenarioStep(*session, {{"wait", 1.0}}, {});
+    RunScenarioStep(*session, {{"load", "01"}}, {});
+    return session;
+}
+
 RunReport PlayOneRun(int level, std::uint64_t seed, double maxSeconds,
                      const std::function<void(const nlohmann::json&)>& writer) {
     const auto begin = std::chrono::steady_clock::now();
     RunReport report;
     report.level = level;
     report.seed = seed;
-    SessionOptions options;
-    options.seed = seed;
-    GameSession session(Profile(level, seed), options);
+    std::unique_ptr<GameSession> opened = OpenLevelSession(level, seed);
+    GameSession& session = *opened;
     engine::Trace& trace = *session.Ctx().trace;
     // Only the writer keeps the records: a long run does not hold its whole trace.
     if (writer) {
+        for (const auto& record : trace.Records()) writer(record);
         trace.SetWriter([&](const nlohmann::json& record) {
             nlohmann::json r = record;
             r["run"] = {{"level", level}, {"seed", seed}};
@@ -55,11 +67,6 @@ RunReport PlayOneRun(int level, std::uint64_t seed, double maxSeconds,
         });
     }
     trace.SetKeepInMemory(false);
-    for (const std::string& e : session.Errors()) trace.Record("error", {{"step", nullptr}, {"why", e}});
-    session.Start("Splash");
-    // The way scenarios enter a level: the splash, then the level scene loaded as the menu does.
-    RunScenarioStep(session, {{"wait", 1.0}}, {});
-    RunScenarioStep(session, {{"load", "01"}}, {});
     const auto& records = LevelCatalogRecords();
     const double limit = maxSeconds > 0 ? maxSeconds
                          : static_cast<std::size_t>(level - 1) < records.size()

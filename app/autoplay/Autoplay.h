@@ -8,8 +8,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace cellbreak {
+class GameSession;
+}
 
 namespace cellbreak::autoplay {
 
@@ -29,6 +34,10 @@ struct RunReport {
     LevelOutcome outcome;
     double wallSeconds = 0;
 };
+
+// A fresh game session entering level `level` the way scenarios do (the splash, then scene
+// "01" loaded as the menu loads it); the level is ready once its objective shows.
+std::unique_ptr<GameSession> OpenLevelSession(int level, std::uint64_t seed);
 
 // Plays one level with one seed; records go to `writer` when it is set.
 RunReport PlayOneRun(int level, std::uint64_t seed, double maxSeconds,
