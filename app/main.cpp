@@ -2,6 +2,8 @@
 
 #include "app/DataPaths.h"
 #include "app/Options.h"
+#include "app/autoplay/Autoplay.h"
+#include "app/autoplay/LevelMap.h"
 #include "app/desktop/Fallback.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/validate/LevelValidator.h"
@@ -84,6 +86,21 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.command == "scenario") return RunScenarioCommand(options);
+    if (options.command == "autoplay") {
+        cellbreak::autoplay::AutoplayOptions autoplay;
+        if (options.allLevels)
+            for (int n = 1; n <= cellbreak::kCatalogLevelCount; ++n) autoplay.levels.push_back(n);
+        else
+            autoplay.levels.push_back(options.level);
+        autoplay.seed = options.seed;
+        autoplay.runs = options.runs;
+        autoplay.tracePath = options.tracePath;
+        autoplay.reportPath = options.reportPath;
+        autoplay.maxSeconds = options.maxSeconds;
+        return cellbreak::autoplay::RunAutoplay(autoplay, stdout);
+    }
+    if (options.command == "map")
+        return cellbreak::autoplay::RunMap(options.level, options.outPath, options.tracePath, stdout, stderr);
     if (options.command == "validate-levels")
         return cellbreak::RunValidateLevels(cellbreak::DefaultLevelFolder(), stdout);
     if (options.command == "schema") return cellbreak::WriteLevelSchema(stdout);
