@@ -132,6 +132,10 @@ GameSession::GameSession(const nlohmann::json& profile, SessionOptions options)
     for (auto& e : settingsErrors) errors_.push_back(e);
     RegisterGameScenes(ctx, sceneSettings);
     RegisterGameCommands(ctx);
+    // The daily rewards count calendar days: the desktop's are the machine's, a headless run's
+    // are whatever its steps set.
+    if (!options_.headless) clock_.UseSystemTime();
+    ProvideDeviceClock(ctx, ctx.commands, clock_);
 }
 
 GameSession::~GameSession() {

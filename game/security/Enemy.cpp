@@ -21,6 +21,7 @@
 #include "game/level/Gamemanager.h"
 #include "game/security/PlayerLink.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -180,6 +181,11 @@ void Enemy::alertFellows() {
 // Chasing and attacking
 
 void Enemy::PathtoPlayer() {
+    // Corners already reached are passed, as on a patrol: the navigation query often puts the
+    // first one a few centimetres from the guard, and turning on it would hold the guard there.
+    while (_currentDestinationPathIndex + 1 < static_cast<int>(_waypointsPositions.size()) &&
+           Flat(GetTransform().Position(), currentCorner()) <= _enemyDestinationStopDistance)
+        ++_currentDestinationPathIndex;
     if (!hasCorner()) return;
     const float dt = stepTime();
     smoothLookAt(_enemyInSightRotationSpeed);
@@ -290,7 +296,10 @@ void Enemy::movePlayer(float speed, float animSpeed) {
     const engine::Vec3 forward = t.Forward();
     if (glm::dot(forward, dir) < _minfaceValueforMovement) return;
     setSpeed(animSpeed);
-    t.SetPosition(t.Position() + forward * (stepTime() * speed));
+    // Never past the corner: an overshoot leaves the corner behind the guard, which must turn
+    // round to it again.
+    const float step = std::min(stepTime() * speed, length);
+    t.SetPosition(t.Position() + forward * step);
 }
 
 bool Enemy::calculatePath(const engine::Vec3& destination) {
@@ -426,8 +435,27 @@ void Enemy::PlaySound(int) {
             _generalEnemyAudioSource->PlayOneShot(clip);
     }
     if (_playerTransform &&
-        engine::Distance(GetTransform().Position(), _playerTransform->Position()) < _fightingDistance)
+        engine::Distance(GetTransform().Position(), _playerTransform->Position()) < _fightingDistance &&
+        clearStrikeLine())
         playerlink::DamagePlayer(_enemyPunchDemage);
+}
+
+bool Enemy::clearStrikeLine() const {
+    // Chest to chest; a wall or a closed door (static colliders) in between takes the blow, a
+    // fellow guard's body does not. Each body passed starts the next test just beyond it.
+    constexpr int kMostBodies = 4;
+    constexpr float kPastBody = 0.01f;
+    const engine::Vec3 target = _playerTransform->Position() + engine::Vec3{0, kEyeHeight, 0};
+    engine::Vec3 from = GetTransform().Position() + engine::Vec3{0, kEyeHeight, 0};
+    for (int i = 0; i < kMostBodies; ++i) {
+        engine::RaycastHit hit;
+        if (!Ctx().physics->Linecast(from, target, _enemySightMask, hit, engine::QueryTriggers::Ignore))
+            return true;
+        if (hit.gameObject && hit.gameObject->CompareTag("Player")) return true;
+        if (!hit.rigidbody) return false;
+        from = hit.point + engine::Normalized(target - from) * kPastBody;
+    }
+    return false;
 }
 
 void Enemy::PunchDemage() {

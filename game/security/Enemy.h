@@ -164,6 +164,8 @@ private:
     bool patrolPathTo(const engine::Vec3& destination);
     void takePath();
     bool heard() const;
+    // Nothing static (a wall, a closed door) between this guard and the player.
+    bool clearStrikeLine() const;
     bool attackIdle() const;
     float stepTime() const;
     void setSpeed(float value);

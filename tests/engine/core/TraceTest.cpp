@@ -49,7 +49,9 @@ TEST(Trace, LinesLoggedOnAnotherThreadWhileFramesRunGetAFramesTime) {
     ASSERT_EQ(records.size(), static_cast<std::size_t>(kLines));
     double last = 0;
     for (int i = 0; i < kLines; ++i) {
-        EXPECT_EQ(records[i]["text"], "completion " + std::to_string(i));
+        // As text: comparing the JSON value with a string trips a false GCC 12 array-bounds warning
+        // in optimised builds.
+        EXPECT_EQ(records[i]["text"].get<std::string>(), "completion " + std::to_string(i));
         const double t = records[i]["t"];
         EXPECT_GE(t, before);
         EXPECT_LE(t, after);
