@@ -152,6 +152,9 @@ int RunDesktopGame(const Options& options, std::string& why) {
         sessionOptions.dataFolder = DataDirectory();
         sessionOptions.probeUrl = options.probeUrl;
         sessionOptions.echoLog = options.verbose;
+        // "--input" builds the level for its pointer mode (the stick and look area take the
+        // mobile pointer).
+        sessionOptions.inputMode = options.input;
         if (!sessionOptions.dataFolder.empty()) std::filesystem::create_directories(sessionOptions.dataFolder);
         GameSession session(setup.profile, sessionOptions);
         RegisterShowcaseScenes(session.Ctx());
