@@ -202,6 +202,8 @@ int RunDesktopGame(const Options& options, std::string& why) {
             // Window events come in window points; the drawable may be larger on high-DPI.
             const float px = winW > 0 ? fw / static_cast<float>(winW) : 1, py = winH > 0 ? fh / static_cast<float>(winH) : 1;
             const bool overlayUp = ads.Shown().up || ads.DebuggerOpen();
+            // The touch controls map fingers to their canvas through the window's size.
+            ctx.ui->SetScreenSize({fw, fh});
 
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
