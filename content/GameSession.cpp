@@ -128,8 +128,13 @@ GameSession::GameSession(const nlohmann::json& profile, SessionOptions options)
 
     // Scene settings from content/config/app.json (the attribution key among them).
     std::vector<std::string> settingsErrors;
-    const SceneSettings sceneSettings = LoadSceneSettings(DefaultSceneSettingsPath(), settingsErrors);
+    SceneSettings sceneSettings = LoadSceneSettings(DefaultSceneSettingsPath(), settingsErrors);
     for (auto& e : settingsErrors) errors_.push_back(e);
+    if (options_.inputMode == "desktop" || options_.inputMode == "mobile")
+        sceneSettings.desktopInput = options_.inputMode == "desktop";
+    else if (!options_.inputMode.empty())
+        errors_.push_back("input mode: expected \"desktop\" or \"mobile\", not \"" + options_.inputMode +
+                          "\"");
     RegisterGameScenes(ctx, sceneSettings);
     RegisterGameCommands(ctx);
     // The daily rewards count calendar days: the desktop's are the machine's, a headless run's

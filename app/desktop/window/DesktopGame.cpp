@@ -152,6 +152,9 @@ int RunDesktopGame(const Options& options, std::string& why) {
         sessionOptions.dataFolder = DataDirectory();
         sessionOptions.probeUrl = options.probeUrl;
         sessionOptions.echoLog = options.verbose;
+        // "--input" builds the level for its pointer mode (the stick and look area take the
+        // mobile pointer).
+        sessionOptions.inputMode = options.input;
         if (!sessionOptions.dataFolder.empty()) std::filesystem::create_directories(sessionOptions.dataFolder);
         GameSession session(setup.profile, sessionOptions);
         RegisterShowcaseScenes(session.Ctx());
@@ -198,6 +201,8 @@ int RunDesktopGame(const Options& options, std::string& why) {
             // Window events come in window points; the drawable may be larger on high-DPI.
             const float px = winW > 0 ? fw / static_cast<float>(winW) : 1, py = winH > 0 ? fh / static_cast<float>(winH) : 1;
             const bool overlayUp = ads.Shown().up || ads.DebuggerOpen();
+            // The touch controls map fingers to their canvas through the window's size.
+            ctx.ui->SetScreenSize({fw, fh});
 
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
