@@ -8,6 +8,7 @@
 #include "engine/ui/Ui.h"
 #include "platform/Platform.h"
 #include "platform/device/DeviceSimulation.h"
+#include "platform/firebase/FirebaseSimulation.h"
 
 #include <fstream>
 #include <sstream>
@@ -26,7 +27,8 @@ bool PositiveNumber(const nlohmann::json& v) { return v.is_number() && v.get<dou
 
 }  // namespace
 
-std::string RunScenarioStep(GameSession& session, const nlohmann::json& step, const ScenarioOptions& options) {
+std::string RunScenarioStep(GameSession& session, const nlohmann::json& step,
+                            const ScenarioOptions& options) {
     if (!step.is_object() || step.size() == 0) return "a step must be an object with one action";
     engine::Engine& engine = session.Engine();
     engine::Context& ctx = session.Ctx();
@@ -39,7 +41,8 @@ std::string RunScenarioStep(GameSession& session, const nlohmann::json& step, co
     if (step.contains("wait_frames")) {
         if (!step["wait_frames"].is_number_integer() || step["wait_frames"].get<long long>() < 0)
             return "wait_frames: expected a whole number of 0 or more";
-        engine.RunFrames(static_cast<int>(std::min<long long>(step["wait_frames"].get<long long>(), 1LL << 30)));
+        engine.RunFrames(
+            static_cast<int>(std::min<long long>(step["wait_frames"].get<long long>(), 1LL << 30)));
         return {};
     }
     if (step.contains("wait_scene")) {
@@ -61,9 +64,36 @@ std::string RunScenarioStep(GameSession& session, const nlohmann::json& step, co
     }
     if (step.contains("call")) {
         if (!step["call"].is_string()) return "call: expected a command name";
+        const std::string name = step["call"];
         const nlohmann::json args = step.value("args", nlohmann::json::array());
-        auto result = ctx.commands->Call(step["call"].get<std::string>(), args);
-        return result.ok ? std::string() : result.error;
+        auto result = ctx.commands->Call(name, args);
+        if (!result.ok) return result.error;
+        // What the command answered goes into the trace, so a scenario can be read (or checked
+        // with "expect") for a query such as ApplovinManager.CanShowAd.
+        if (!result.value.is_null() || step.contains("expect"))
+            ctx.trace->Record("call", {{"name", name}, {"args", args}, {"value", result.value}});
+        if (step.contains("expect") && result.value != step["expect"])
+            return "call " + name + ": answered " + result.value.dump() + ", expected " +
+                   step["expect"].dump();
+        return {};
+    }
+    if (step.contains("networks")) {
+        platform::ProfileErrors errors;
+        if (!session.ChangeNetworks(step["networks"], errors)) {
+            std::string text = "networks:";
+            for (auto& e : errors) text += " " + e;
+            return text;
+        }
+        return {};
+    }
+    if (step.contains("remote")) {
+        platform::ProfileErrors errors;
+        if (!session.Platform().Firebase().Apply(step["remote"], errors)) {
+            std::string text = "remote:";
+            for (auto& e : errors) text += " " + e;
+            return text;
+        }
+        return {};
     }
     if (step.contains("load")) {
         if (!step["load"].is_string()) return "load: expected a scene name";
@@ -75,7 +105,8 @@ std::string RunScenarioStep(GameSession& session, const nlohmann::json& step, co
     if (step.contains("ad")) {
         if (!step["ad"].is_string()) return "ad: expected close, reward or fail";
         const std::string action = step["ad"];
-        if (action != "close" && action != "reward" && action != "fail") return "ad: expected close, reward or fail";
+        if (action != "close" && action != "reward" && action != "fail")
+            return "ad: expected close, reward or fail";
         if (!session.ActOnShownAd(action)) return "ad: no full-screen ad on screen to " + action;
         return {};
     }

@@ -50,7 +50,9 @@ public:
     // Runs frames until `done` holds or `maxSeconds` of real time pass; returns whether it held.
     bool RunUntil(const std::function<bool()>& done, double maxSeconds);
 
-    // Application focus: pause and resume hooks; the store is saved on pause.
+    // Application focus: pause and resume hooks; the store is saved on pause. While paused no
+    // scaled time passes (no fixed steps, scaled waits and delayed calls stand still), as a
+    // phone runs no game frames in the background; real time goes on.
     void SetApplicationPaused(bool paused);
     // Quit: OnApplicationQuit hooks and a final save.
     void Shutdown();
