@@ -14,6 +14,7 @@
 #include "platform/max/MaxSimulation.h"
 
 #include <cmath>
+#include <optional>
 
 namespace cellbreak {
 
@@ -183,6 +184,30 @@ bool GameSession::ApplyPrefs(const nlohmann::json& prefs, const std::string& pat
         }
     }
     return ok;
+}
+
+bool GameSession::ChangeNetworks(const nlohmann::json& networks, platform::ProfileErrors& errors) {
+    const auto before = errors.size();
+    if (!networks.is_object()) {
+        errors.push_back("networks: expected an object");
+        return false;
+    }
+    for (auto it = networks.begin(); it != networks.end(); ++it)
+        if (it.key() != "admob" && it.key() != "max")
+            errors.push_back("networks." + it.key() + ": unknown key");
+    std::optional<platform::gma::GmaProfile> admob;
+    if (networks.contains("admob")) {
+        std::string error;
+        admob = platform::gma::GmaProfile::Parse(networks["admob"], error, "networks.admob", gma_->Profile());
+        if (!admob) errors.push_back(error);
+    }
+    std::optional<platform::max::MaxProfile> max;
+    if (networks.contains("max"))
+        max = platform::max::MaxProfile::FromJson(networks["max"], "networks.max", errors, max_->Profile());
+    if (errors.size() != before) return false;
+    if (admob) gma_->SetProfile(std::move(*admob));
+    if (max) max_->SetProfile(std::move(*max));
+    return true;
 }
 
 bool GameSession::ActOnShownAd(const std::string& action) {

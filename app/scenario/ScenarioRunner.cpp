@@ -8,6 +8,7 @@
 #include "engine/ui/Ui.h"
 #include "platform/Platform.h"
 #include "platform/device/DeviceSimulation.h"
+#include "platform/firebase/FirebaseSimulation.h"
 
 #include <fstream>
 #include <sstream>
@@ -63,9 +64,36 @@ std::string RunScenarioStep(GameSession& session, const nlohmann::json& step,
     }
     if (step.contains("call")) {
         if (!step["call"].is_string()) return "call: expected a command name";
+        const std::string name = step["call"];
         const nlohmann::json args = step.value("args", nlohmann::json::array());
-        auto result = ctx.commands->Call(step["call"].get<std::string>(), args);
-        return result.ok ? std::string() : result.error;
+        auto result = ctx.commands->Call(name, args);
+        if (!result.ok) return result.error;
+        // What the command answered goes into the trace, so a scenario can be read (or checked
+        // with "expect") for a query such as ApplovinManager.CanShowAd.
+        if (!result.value.is_null() || step.contains("expect"))
+            ctx.trace->Record("call", {{"name", name}, {"args", args}, {"value", result.value}});
+        if (step.contains("expect") && result.value != step["expect"])
+            return "call " + name + ": answered " + result.value.dump() + ", expected " +
+                   step["expect"].dump();
+        return {};
+    }
+    if (step.contains("networks")) {
+        platform::ProfileErrors errors;
+        if (!session.ChangeNetworks(step["networks"], errors)) {
+            std::string text = "networks:";
+            for (auto& e : errors) text += " " + e;
+            return text;
+        }
+        return {};
+    }
+    if (step.contains("remote")) {
+        platform::ProfileErrors errors;
+        if (!session.Platform().Firebase().Apply(step["remote"], errors)) {
+            std::string text = "remote:";
+            for (auto& e : errors) text += " " + e;
+            return text;
+        }
+        return {};
     }
     if (step.contains("load")) {
         if (!step["load"].is_string()) return "load: expected a scene name";
