@@ -9,6 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/core/Scenes.h"
+#include "game/level/SavedProgress.h"
 #include "engine/ui/Text.h"
 #include "frontend/LevelData.h"
 
@@ -61,6 +63,19 @@ TEST(FrontEndFlow, ReplayingAPassedLevelLeavesTheProgressAsItWasAndNoThanksClose
     EXPECT_EQ(state("MainMenu/LevelSelection/Level1"), LevelState::Complete);
     EXPECT_EQ(state("MainMenu/LevelSelection/Level2"), LevelState::Unlocked);
     EXPECT_EQ(state("MainMenu/LevelSelection/Level3"), LevelState::WatchAd);
+}
+
+TEST(FrontEndFlow, TheTimeOfDayChosenInTheMenuIsSavedAndReadByTheLevel) {
+    for (const char* button : {"NightButton", "DayButton"}) {
+        LivePlay play("level1_replay.json", [button](nlohmann::json& scenario) {
+            scenario["steps"][4]["click"] = std::string("MainMenu/TimeSelection/") + button;
+        });
+        play.Steps(0, 5);
+        EXPECT_FALSE(play.Ctx().prefs->Dirty()) << "the choice waits for the next autosave";
+        play.Steps(5, 9);
+        ASSERT_EQ(play.Ctx().scenes->ActiveSceneName(), "01");
+        EXPECT_EQ(SavedProgress::IsNight(*play.Ctx().prefs), std::string(button) == "NightButton") << button;
+    }
 }
 
 // The small widgets where the game uses them: the graphics quality set from the device at the
