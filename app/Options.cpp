@@ -22,7 +22,7 @@ std::optional<T> ParseNumber(std::string_view text) {
 
 std::string Usage() {
     return "usage: cellbreak [options]\n"
-           "       cellbreak scenario FILE.json [--trace OUT.jsonl] [--verbose]\n"
+           "       cellbreak scenario FILE.json [--trace OUT.jsonl] [--max-seconds S] [--verbose]\n"
            "       cellbreak validate-levels\n"
            "\n"
            "commands:\n"
@@ -36,13 +36,15 @@ std::string Usage() {
            "  --seed S        seed of the run's random generator (default 1)\n"
            "  --trace OUT     scenario: write the trace as JSON lines to OUT\n"
            "  --verbose       print the log while running\n"
+           "  --max-seconds S scenario: simulated seconds the run may take (default 14400)\n"
            "\n"
            "desktop options:\n"
            "  --width W, --height H     window size in pixels (default 1280 x 720)\n"
            "  --fullscreen              fill the screen\n"
            "  --input desktop|mobile    keyboard and mouse, or the pointer as a finger\n"
            "  --level N                 start level N (1 to 15) directly\n"
-           "  --scene NAME              start this scene (MainMenu, 01, DesktopShowcase, DesktopShowcaseAds)\n"
+           "  --scene NAME              start this scene (MainMenu, 01, DesktopShowcase, "
+           "DesktopShowcaseAds)\n"
            "  --screenshot FILE         save the window as PNG after --frames N frames and exit\n"
            "  --press PATH@N            press the UI button at that object path on frame N (repeatable;\n"
            "                            ad:close presses the ad overlay's close button)\n"
@@ -94,6 +96,14 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                 return out;
             }
             o.tracePath = std::string(*text);
+        } else if (arg == "--max-seconds") {
+            const auto text = value();
+            const auto n = text ? ParseNumber<double>(*text) : std::nullopt;
+            if (!n || !(*n > 0) || *n > 1e9) {
+                out.error = "--max-seconds needs a number of seconds above 0 (at most 1e9)";
+                return out;
+            }
+            o.maxSeconds = *n;
         } else if (arg == "--width" || arg == "--height") {
             const auto text = value();
             const auto n = text ? ParseNumber<int>(*text) : std::nullopt;
@@ -128,8 +138,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                 return out;
             }
             o.presses.push_back({std::string(text->substr(0, at)), *frame});
-        } else if (arg == "--screenshot" || arg == "--scene" || arg == "--networks" || arg == "--remote-config" ||
-                   arg == "--probe-url") {
+        } else if (arg == "--screenshot" || arg == "--scene" || arg == "--networks" ||
+                   arg == "--remote-config" || arg == "--probe-url") {
             const auto text = value();
             if (!text || text->empty()) {
                 out.error = std::string(arg) + (arg == "--probe-url" ? " needs an address" : " needs a file name");
@@ -143,7 +153,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
             target = std::string(*text);
         } else if (arg == "--verbose" && !inlineValue) {
             o.verbose = true;
-        } else if (!arg.starts_with("-") && o.command.empty() && (arg == "scenario" || arg == "validate-levels")) {
+        } else if (!arg.starts_with("-") && o.command.empty() &&
+                   (arg == "scenario" || arg == "validate-levels")) {
             o.command = std::string(arg);
             if (arg == "scenario") {
                 if (i + 1 >= argc || !argv[i + 1]) {

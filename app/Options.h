@@ -21,6 +21,8 @@ struct Options {
     std::string tracePath;
     // Print every log line while running.
     bool verbose = false;
+    // "scenario": simulated seconds the run may take; 0 keeps the runner's default (4 hours).
+    double maxSeconds = 0;
 
     // Desktop window.
     int width = 1280;

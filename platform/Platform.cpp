@@ -50,7 +50,7 @@ Platform::Platform(engine::Context& ctx, const nlohmann::json& profile, Platform
     if (options_.probeUrl.empty()) {
         simulatedHttp_ = std::make_unique<net::SimulatedHttp>(*device_);
     } else {
-        curlHttp_ = std::make_unique<net::CurlHttpClient>();
+        curlHttp_ = std::make_unique<net::CurlHttpClient>(options_.probeLimits);
         device_->UseHostInterfaces(true);
     }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/Trace.h"
+#include "engine/data/JsonLimits.h"
 #include "platform/RecordSink.h"
 #include "platform/net/Http.h"
 
@@ -233,7 +234,8 @@ void FirebaseSimulation::FetchFromUrl(std::string url, double timeoutSeconds,
             const auto response = net::HttpGet(url, timeoutSeconds);
             bool success = false;
             std::map<std::string, std::string> values;
-            if (response.ok) {
+            // A body nested too deep to handle safely counts as a failed fetch.
+            if (response.ok && engine::JsonNestingExceeded(response.body) == std::string_view::npos) {
                 const auto json = nlohmann::json::parse(response.body, nullptr, false);
                 if (json.is_object()) {
                     success = true;

@@ -6,10 +6,18 @@
 
 namespace platform::net {
 
-std::shared_ptr<HttpRequest> SimulatedHttp::Get(const std::string& url, double timeoutSeconds) {
+std::shared_ptr<HttpRequest> SimulatedHttp::Get(const std::string& url, double timeoutSeconds,
+                                                std::size_t /*maxBytes*/) {
     auto request = std::make_shared<HttpRequest>(url);
     ++requestCount_;
-    urls_.push_back(url);
+    // Only a tail is kept: a long session probes every few seconds.
+    if (keptUrls_ == 0) {
+        urls_.clear();
+    } else {
+        if (urls_.size() >= keptUrls_)
+            urls_.erase(urls_.begin(), urls_.begin() + static_cast<long>(urls_.size() - keptUrls_ + 1));
+        urls_.push_back(url);
+    }
     const double deadline =
         timeoutSeconds > 0 ? now_ + timeoutSeconds : std::numeric_limits<double>::infinity();
     inFlight_.push_back({request, now_ + device_.Profile().probeLatency, deadline});
