@@ -72,7 +72,8 @@ std::string CheckArguments(const nlohmann::json& args) {
 
 }  // namespace
 
-std::string RunScenarioStep(GameSession& session, const nlohmann::json& step, const ScenarioOptions& options) {
+std::string RunScenarioStep(GameSession& session, const nlohmann::json& step,
+                            const ScenarioOptions& options) {
     if (!step.is_object() || step.size() == 0) return "a step must be an object with one action";
     engine::Engine& engine = session.Engine();
     engine::Context& ctx = session.Ctx();
@@ -147,7 +148,8 @@ std::string RunScenarioStep(GameSession& session, const nlohmann::json& step, co
         if (auto why = UnknownKeys(step, {"ad"}); !why.empty()) return why;
         if (!step["ad"].is_string()) return "ad: expected close, reward or fail";
         const std::string action = step["ad"];
-        if (action != "close" && action != "reward" && action != "fail") return "ad: expected close, reward or fail";
+        if (action != "close" && action != "reward" && action != "fail")
+            return "ad: expected close, reward or fail";
         if (!session.ActOnShownAd(action)) return "ad: no full-screen ad on screen to " + action;
         return {};
     }
@@ -178,6 +180,7 @@ std::string RunScenarioStep(GameSession& session, const nlohmann::json& step, co
         if (!ctx.input->ApplyScenarioInput(step["input"], error)) return "input: " + error;
         return {};
     }
+    if (step.contains("clock")) return ApplyClockStep(session.Clock(), ctx, step["clock"]);
     if (step.contains("prefs")) {
         if (auto why = UnknownKeys(step, {"prefs"}); !why.empty()) return why;
         const auto before = session.Errors().size();
@@ -205,6 +208,7 @@ ScenarioResult RunScenario(const nlohmann::json& scenario, const ScenarioOptions
     }
     GameSession session(scenario, sessionOptions);
     engine::Trace& trace = *session.Ctx().trace;
+    trace.SetMemoryLimit(options.traceMemory);
     if (options.writer) {
         // Records made while the session was assembled (the scenario's prefs) go out first.
         for (const auto& record : trace.Records()) options.writer(record);
