@@ -55,14 +55,14 @@ bool Exec(sqlite3* db, const char* sql, Log& log, const std::string& path) {
 
 }  // namespace
 
-Prefs::Prefs(std::string path, Log& log) : path_(std::move(path)), log_(log) {
+Prefs::Prefs(std::string path, Log& log, int busyMilliseconds) : path_(std::move(path)), log_(log) {
     if (path_ != ":memory:") {
         // The store's folder (the user's data folder on first run) is created on demand.
         std::error_code ec;
         const auto parent = std::filesystem::path(path_).parent_path();
         if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     }
-    Open(kOpenBusyMilliseconds);
+    Open(busyMilliseconds);
 }
 
 Prefs::~Prefs() {
@@ -132,7 +132,7 @@ void Prefs::ReportProblem(const std::string& text) {
 bool Prefs::CheckIntegrity() {
     std::string verdict;
     {
-        Statement check(db_, "PRAGMA quick_check");
+        Statement check(db_, "PRAGMA integrity_check");
         while (check && sqlite3_step(check.get()) == SQLITE_ROW) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
             if (text && verdict.empty()) verdict = text;

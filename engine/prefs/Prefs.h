@@ -24,7 +24,8 @@ public:
     using Observer = std::function<void(const std::string& key, const Value& value)>;
 
     // `path` is a database file, or ":memory:" for a store that lives only in memory.
-    Prefs(std::string path, Log& log);
+    // `busyMilliseconds` is how long opening waits for another program holding the file.
+    Prefs(std::string path, Log& log, int busyMilliseconds = kOpenBusyMilliseconds);
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
     ~Prefs();
@@ -61,7 +62,8 @@ private:
     void Set(const std::string& key, Value value);
     // Opens (or retries) the database; false while it is locked or unusable.
     bool Open(int busyMilliseconds);
-    // A failed quick check rebuilds the file from its readable rows, keeping a copy.
+    // A failed integrity check (run at every open: the table is small) rebuilds the file from
+    // its readable rows, keeping a copy of the damaged one.
     bool CheckIntegrity();
     bool ReadRow(sqlite3_stmt* row, std::string& key, Value& value) const;
     void Load();
