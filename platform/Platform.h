@@ -56,6 +56,9 @@ struct PlatformOptions {
     std::string remoteConfigUrl;
     // Bounds of the real connectivity probe's GET (it gives none of its own).
     net::HttpLimits probeLimits;
+    // How many of the newest records the in-memory lists keep (events, attribution, revenues,
+    // client log lines, probe addresses); the files stream everything.
+    std::size_t recordTail = kDefaultRecordTail;
 };
 
 class Platform {

@@ -158,6 +158,7 @@ void FirebaseSimulation::LogEvent(const std::string& name, const std::vector<Par
     {
         std::lock_guard lock(mutex_);
         events_.push_back({name, parameters, std::this_thread::get_id()});
+        KeepTail(events_, keptEvents_);
         if (sink_) sink_->Write(record);
         // The trace reads the engine clock, which only the main thread may touch: records
         // made on the worker are written when the main thread joins it.

@@ -11,13 +11,8 @@ std::shared_ptr<HttpRequest> SimulatedHttp::Get(const std::string& url, double t
     auto request = std::make_shared<HttpRequest>(url);
     ++requestCount_;
     // Only a tail is kept: a long session probes every few seconds.
-    if (keptUrls_ == 0) {
-        urls_.clear();
-    } else {
-        if (urls_.size() >= keptUrls_)
-            urls_.erase(urls_.begin(), urls_.begin() + static_cast<long>(urls_.size() - keptUrls_ + 1));
-        urls_.push_back(url);
-    }
+    urls_.push_back(url);
+    KeepTail(urls_, keptUrls_);
     const double deadline =
         timeoutSeconds > 0 ? now_ + timeoutSeconds : std::numeric_limits<double>::infinity();
     inFlight_.push_back({request, now_ + device_.Profile().probeLatency, deadline});

@@ -3,6 +3,7 @@
 // when the device is reachable with internet behind it, and fails with an error text
 // otherwise. The answer is decided when the request completes.
 
+#include "platform/RecordSink.h"
 #include "platform/Simulation.h"
 #include "platform/net/Http.h"
 
@@ -28,11 +29,11 @@ public:
     void Hold(bool hold) { hold_ = hold; }
     // Observations.
     int RequestCount() const { return requestCount_; }
-    // The most recent requested addresses, oldest first: at most KeptUrls() of them.
+    // The most recent requested addresses, oldest first: at least KeptUrls() of them.
     const std::vector<std::string>& RequestedUrls() const { return urls_; }
     std::size_t KeptUrls() const { return keptUrls_; }
     void SetKeptUrls(std::size_t count) { keptUrls_ = count; }
-    static constexpr std::size_t kDefaultKeptUrls = 256;
+    static constexpr std::size_t kDefaultKeptUrls = kDefaultRecordTail;
     int InFlight() const { return static_cast<int>(inFlight_.size()); }
 
     static constexpr const char* kNoInternetError = "Cannot connect to destination host";
