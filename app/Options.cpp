@@ -71,6 +71,8 @@ std::string Usage() {
 ParsedOptions ParseOptions(int argc, const char* const* argv) {
     ParsedOptions out;
     Options& o = out.options;
+    // Options only a window can honour, as given; refused with --headless rather than ignored.
+    std::string windowOption;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i] ? argv[i] : "";
         std::optional<std::string_view> inlineValue;
@@ -144,8 +146,10 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                 return out;
             }
             (arg == "--width" ? o.width : o.height) = *n;
+            windowOption = std::string(arg);
         } else if (arg == "--fullscreen" && !inlineValue) {
             o.fullscreen = true;
+            windowOption = "--fullscreen";
         } else if (arg == "--input") {
             const auto text = value();
             if (!text || (*text != "desktop" && *text != "mobile")) {
@@ -153,6 +157,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                 return out;
             }
             o.input = std::string(*text);
+            windowOption = "--input";
         } else if (arg == "--level") {
             const auto text = value();
             const auto n = text ? ParseNumber<int>(*text) : std::nullopt;
@@ -209,6 +214,11 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     }
     if (o.command == "map" && (o.level == 0 || o.outPath.empty())) {
         out.error = "map needs --level N and --out FILE.png";
+        return out;
+    }
+    if (!o.screenshotPath.empty()) windowOption = "--screenshot";
+    if (o.headless && !windowOption.empty()) {
+        out.error = windowOption + " needs the window; --headless runs without one";
         return out;
     }
     if (!o.screenshotPath.empty() && o.frames < 0) o.frames = 60;
