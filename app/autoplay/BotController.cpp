@@ -86,8 +86,13 @@ void BotController::Note(const char* kind, const nlohmann::json& extra) {
 
 bool BotController::WaitForLevel() {
     engine::Context& ctx = session_.Ctx();
-    const bool ready = session_.Engine().RunUntil(
-        [&] { return ctx.scenes->ActiveSceneName() == "01" && Shown("Canvas/ObjectiveDialog/OKButton"); }, 20.0);
+    bool ready = false;
+    for (int frame = 0; frame < 20 * 60 && !ready; ++frame) {
+        ready = ctx.scenes->ActiveSceneName() == "01" && Shown("Canvas/ObjectiveDialog/OKButton");
+        if (ready) break;
+        if (beforeFrame_ && !beforeFrame_()) return false;
+        session_.Engine().RunFrames(1);
+    }
     if (!ready) return false;
     Gamemanager* manager = Gamemanager::_gameManagerInstance.Get();
     if (!manager) return false;
@@ -131,10 +136,14 @@ LevelOutcome BotController::PlayLevel(double maxGameSeconds) {
             outcome_.why = "time out";
             break;
         }
+        if (beforeFrame_ && !beforeFrame_()) {
+            outcome_.why = "stopped";
+            break;
+        }
         engine.RunFrames(1);
     }
     Stop();
-    if (!outcome_.decided) outcome_.why = "time out";
+    if (!outcome_.decided && outcome_.why.empty()) outcome_.why = "time out";
     eyes_->Look(ctx.time->GameTimeExact());
     outcome_.healthLeft = std::round(eyes_->View().health * 1000.0f) / 10.0f;
     return outcome_;
@@ -391,7 +400,7 @@ void BotController::Stalk() {
     int px, pz;
     plan.CellOf(v.player, px, pz);
     // Seen where it stands: into the nearest cover first.
-    if (plan.CellDanger(px, pz) == 2 && !bold_) {
+    if (plan.CellDanger(px, pz) >= 2 && !bold_) {
         engine::Vec3 hide;
         if (plan.NearestHiding(v.player, hide)) {
             SteerAlong(hide);

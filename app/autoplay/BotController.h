@@ -50,6 +50,9 @@ public:
     // Plays the level now in scene "01" (waiting for it to load) until it is decided or
     // `maxGameSeconds` of game time have passed.
     LevelOutcome PlayLevel(double maxGameSeconds);
+    // Called before every frame the bot runs; returning false stops the level undecided (the
+    // headless game's frame budget, closing ads as a player does).
+    void SetBeforeFrame(std::function<bool()> beforeFrame) { beforeFrame_ = std::move(beforeFrame); }
 
 private:
     bool WaitForLevel();
@@ -70,6 +73,7 @@ private:
     GameSession& session_;
     std::uint64_t seed_;
     std::function<void(const nlohmann::json&)> record_;
+    std::function<bool()> beforeFrame_;
     std::unique_ptr<LevelEyes> eyes_;
     std::unique_ptr<StealthPlanner> planner_;
     int levelIndex_ = -1;
