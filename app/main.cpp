@@ -54,7 +54,13 @@ int RunScenarioCommand(const cellbreak::Options& options) {
             return 2;
         }
     }
+    // The trace streams to its file; memory keeps only the newest records, so a long scenario
+    // runs in flat memory.
+    constexpr std::size_t kTraceMemory = 4096;
+    scenarioOptions.traceMemory = kTraceMemory;
+    std::size_t records = 0;
     scenarioOptions.writer = [&](const nlohmann::json& record) {
+        ++records;
         if (traceFile) traceFile << record.dump() << '\n';
         if (options.verbose && record.value("kind", "") == "log")
             std::fprintf(stderr, "%8.3f %s\n", record.value("t", 0.0), record.value("text", "").c_str());
@@ -62,8 +68,8 @@ int RunScenarioCommand(const cellbreak::Options& options) {
     const cellbreak::ScenarioResult result =
         cellbreak::RunScenarioFile(options.scenarioFile, scenarioOptions);
     for (const auto& e : result.errors) std::fprintf(stderr, "cellbreak: %s\n", e.c_str());
-    std::printf("cellbreak: scenario %s: %zu trace records, %s\n", options.scenarioFile.c_str(),
-                result.trace.size(), result.ok ? "every step ran" : "some steps could not run");
+    std::printf("cellbreak: scenario %s: %zu trace records, %s\n", options.scenarioFile.c_str(), records,
+                result.ok ? "every step ran" : "some steps could not run");
     return result.ok ? 0 : 1;
 }
 

@@ -50,19 +50,18 @@ void RegisterSecurityComponents(engine::ComponentRegistry& registry) {
     }
     {
         using Self = CCTV_Camera;
-        registry.Register<Self>("CCTV_Camera",
-                                FieldTable<Self>()
-                                    CB_FIELDS(_fovSpriteRenderer, _cameraRotationComponent, _enemiesToAlert,
-                                              _cameraRotationSpeed, _normalColor, _enemyDetectedColor,
-                                              _indenpendentTriggerAlarm, _camSightedLoseStatus, _sightOrigin, _sightMask));
+        registry.Register<Self>(
+            "CCTV_Camera", FieldTable<Self>() CB_FIELDS(_fovSpriteRenderer, _cameraRotationComponent,
+                                                        _enemiesToAlert, _cameraRotationSpeed, _normalColor,
+                                                        _enemyDetectedColor, _indenpendentTriggerAlarm,
+                                                        _camSightedLoseStatus, _sightOrigin, _sightMask));
     }
     {
         using Self = PoliceCar;
-        registry.Register<Self>(
-            "PoliceCar", FieldTable<Self>() CB_FIELDS(_canTriggerAlarm, _enemySightedColor, _enemyReference,
-                                                      _instantiationPoints, _localRenderer,
-                                                      _localTweenReference, _localAnimationComponent, _sightOrigin,
-                                                      _sightMask));
+        registry.Register<Self>("PoliceCar", FieldTable<Self>() CB_FIELDS(
+                                                 _canTriggerAlarm, _enemySightedColor, _enemyReference,
+                                                 _instantiationPoints, _localRenderer, _localTweenReference,
+                                                 _localAnimationComponent, _sightOrigin, _sightMask));
     }
     {
         using Self = WaypointMover;
