@@ -29,7 +29,9 @@ bool Shown(engine::World& world, const std::string& path) {
     return o && o->ActiveInHierarchy();
 }
 
-bool Press(engine::World& world, const std::string& path) { return engine::Ui::ClickButton(world, path).empty(); }
+bool Press(engine::World& world, const std::string& path) {
+    return engine::Ui::ClickButton(world, path).empty();
+}
 
 // The level the selection screen offers next: the tile marked PLAY, else the first open one
 // not done yet.
@@ -38,7 +40,8 @@ int NextLevelOnScreen(engine::World& world) {
         if (Shown(world, "MainMenu/LevelSelection/Level" + std::to_string(n) + "/Highlight")) return n;
     for (int n = 1; n <= kCatalogLevelCount; ++n) {
         const std::string tile = "MainMenu/LevelSelection/Level" + std::to_string(n);
-        if (Shown(world, tile) && !Shown(world, tile + "/Lock") && !Shown(world, tile + "/Complete")) return n;
+        if (Shown(world, tile) && !Shown(world, tile + "/Lock") && !Shown(world, tile + "/Complete"))
+            return n;
     }
     return 0;
 }
@@ -126,7 +129,8 @@ HeadlessGameResult PlayHeadlessGame(const HeadlessGameOptions& options) {
             tries = 0;
             // Next: back to the menu, which opens level selection on the next level.
             for (int f = 0; f < 60 && beforeFrame(); ++f) engine.RunFrames(1);
-            if (!Press(*ctx.world, "Canvas/WinDialog/NextButton")) Press(*ctx.world, "Canvas/WinDialog/MainMenuButton");
+            if (!Press(*ctx.world, "Canvas/WinDialog/NextButton"))
+                Press(*ctx.world, "Canvas/WinDialog/MainMenuButton");
         } else {
             ++result.levelsLost;
             for (int f = 0; f < 60 && beforeFrame(); ++f) engine.RunFrames(1);
@@ -147,7 +151,8 @@ int RunHeadlessGame(const HeadlessGameOptions& options, std::FILE* out) {
     for (const auto& e : r.errors) std::fprintf(stderr, "cellbreak: %s\n", e.c_str());
     std::string scenes, won;
     for (const auto& s : r.scenes) {
-        if (!scenes.empty() && scenes.size() >= s.size() && scenes.compare(scenes.size() - s.size(), s.size(), s) == 0)
+        if (!scenes.empty() && scenes.size() >= s.size() &&
+            scenes.compare(scenes.size() - s.size(), s.size(), s) == 0)
             continue;  // a scene reloaded counts once in a row
         scenes += (scenes.empty() ? "" : " > ") + s;
     }
@@ -155,8 +160,8 @@ int RunHeadlessGame(const HeadlessGameOptions& options, std::FILE* out) {
     std::fprintf(out, "cellbreak: ran %lld frames headless (seed %llu), the bot playing\n", r.frames,
                  static_cast<unsigned long long>(options.seed));
     std::fprintf(out, "  scenes: %s\n", scenes.empty() ? "none" : scenes.c_str());
-    std::fprintf(out, "  levels won: %zu (%s), levels lost: %d\n", r.levelsWon.size(), won.empty() ? "none" : won.c_str(),
-                 r.levelsLost);
+    std::fprintf(out, "  levels won: %zu (%s), levels lost: %d\n", r.levelsWon.size(),
+                 won.empty() ? "none" : won.c_str(), r.levelsLost);
     std::fprintf(out, "  coins: %d, full-screen ads shown: %d\n", r.coins, r.adsShown);
     return r.errors.empty() ? 0 : 1;
 }

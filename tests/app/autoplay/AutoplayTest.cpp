@@ -38,11 +38,12 @@ TEST(AutoplayOptions, CommandsTakeTheirOptionsAndRefuseIncompleteOnes) {
         std::vector<const char*> args;
         const char* error;
     };
-    for (const Case& c : std::vector<Case>{{{"autoplay"}, "autoplay needs --level N or --all"},
-                                           {{"autoplay", "--all", "--runs", "0"}, "--runs"},
-                                           {{"autoplay", "--level", "16"}, "--level"},
-                                           {{"map", "--level", "3"}, "map needs --level N and --out FILE.png"},
-                                           {{"map", "--out", "x.png"}, "map needs"}}) {
+    for (const Case& c :
+         std::vector<Case>{{{"autoplay"}, "autoplay needs --level N or --all"},
+                           {{"autoplay", "--all", "--runs", "0"}, "--runs"},
+                           {{"autoplay", "--level", "16"}, "--level"},
+                           {{"map", "--level", "3"}, "map needs --level N and --out FILE.png"},
+                           {{"map", "--out", "x.png"}, "map needs"}}) {
         const auto parsed = Parse(c.args);
         EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
     }
@@ -61,12 +62,14 @@ RunReport Played(int level, std::uint64_t seed, bool won, const char* why = "") 
 
 TEST(AutoplayReport, ALevelCountsAsWonWhenOneOfItsRunsWon) {
     EXPECT_TRUE(EveryLevelWon({Played(1, 1, true), Played(2, 1, false, "beaten"), Played(2, 2, true)}));
-    EXPECT_FALSE(EveryLevelWon({Played(1, 1, true), Played(2, 1, false, "beaten"), Played(2, 2, false, "time out")}));
+    EXPECT_FALSE(
+        EveryLevelWon({Played(1, 1, true), Played(2, 1, false, "beaten"), Played(2, 2, false, "time out")}));
     EXPECT_FALSE(EveryLevelWon({})) << "nothing played proves nothing";
 }
 
 TEST(AutoplayReport, TableAndJsonShowEachRunTheWinRateAndWhyALossHappened) {
-    const std::vector<RunReport> runs = {Played(7, 1, true), Played(7, 2, false, "seen by a camera"), Played(8, 1, false, "beaten")};
+    const std::vector<RunReport> runs = {Played(7, 1, true), Played(7, 2, false, "seen by a camera"),
+                                         Played(8, 1, false, "beaten")};
     const std::string table = ReportTable(runs, 1.5);
     EXPECT_NE(table.find("lost: seen by a camera"), std::string::npos) << table;
     EXPECT_NE(table.find("42.5"), std::string::npos);
