@@ -42,7 +42,10 @@ std::string Usage() {
            "  --fullscreen              fill the screen\n"
            "  --input desktop|mobile    keyboard and mouse, or the pointer as a finger\n"
            "  --level N                 start level N (1 to 15) directly\n"
-           "  --scene NAME              start this scene (MainMenu, 01, DesktopShowcase, DesktopShowcaseAds)\n"
+           "  --quality Q               graphics quality 0 (no shadows, fog or surface detail) to 5\n"
+           "                            (filtered 2048 shadows); default: the device's level\n"
+           "  --scene NAME              start this scene (MainMenu, 01, DesktopShowcase, "
+           "DesktopShowcaseAds)\n"
            "  --screenshot FILE         save the window as PNG after --frames N frames and exit\n"
            "  --press PATH@N            press the UI button at that object path on frame N (repeatable;\n"
            "                            ad:close presses the ad overlay's close button)\n"
@@ -119,31 +122,42 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                 return out;
             }
             o.level = *n;
+        } else if (arg == "--quality") {
+            const auto text = value();
+            const auto n = text ? ParseNumber<int>(*text) : std::nullopt;
+            if (!n || *n < 0 || *n > 5) {
+                out.error = "--quality needs a graphics quality level from 0 to 5";
+                return out;
+            }
+            o.quality = *n;
         } else if (arg == "--press") {
             const auto text = value();
             const auto at = text ? text->rfind('@') : std::string_view::npos;
-            const auto frame = at != std::string_view::npos ? ParseNumber<long long>(text->substr(at + 1)) : std::nullopt;
+            const auto frame =
+                at != std::string_view::npos ? ParseNumber<long long>(text->substr(at + 1)) : std::nullopt;
             if (!frame || at == 0 || *frame < 0) {
                 out.error = "--press needs PATH@FRAME (an object path and a frame number)";
                 return out;
             }
             o.presses.push_back({std::string(text->substr(0, at)), *frame});
-        } else if (arg == "--screenshot" || arg == "--scene" || arg == "--networks" || arg == "--remote-config" ||
-                   arg == "--probe-url") {
+        } else if (arg == "--screenshot" || arg == "--scene" || arg == "--networks" ||
+                   arg == "--remote-config" || arg == "--probe-url") {
             const auto text = value();
             if (!text || text->empty()) {
-                out.error = std::string(arg) + (arg == "--probe-url" ? " needs an address" : " needs a file name");
+                out.error =
+                    std::string(arg) + (arg == "--probe-url" ? " needs an address" : " needs a file name");
                 return out;
             }
-            std::string& target = arg == "--screenshot" ? o.screenshotPath
-                                  : arg == "--scene"    ? o.scene
-                                  : arg == "--networks" ? o.networksPath
+            std::string& target = arg == "--screenshot"      ? o.screenshotPath
+                                  : arg == "--scene"         ? o.scene
+                                  : arg == "--networks"      ? o.networksPath
                                   : arg == "--remote-config" ? o.remoteConfig
                                                              : o.probeUrl;
             target = std::string(*text);
         } else if (arg == "--verbose" && !inlineValue) {
             o.verbose = true;
-        } else if (!arg.starts_with("-") && o.command.empty() && (arg == "scenario" || arg == "validate-levels")) {
+        } else if (!arg.starts_with("-") && o.command.empty() &&
+                   (arg == "scenario" || arg == "validate-levels")) {
             o.command = std::string(arg);
             if (arg == "scenario") {
                 if (i + 1 >= argc || !argv[i + 1]) {

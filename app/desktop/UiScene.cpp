@@ -46,23 +46,101 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+bool IsOpaqueBox(const UiItem& item) {
+    return item.kind == UiItem::Kind::Box && !item.control && item.color.a >= kOpaqueAlpha &&
+           (item.fillMethod < 0 || item.fill >= 1);
+}
+
 void UiScene::Collect(engine::World& world, float windowWidth, float windowHeight) {
     items_.clear();
     canvases_.clear();
     for (engine::Component* c : world.AllComponents()) {
         auto* canvas = dynamic_cast<engine::Canvas*>(c);
         if (!canvas || !IsRootCanvas(*canvas)) continue;
-        canvases_.push_back({canvas, CanvasLayout(canvas->referenceWidth, canvas->referenceHeight, windowWidth,
-                                                  windowHeight)});
+        canvases_.push_back({canvas, CanvasLayout(canvas->referenceWidth, canvas->referenceHeight,
+                                                  windowWidth, windowHeight)});
     }
     // Insertion sort: stable, in place, and there are only a few canvases.
     for (std::size_t i = 1; i < canvases_.size(); ++i)
-        for (std::size_t j = i; j > 0 && canvases_[j - 1].canvas->sortingOrder > canvases_[j].canvas->sortingOrder; --j)
+        for (std::size_t j = i;
+             j > 0 && canvases_[j - 1].canvas->sortingOrder > canvases_[j].canvas->sortingOrder; --j)
             std::swap(canvases_[j - 1], canvases_[j]);
     for (const UiCanvas& entry : canvases_) {
         const engine::Canvas& canvas = *entry.canvas;
         CollectObject(canvas.GetGameObject(), {0, 0, canvas.referenceWidth, canvas.referenceHeight}, entry);
     }
+    DropCovered(windowWidth, windowHeight);
+}
+
+namespace {
+
+bool Opaque(const UiItem& item) { return IsOpaqueBox(item); }
+
+bool Inside(const PixelRect& a, const PixelRect& b) {
+    return a.x >= b.x - 0.5f && a.y >= b.y - 0.5f && a.x + a.w <= b.x + b.w + 0.5f &&
+           a.y + a.h <= b.y + b.h + 0.5f;
+}
+
+engine::Color Over(const engine::Color& under, const engine::Color& shade) {
+    const float a = shade.a;
+    return {under.r * (1 - a) + shade.r * a, under.g * (1 - a) + shade.g * a, under.b * (1 - a) + shade.b * a,
+            under.a};
+}
+
+}  // namespace
+
+void UiScene::DropCovered(float windowWidth, float windowHeight) {
+    // From the top down: an item inside an opaque box drawn after it cannot be seen. A few
+    // large boxes are enough.
+    constexpr std::size_t kMaxOccluders = 16;
+    occluders_.clear();
+    hidden_.assign(items_.size(), 0);
+    for (std::size_t i = items_.size(); i-- > 0;) {
+        const UiItem& item = items_[i];
+        bool covered = false;
+        for (const PixelRect& o : occluders_)
+            if (Inside(item.rect, o)) {
+                covered = true;
+                break;
+            }
+        if (covered) {
+            hidden_[i] = 1;
+            continue;
+        }
+        if (Opaque(item) && occluders_.size() < kMaxOccluders && item.rect.w * item.rect.h > 64 * 64)
+            occluders_.push_back(item.rect);
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (!hidden_[i]) items_[kept++] = items_[i];
+    items_.resize(kept);
+
+    // A bottom box over the whole window is the background: the window is cleared to it.
+    const PixelRect window{0, 0, windowWidth, windowHeight};
+    covers_ = !items_.empty() && Opaque(items_.front()) && Inside(window, items_.front().rect);
+    if (!covers_) return;
+    coverColor_ = items_.front().color;
+    coverColor_.a = 1;
+    items_.erase(items_.begin());
+    // Over that background, a translucent shade across the whole window (a dialog's backdrop)
+    // is the same as every colour beneath it mixed toward the shade's: blending is linear,
+    // so the shade is folded in and never painted.
+    kept = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const UiItem& item = items_[i];
+        bool shade = item.kind == UiItem::Kind::Box && !item.control &&
+                     (item.fillMethod < 0 || item.fill >= 1) && Inside(window, item.rect);
+        // Check marks and slider tracks paint colours of their own, which a fold would miss.
+        for (std::size_t j = 0; shade && j < kept; ++j)
+            shade = items_[j].kind == UiItem::Kind::Box || items_[j].kind == UiItem::Kind::Text;
+        if (!shade) {
+            items_[kept++] = item;
+            continue;
+        }
+        coverColor_ = Over(coverColor_, item.color);
+        for (std::size_t j = 0; j < kept; ++j) items_[j].color = Over(items_[j].color, item.color);
+    }
+    items_.resize(kept);
 }
 
 void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRect, const UiCanvas& canvas) {
@@ -78,15 +156,16 @@ void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRec
     const auto* button = g.GetComponent<engine::Button>();
     const auto* uiButton = g.GetComponent<engine::UIButton>();
     const auto* toggle = g.GetComponent<engine::Toggle>();
-    const bool control = (button && button->Enabled()) || (uiButton && uiButton->Enabled()) ||
-                         (toggle && toggle->Enabled());
+    const bool control =
+        (button && button->Enabled()) || (uiButton && uiButton->Enabled()) || (toggle && toggle->Enabled());
     bool drewBox = false;
 
     if (const auto* image = g.GetComponent<engine::Image>(); image && image->Enabled()) {
         UiItem item;
         item.rect = pixels;
         item.color = image->color;
-        if (button && button->targetGraphic == image) item.color = Multiply(item.color, button->CurrentTint());
+        if (button && button->targetGraphic == image)
+            item.color = Multiply(item.color, button->CurrentTint());
         if (uiButton) item.color = Multiply(item.color, uiButton->CurrentColor());
         if (image->type == engine::Image::Type::Filled) {
             item.fill = image->FillAmount();
@@ -110,7 +189,8 @@ void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRec
         drewBox = true;
     }
     const bool tapArea = pixels.w * pixels.h > 0.25f * canvas.layout.Scale() * canvas.layout.Scale() *
-                                                       canvas.canvas->referenceWidth * canvas.canvas->referenceHeight;
+                                                   canvas.canvas->referenceWidth *
+                                                   canvas.canvas->referenceHeight;
     if (control && !drewBox && !tapArea) {
         // A control with no graphic of its own still shows where it can be pressed, unless it
         // is a tap area over most of the screen.
@@ -127,7 +207,8 @@ void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRec
         item.kind = UiItem::Kind::SliderTrack;
         item.rect = pixels;
         item.fill = slider->NormalizedValue();
-        item.color = slider->interactable ? engine::Color{0.95f, 0.75f, 0.2f, 1} : engine::Color{0.6f, 0.6f, 0.6f, 1};
+        item.color =
+            slider->interactable ? engine::Color{0.95f, 0.75f, 0.2f, 1} : engine::Color{0.6f, 0.6f, 0.6f, 1};
         items_.push_back(item);
     }
     if (toggle && toggle->Enabled()) {
@@ -148,7 +229,8 @@ void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRec
         item.alignment = static_cast<int>(text->alignment);
         items_.push_back(item);
     }
-    if (const auto* label = g.GetComponent<engine::UILabel>(); label && label->Enabled() && !label->text.empty()) {
+    if (const auto* label = g.GetComponent<engine::UILabel>();
+        label && label->Enabled() && !label->text.empty()) {
         UiItem item;
         item.kind = UiItem::Kind::Text;
         item.rect = pixels;
@@ -158,7 +240,8 @@ void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRec
         item.alignment = static_cast<int>(engine::Text::Alignment::MiddleCenter);
         items_.push_back(item);
     }
-    for (engine::Transform* child : g.GetTransform().Children()) CollectObject(child->GetGameObject(), rect, canvas);
+    for (engine::Transform* child : g.GetTransform().Children())
+        CollectObject(child->GetGameObject(), rect, canvas);
 }
 
 engine::GameObject* UiScene::ControlAt(float windowX, float windowY) const {
@@ -188,8 +271,8 @@ void Describe(const engine::GameObject& g, const engine::Vec4& parentRect, int d
         rect = {parentRect.x + local.x, parentRect.y + local.y, local.z, local.w};
     }
     char line[256];
-    std::snprintf(line, sizeof line, "%*s%s [%.0f %.0f %.0f x %.0f]", depth * 2, "", g.Name().c_str(), rect.x, rect.y,
-                  rect.z, rect.w);
+    std::snprintf(line, sizeof line, "%*s%s [%.0f %.0f %.0f x %.0f]", depth * 2, "", g.Name().c_str(), rect.x,
+                  rect.y, rect.z, rect.w);
     out += line;
     if (g.GetComponent<engine::Image>()) out += " image";
     if (g.GetComponent<engine::UISprite>()) out += " sprite";

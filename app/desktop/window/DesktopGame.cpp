@@ -9,6 +9,7 @@
 #include "app/desktop/Showcase.h"
 #include "app/desktop/ToneSynth.h"
 #include "app/desktop/UiScene.h"
+#include "app/desktop/WorldScene.h"
 #include "app/desktop/window/UiPainter.h"
 #include "app/desktop/window/WorldRenderer.h"
 #include "content/GameSession.h"
@@ -28,6 +29,7 @@
 #include <imgui_impl_sdl.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -74,18 +76,30 @@ public:
 
 private:
     static void Callback(void* self, Uint8* stream, int bytes) {
-        static_cast<AudioOut*>(self)->synth_.Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
+        static_cast<AudioOut*>(self)->synth_.Mix(reinterpret_cast<float*>(stream),
+                                                 bytes / static_cast<int>(sizeof(float)));
     }
     ToneSynth& synth_;
     SDL_AudioDeviceID device_ = 0;
 };
 
 struct FrameFigures {
-    double simulate = 0, draw = 0, world = 0;
+    double simulate = 0, draw = 0, world = 0, collect = 0;
     long long frames = 0;
+    // Whole frames (events, simulation, drawing and the buffer swap), for the percentile.
+    std::vector<double> wholeFrames;
 };
 
-double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(at, values.size() - 1)];
+}
+
+double Ms(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 }  // namespace
 
@@ -104,6 +118,7 @@ int RunDesktopGame(const Options& options, std::string& why) {
     }
     if (!setup.warning.empty()) std::fprintf(stderr, "cellbreak: %s\n", setup.warning.c_str());
 
+    const auto windowAsked = std::chrono::steady_clock::now();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         why = SDL_GetError();
         return kNoDisplay;
@@ -115,8 +130,8 @@ int RunDesktopGame(const Options& options, std::string& why) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow("cellbreak", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                          options.height, flags);
+    SDL_Window* window = SDL_CreateWindow("cellbreak", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height, flags);
     if (!window) {
         why = SDL_GetError();
         SDL_Quit();
@@ -137,7 +152,8 @@ int RunDesktopGame(const Options& options, std::string& why) {
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
-    ImFont* font = std::filesystem::exists(kFontPath) ? io.Fonts->AddFontFromFileTTF(kFontPath, 40.0f) : nullptr;
+    ImFont* font =
+        std::filesystem::exists(kFontPath) ? io.Fonts->AddFontFromFileTTF(kFontPath, 40.0f) : nullptr;
     if (!font) font = io.Fonts->AddFontDefault();
     ImGui_ImplSDL2_InitForOpenGL(window, gl);
     ImGui_ImplOpenGL3_Init("#version 330 core");
@@ -152,7 +168,8 @@ int RunDesktopGame(const Options& options, std::string& why) {
         sessionOptions.dataFolder = DataDirectory();
         sessionOptions.probeUrl = options.probeUrl;
         sessionOptions.echoLog = options.verbose;
-        if (!sessionOptions.dataFolder.empty()) std::filesystem::create_directories(sessionOptions.dataFolder);
+        if (!sessionOptions.dataFolder.empty())
+            std::filesystem::create_directories(sessionOptions.dataFolder);
         GameSession session(setup.profile, sessionOptions);
         RegisterShowcaseScenes(session.Ctx());
         for (const auto& e : session.Errors()) std::fprintf(stderr, "cellbreak: profile: %s\n", e.c_str());
@@ -168,21 +185,26 @@ int RunDesktopGame(const Options& options, std::string& why) {
         std::unique_ptr<AudioOut> audio = fixedClock ? nullptr : std::make_unique<AudioOut>(synth);
         ctx.audio->SetPlayListener([&](const engine::PlayRecord& record) {
             const engine::AudioClip* clip = ctx.audio->Clips().Find(record.clip);
-            synth.Start(ToneSynth::FrequencyOf(record.clip, clip ? clip->frequencyHz : 0), clip ? clip->length : 0.3f,
-                        record.volume, record.pitch);
+            synth.Start(ToneSynth::FrequencyOf(record.clip, clip ? clip->frequencyHz : 0),
+                        clip ? clip->length : 0.3f, record.volume, record.pitch);
         });
         // The UI toolkit reads this frame's touches, copied once the input phase has run.
         engine.SetRenderHook([&] { ctx.ui->SyncTouches(*ctx.input); });
 
         WorldRenderer world;
+        WorldScene scene;
         if (!world.Ok()) std::fprintf(stderr, "cellbreak: the 3D view could not be set up\n");
         UiPainter painter(font);
         UiScene ui;
         AdOverlay ads;
         InputRouter router(mode);
         session.Start(setup.startScene);
+        if (options.quality >= 0) ctx.app->SetQualityLevel(options.quality);
 
         FrameFigures figures;
+        if (options.frames > 0)
+            figures.wholeFrames.reserve(static_cast<std::size_t>(std::min(options.frames, 1LL << 20)));
+        auto frameStart = std::chrono::steady_clock::now();
         engine::GameObject* pressedControl = nullptr;
         bool pointerDown = false;
         float pointerX = 0, pointerY = 0;
@@ -197,14 +219,17 @@ int RunDesktopGame(const Options& options, std::string& why) {
             int winW = w, winH = h;
             SDL_GetWindowSize(window, &winW, &winH);
             // Window events come in window points; the drawable may be larger on high-DPI.
-            const float px = winW > 0 ? fw / static_cast<float>(winW) : 1, py = winH > 0 ? fh / static_cast<float>(winH) : 1;
+            const float px = winW > 0 ? fw / static_cast<float>(winW) : 1,
+                        py = winH > 0 ? fh / static_cast<float>(winH) : 1;
             const bool overlayUp = ads.Shown().up || ads.DebuggerOpen();
 
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 ImGui_ImplSDL2_ProcessEvent(&e);
                 switch (e.type) {
-                    case SDL_QUIT: running = false; break;
+                    case SDL_QUIT:
+                        running = false;
+                        break;
                     case SDL_WINDOWEVENT:
                         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) router.FocusLost(*ctx.input);
                         break;
@@ -225,7 +250,8 @@ int RunDesktopGame(const Options& options, std::string& why) {
                         pointerX = static_cast<float>(e.motion.x) * px;
                         pointerY = static_cast<float>(e.motion.y) * py;
                         if (!overlayUp)
-                            router.PointerMoved(*ctx.input, pointerX, pointerY, static_cast<float>(e.motion.xrel) * px,
+                            router.PointerMoved(*ctx.input, pointerX, pointerY,
+                                                static_cast<float>(e.motion.xrel) * px,
                                                 static_cast<float>(e.motion.yrel) * py, fh);
                         break;
                     case SDL_MOUSEBUTTONDOWN:
@@ -237,7 +263,8 @@ int RunDesktopGame(const Options& options, std::string& why) {
                                            : e.button.button == SDL_BUTTON_RIGHT ? 1
                                                                                  : 2;
                         if (overlayUp) {
-                            if (!down && button == 0 && AdOverlay::CloseButton(fw, fh).Contains(pointerX, pointerY))
+                            if (!down && button == 0 &&
+                                AdOverlay::CloseButton(fw, fh).Contains(pointerX, pointerY))
                                 ads.Close(session.Gma(), session.Max());
                             break;
                         }
@@ -255,7 +282,8 @@ int RunDesktopGame(const Options& options, std::string& why) {
                         router.PointerButton(*ctx.input, button, down, pointerX, pointerY, fh);
                         break;
                     }
-                    default: break;
+                    default:
+                        break;
                 }
             }
             if (!running) break;
@@ -267,14 +295,16 @@ int RunDesktopGame(const Options& options, std::string& why) {
                 relative = wantRelative;
                 SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
             }
-            SDL_ShowCursor(relative || (!ctx.input->CursorVisible() && !overlayUp) ? SDL_DISABLE : SDL_ENABLE);
+            SDL_ShowCursor(relative || (!ctx.input->CursorVisible() && !overlayUp) ? SDL_DISABLE
+                                                                                   : SDL_ENABLE);
 
             for (const auto& press : options.presses) {
                 if (press.frame != figures.frames) continue;
                 // "ad:close" presses the ad overlay's close button.
-                const std::string result = press.path == "ad:close"
-                                               ? (ads.Close(session.Gma(), session.Max()) ? "" : "no ad or debugger up")
-                                               : engine::Ui::ClickButton(*ctx.world, press.path);
+                const std::string result =
+                    press.path == "ad:close"
+                        ? (ads.Close(session.Gma(), session.Max()) ? "" : "no ad or debugger up")
+                        : engine::Ui::ClickButton(*ctx.world, press.path);
                 std::printf("cellbreak: frame %lld: press %s: %s\n", figures.frames, press.path.c_str(),
                             result.empty() ? "pressed" : result.c_str());
             }
@@ -289,16 +319,27 @@ int RunDesktopGame(const Options& options, std::string& why) {
             ui.Collect(*ctx.world, fw, fh);
             SetPointerState(*ctx.world, overlayUp ? nullptr : ui.ControlAt(pointerX, pointerY), pointerDown);
 
-            world.Draw(ctx, w, h);
+            // A screen whose UI paints over the whole window needs no 3D view beneath it.
+            if (ui.CoversWindow()) {
+                world.Clear(ui.CoverColor(), w, h);
+            } else {
+                const auto c0 = std::chrono::steady_clock::now();
+                scene.Collect(ctx, fh > 0 ? fw / fh : 1);
+                figures.collect += Ms(std::chrono::steady_clock::now() - c0);
+                world.Draw(scene.List(), w, h);
+            }
             if (options.frames >= 0) glFinish();
             const auto tWorld = std::chrono::steady_clock::now();
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplSDL2_NewFrame();
             ImGui::NewFrame();
             ImDrawList& draw = *ImGui::GetForegroundDrawList();
+            if (!ui.CoversWindow())
+                painter.PaintMarkers(draw, scene.List(), fw, fh, ctx.time->UnscaledTime());
             painter.PaintUi(draw, ui.Items());
             painter.PaintAdBoxes(draw, ads.Boxes());
-            painter.PaintOverlay(draw, ads, fw, fh, AdOverlay::CloseButton(fw, fh).Contains(pointerX, pointerY));
+            painter.PaintOverlay(draw, ads, fw, fh,
+                                 AdOverlay::CloseButton(fw, fh).Contains(pointerX, pointerY));
             if (options.verbose) painter.PaintStatus(draw, status_line);
             ImGui::Render();
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -309,9 +350,13 @@ int RunDesktopGame(const Options& options, std::string& why) {
             figures.draw += Ms(t2 - t1);
             figures.world += Ms(tWorld - t1);
             ++figures.frames;
-            std::snprintf(status_line, sizeof status_line, "%s  %s  simulate %.2f ms  draw %.2f ms  shapes %d",
-                          ctx.scenes->ActiveSceneName().c_str(), mode == PointerMode::Desktop ? "desktop" : "mobile",
-                          Ms(t1 - t0), Ms(t2 - t1), world.DrawnShapes());
+            std::snprintf(
+                status_line, sizeof status_line, "%s  %s  simulate %.2f ms  draw %.2f ms  shapes %d",
+                ctx.scenes->ActiveSceneName().c_str(), mode == PointerMode::Desktop ? "desktop" : "mobile",
+                Ms(t1 - t0), Ms(t2 - t1), world.DrawnShapes());
+            if (figures.frames == 1 && options.verbose)
+                std::printf("cellbreak: first frame drawn %.1f ms after the window was asked for\n",
+                            Ms(t2 - windowAsked));
 
             if (options.frames >= 0 && figures.frames >= options.frames) {
                 if (options.verbose)
@@ -319,8 +364,8 @@ int RunDesktopGame(const Options& options, std::string& why) {
                                 DescribeUi(*ctx.world).c_str());
                 if (!options.screenshotPath.empty()) {
                     if (SaveScreenshot(options.screenshotPath, w, h)) {
-                        std::printf("cellbreak: saved %s (%d x %d) after %lld frames\n", options.screenshotPath.c_str(),
-                                    w, h, figures.frames);
+                        std::printf("cellbreak: saved %s (%d x %d) after %lld frames\n",
+                                    options.screenshotPath.c_str(), w, h, figures.frames);
                     } else {
                         std::fprintf(stderr, "cellbreak: cannot write %s\n", options.screenshotPath.c_str());
                         status = 1;
@@ -329,14 +374,23 @@ int RunDesktopGame(const Options& options, std::string& why) {
                 running = false;
             }
             SDL_GL_SwapWindow(window);
+            const auto frameEnd = std::chrono::steady_clock::now();
+            // The percentile leaves out the first frames, which load the scene.
+            if (options.frames > 0 && figures.frames > std::min<long long>(60, options.frames / 10) &&
+                figures.wholeFrames.size() < figures.wholeFrames.capacity())
+                figures.wholeFrames.push_back(Ms(frameEnd - frameStart));
+            frameStart = frameEnd;
         }
         if (figures.frames > 0 && options.frames >= 0)
-            std::printf("cellbreak: %lld frames at %d x %d: simulate %.2f ms, draw %.2f ms (3D %.2f ms), whole frame"
-                        " with events and the buffer swap %.2f ms (means); %d draw calls in the last\n",
-                        figures.frames, w, h, figures.simulate / figures.frames, figures.draw / figures.frames,
-                        figures.world / figures.frames,
-                        Ms(std::chrono::steady_clock::now() - runStart) / static_cast<double>(figures.frames),
-                        world.DrawnShapes());
+            std::printf(
+                "cellbreak: %lld frames at %d x %d: simulate %.2f ms, draw %.2f ms (3D %.2f ms, of which "
+                "%.2f ms listing it), whole frame"
+                " with events and the buffer swap %.2f ms (means), p99 %.2f ms; %d solids in %d draw calls"
+                " in the last\n",
+                figures.frames, w, h, figures.simulate / figures.frames, figures.draw / figures.frames,
+                figures.world / figures.frames, figures.collect / figures.frames,
+                Ms(std::chrono::steady_clock::now() - runStart) / static_cast<double>(figures.frames),
+                Percentile(figures.wholeFrames, 0.99), world.DrawnShapes(), world.DrawCalls());
         ctx.audio->SetPlayListener({});
         engine.SetRenderHook({});
     }
