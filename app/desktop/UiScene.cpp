@@ -247,17 +247,20 @@ void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRec
 engine::GameObject* UiScene::ControlAt(float windowX, float windowY) const {
     for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it) {
         if (!it->layout.OnCanvas(windowX, windowY)) continue;
-        if (engine::GameObject* g = engine::Ui::ButtonAt(*it->canvas, it->layout.ToCanvas(windowX, windowY)))
-            return g;
+        const engine::Vec2 point = it->layout.ToCanvas(windowX, windowY);
+        // A canvas with nothing under the pointer lets the press through; any hit keeps it.
+        if (!engine::Ui::TopHitAt(*it->canvas, point)) continue;
+        return engine::Ui::ButtonAt(*it->canvas, point);
     }
     return nullptr;
 }
 
 bool UiScene::ClickAt(float windowX, float windowY) const {
-    for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it) {
-        if (!it->layout.OnCanvas(windowX, windowY)) continue;
-        if (engine::Ui::ClickAt(*it->canvas, it->layout.ToCanvas(windowX, windowY))) return true;
-    }
+    engine::GameObject* g = ControlAt(windowX, windowY);
+    if (!g) return false;
+    if (auto* b = g->GetComponent<engine::Button>()) return b->Click();
+    if (auto* b = g->GetComponent<engine::UIButton>()) return b->Click();
+    if (auto* t = g->GetComponent<engine::Toggle>()) return t->Click();
     return false;
 }
 

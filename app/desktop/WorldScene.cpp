@@ -18,6 +18,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/TweenRotation.h"
+#include "game/level/SavedProgress.h"
 #include "game/player/PlayerHealthManager.h"
 #include "game/player/StateManager.h"
 #include "game/security/CCTV_Camera.h"
@@ -184,7 +185,7 @@ void WorldScene::Collect(engine::Context& ctx, float aspect) {
 }
 
 void WorldScene::CollectLight(engine::Context& ctx) {
-    const bool night = ctx.prefs && ctx.prefs->GetInt(kTimeOfDayKey, 0) == 1;
+    const bool night = ctx.prefs && SavedProgress::IsNight(*ctx.prefs);
     const int quality = ctx.app ? ctx.app->QualityLevel() : 3;
     list_.light = LightFor(night, quality);
     SceneLight& l = list_.light;

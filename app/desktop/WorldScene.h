@@ -15,9 +15,6 @@ class Context;
 
 namespace cellbreak::desktop {
 
-// The saved time of day the menu writes ("day": 0 day, 1 night).
-inline constexpr const char* kTimeOfDayKey = "day";
-
 // Light settings for a time of day and a quality level (0 to 5).
 SceneLight LightFor(bool night, int qualityLevel);
 

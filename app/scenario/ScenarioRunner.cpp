@@ -26,7 +26,8 @@ bool PositiveNumber(const nlohmann::json& v) { return v.is_number() && v.get<dou
 
 }  // namespace
 
-std::string RunScenarioStep(GameSession& session, const nlohmann::json& step, const ScenarioOptions& options) {
+std::string RunScenarioStep(GameSession& session, const nlohmann::json& step,
+                            const ScenarioOptions& options) {
     if (!step.is_object() || step.size() == 0) return "a step must be an object with one action";
     engine::Engine& engine = session.Engine();
     engine::Context& ctx = session.Ctx();
@@ -39,7 +40,8 @@ std::string RunScenarioStep(GameSession& session, const nlohmann::json& step, co
     if (step.contains("wait_frames")) {
         if (!step["wait_frames"].is_number_integer() || step["wait_frames"].get<long long>() < 0)
             return "wait_frames: expected a whole number of 0 or more";
-        engine.RunFrames(static_cast<int>(std::min<long long>(step["wait_frames"].get<long long>(), 1LL << 30)));
+        engine.RunFrames(
+            static_cast<int>(std::min<long long>(step["wait_frames"].get<long long>(), 1LL << 30)));
         return {};
     }
     if (step.contains("wait_scene")) {
@@ -75,7 +77,8 @@ std::string RunScenarioStep(GameSession& session, const nlohmann::json& step, co
     if (step.contains("ad")) {
         if (!step["ad"].is_string()) return "ad: expected close, reward or fail";
         const std::string action = step["ad"];
-        if (action != "close" && action != "reward" && action != "fail") return "ad: expected close, reward or fail";
+        if (action != "close" && action != "reward" && action != "fail")
+            return "ad: expected close, reward or fail";
         if (!session.ActOnShownAd(action)) return "ad: no full-screen ad on screen to " + action;
         return {};
     }
@@ -103,6 +106,7 @@ std::string RunScenarioStep(GameSession& session, const nlohmann::json& step, co
         if (!ctx.input->ApplyScenarioInput(step["input"], error)) return "input: " + error;
         return {};
     }
+    if (step.contains("clock")) return ApplyClockStep(session.Clock(), ctx, step["clock"]);
     if (step.contains("prefs")) {
         const auto before = session.Errors().size();
         session.ApplyPrefs(step["prefs"], "prefs");
@@ -129,6 +133,7 @@ ScenarioResult RunScenario(const nlohmann::json& scenario, const ScenarioOptions
     }
     GameSession session(scenario, sessionOptions);
     engine::Trace& trace = *session.Ctx().trace;
+    trace.SetMemoryLimit(options.traceMemory);
     if (options.writer) {
         // Records made while the session was assembled (the scenario's prefs) go out first.
         for (const auto& record : trace.Records()) options.writer(record);

@@ -205,8 +205,6 @@ TEST_F(UiSceneTest, WhatAnOpaquePanelCoversIsLeftOutAndAFullWindowBackgroundIsTh
     EXPECT_TRUE(scene.Items()[0].control);
     EXPECT_GT(scene.Items()[0].rect.x, 1000);
     EXPECT_TRUE(IsOpaqueBox(scene.Items()[1]));
-    // Hidden from the picture, never from the pointer.
-    EXPECT_NE(scene.ControlAt(300 * 2.0f / 3 + 10, 720 - 300 * 2.0f / 3 - 10), nullptr);
 }
 
 TEST_F(UiSceneTest, AShadeOverTheWholeWindowIsFoldedIntoTheColoursBeneathIt) {

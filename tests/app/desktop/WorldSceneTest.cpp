@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshShape.h"
+#include "game/level/SavedProgress.h"
 #include "game/security/Enemy.h"
 #include "game/security/SecurityPrefabs.h"
 
@@ -147,7 +148,7 @@ TEST_F(WorldSceneTest, TheSavedTimeOfDayTheQualityLevelAndTheAlarmSetTheLight) {
     EXPECT_GT(day.fogDensity, 0);
     EXPECT_TRUE(Collect().sky) << "a level is drawn under the sky";
 
-    ctx.prefs->SetInt(kTimeOfDayKey, 1);  // NIGHT on the menu
+    ctx.prefs->SetInt(SavedProgress::kDay, 1);  // NIGHT on the menu
     const SceneLight night = Collect().light;
     EXPECT_TRUE(night.night);
     EXPECT_LT(night.sun.x + night.sun.y + night.sun.z, 0.5f * (day.sun.x + day.sun.y + day.sun.z));
