@@ -34,11 +34,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 namespace cellbreak::desktop {
 
 namespace {
+
+// When the program's code was loaded and its statics made, the nearest to the process's start
+// the program itself can see.
+const auto kProgramLoaded = std::chrono::steady_clock::now();
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -118,9 +123,51 @@ int RunDesktopGame(const Options& options, std::string& why) {
     }
     if (!setup.warning.empty()) std::fprintf(stderr, "cellbreak: %s\n", setup.warning.c_str());
 
-    const auto windowAsked = std::chrono::steady_clock::now();
+    // The session (engine, platform clients, scenes) is built first, and its first frame, which
+    // builds the start scene, runs on a worker while the window, the GL driver and the shaders
+    // load on this thread. Nothing else touches the session until the worker is joined.
+    const bool fixedClock = !options.screenshotPath.empty();
+    SessionOptions sessionOptions;
+    sessionOptions.seed = options.seed;
+    sessionOptions.headless = false;
+    sessionOptions.prefsPath = DefaultPrefsPath();
+    sessionOptions.dataFolder = DataDirectory();
+    sessionOptions.probeUrl = options.probeUrl;
+    sessionOptions.echoLog = options.verbose;
+    if (!sessionOptions.dataFolder.empty()) std::filesystem::create_directories(sessionOptions.dataFolder);
+    auto session = std::make_unique<GameSession>(setup.profile, sessionOptions);
+    RegisterShowcaseScenes(session->Ctx());
+    for (const auto& e : session->Errors()) std::fprintf(stderr, "cellbreak: profile: %s\n", e.c_str());
+    engine::Engine& engine = session->Engine();
+    engine::Context& ctx = session->Ctx();
+    if (fixedClock)
+        engine.SetClock(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
+    else
+        engine.SetClock(std::make_unique<engine::WallClock>());
+    ToneSynth synth;
+    ctx.audio->SetPlayListener([&](const engine::PlayRecord& record) {
+        const engine::AudioClip* clip = ctx.audio->Clips().Find(record.clip);
+        synth.Start(ToneSynth::FrequencyOf(record.clip, clip ? clip->frequencyHz : 0),
+                    clip ? clip->length : 0.3f, record.volume, record.pitch);
+    });
+    // The UI toolkit reads this frame's touches, copied once the input phase has run.
+    engine.SetRenderHook([&] { ctx.ui->SyncTouches(*ctx.input); });
+    session->Start(setup.startScene);
+    if (options.quality >= 0) ctx.app->SetQualityLevel(options.quality);
+    std::thread firstFrame([&engine] { engine.Tick(); });
+    auto joinFirstFrame = [&firstFrame] {
+        if (firstFrame.joinable()) firstFrame.join();
+    };
+    auto leave = [&] {
+        joinFirstFrame();
+        ctx.audio->SetPlayListener({});
+        engine.SetRenderHook({});
+        session.reset();
+    };
+
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         why = SDL_GetError();
+        leave();
         return kNoDisplay;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -134,18 +181,19 @@ int RunDesktopGame(const Options& options, std::string& why) {
                                           options.width, options.height, flags);
     if (!window) {
         why = SDL_GetError();
+        leave();
         SDL_Quit();
         return kNoDisplay;
     }
     SDL_GLContext gl = SDL_GL_CreateContext(window);
     if (!gl) {
         why = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        leave();
         SDL_DestroyWindow(window);
         SDL_Quit();
         return kNoDisplay;
     }
     SDL_GL_MakeCurrent(window, gl);
-    const bool fixedClock = !options.screenshotPath.empty();
     SDL_GL_SetSwapInterval(fixedClock || options.frames >= 0 ? 0 : 1);
 
     IMGUI_CHECKVERSION();
@@ -157,40 +205,13 @@ int RunDesktopGame(const Options& options, std::string& why) {
     if (!font) font = io.Fonts->AddFontDefault();
     ImGui_ImplSDL2_InitForOpenGL(window, gl);
     ImGui_ImplOpenGL3_Init("#version 330 core");
+    // The backend's shaders and font texture now, not in the first frame.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
 
     int status = 0;
     {
-        // The session lives inside the GL context's lifetime (its objects go before the renderer).
-        SessionOptions sessionOptions;
-        sessionOptions.seed = options.seed;
-        sessionOptions.headless = false;
-        sessionOptions.prefsPath = DefaultPrefsPath();
-        sessionOptions.dataFolder = DataDirectory();
-        sessionOptions.probeUrl = options.probeUrl;
-        sessionOptions.echoLog = options.verbose;
-        if (!sessionOptions.dataFolder.empty())
-            std::filesystem::create_directories(sessionOptions.dataFolder);
-        GameSession session(setup.profile, sessionOptions);
-        RegisterShowcaseScenes(session.Ctx());
-        for (const auto& e : session.Errors()) std::fprintf(stderr, "cellbreak: profile: %s\n", e.c_str());
-        engine::Engine& engine = session.Engine();
-        engine::Context& ctx = session.Ctx();
-        if (fixedClock)
-            engine.SetClock(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
-        else
-            engine.SetClock(std::make_unique<engine::WallClock>());
-
-        ToneSynth synth;
         // Pictures need no sound (and a screenless machine often has no sound card either).
         std::unique_ptr<AudioOut> audio = fixedClock ? nullptr : std::make_unique<AudioOut>(synth);
-        ctx.audio->SetPlayListener([&](const engine::PlayRecord& record) {
-            const engine::AudioClip* clip = ctx.audio->Clips().Find(record.clip);
-            synth.Start(ToneSynth::FrequencyOf(record.clip, clip ? clip->frequencyHz : 0),
-                        clip ? clip->length : 0.3f, record.volume, record.pitch);
-        });
-        // The UI toolkit reads this frame's touches, copied once the input phase has run.
-        engine.SetRenderHook([&] { ctx.ui->SyncTouches(*ctx.input); });
-
         WorldRenderer world;
         WorldScene scene;
         if (!world.Ok()) std::fprintf(stderr, "cellbreak: the 3D view could not be set up\n");
@@ -198,8 +219,8 @@ int RunDesktopGame(const Options& options, std::string& why) {
         UiScene ui;
         AdOverlay ads;
         InputRouter router(mode);
-        session.Start(setup.startScene);
-        if (options.quality >= 0) ctx.app->SetQualityLevel(options.quality);
+        joinFirstFrame();
+        bool firstFrameTicked = true;
 
         FrameFigures figures;
         if (options.frames > 0)
@@ -264,7 +285,7 @@ int RunDesktopGame(const Options& options, std::string& why) {
                         if (overlayUp) {
                             if (!down && button == 0 &&
                                 AdOverlay::CloseButton(fw, fh).Contains(pointerX, pointerY))
-                                ads.Close(session.Gma(), session.Max());
+                                ads.Close(session->Gma(), session->Max());
                             break;
                         }
                         if (button == 0) pointerDown = down;
@@ -292,19 +313,20 @@ int RunDesktopGame(const Options& options, std::string& why) {
                 // "ad:close" presses the ad overlay's close button.
                 const std::string result =
                     press.path == "ad:close"
-                        ? (ads.Close(session.Gma(), session.Max()) ? "" : "no ad or debugger up")
+                        ? (ads.Close(session->Gma(), session->Max()) ? "" : "no ad or debugger up")
                         : engine::Ui::ClickButton(*ctx.world, press.path);
                 std::printf("cellbreak: frame %lld: press %s: %s\n", figures.frames, press.path.c_str(),
                             result.empty() ? "pressed" : result.c_str());
             }
             const auto t0 = std::chrono::steady_clock::now();
-            engine.Tick();
+            if (!firstFrameTicked) engine.Tick();
+            firstFrameTicked = false;
             const auto t1 = std::chrono::steady_clock::now();
             if (ctx.app->QuitRequested()) running = false;
 
             synth.SetMuted(ctx.app->AudioPaused());
             synth.SetMasterVolume(ctx.audio->masterVolume);
-            ads.Update(session.Gma(), session.Max(), RealNow(ctx), fw, fh);
+            ads.Update(session->Gma(), session->Max(), RealNow(ctx), fw, fh);
             ui.Collect(*ctx.world, fw, fh);
             SetPointerState(*ctx.world, overlayUp ? nullptr : ui.ControlAt(pointerX, pointerY), pointerDown);
 
@@ -343,9 +365,6 @@ int RunDesktopGame(const Options& options, std::string& why) {
                 status_line, sizeof status_line, "%s  %s  simulate %.2f ms  draw %.2f ms  shapes %d",
                 ctx.scenes->ActiveSceneName().c_str(), mode == PointerMode::Desktop ? "desktop" : "mobile",
                 Ms(t1 - t0), Ms(t2 - t1), world.DrawnShapes());
-            if (figures.frames == 1 && options.verbose)
-                std::printf("cellbreak: first frame drawn %.1f ms after the window was asked for\n",
-                            Ms(t2 - windowAsked));
 
             if (options.frames >= 0 && figures.frames >= options.frames) {
                 if (options.verbose)
@@ -364,6 +383,9 @@ int RunDesktopGame(const Options& options, std::string& why) {
             }
             SDL_GL_SwapWindow(window);
             const auto frameEnd = std::chrono::steady_clock::now();
+            if (figures.frames == 1 && options.frames >= 0)
+                std::printf("cellbreak: first frame shown %.1f ms after the program was loaded\n",
+                            Ms(frameEnd - kProgramLoaded));
             // The percentile leaves out the first frames, which load the scene.
             if (options.frames > 0 && figures.frames > std::min<long long>(60, options.frames / 10) &&
                 figures.wholeFrames.size() < figures.wholeFrames.capacity())
@@ -380,9 +402,8 @@ int RunDesktopGame(const Options& options, std::string& why) {
                 figures.world / figures.frames, figures.collect / figures.frames,
                 Ms(std::chrono::steady_clock::now() - runStart) / static_cast<double>(figures.frames),
                 Percentile(figures.wholeFrames, 0.99), world.DrawnShapes(), world.DrawCalls());
-        ctx.audio->SetPlayListener({});
-        engine.SetRenderHook({});
     }
+    leave();
 
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
