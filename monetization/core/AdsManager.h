@@ -172,6 +172,9 @@ public:
     void HoldBannersForFullScreen();
     bool RestoreBannersAfterFullScreen();
     bool BannersHeld() const { return bannersHeld_; }
+    // The banner slots the game has asked to show and not hidden since, and the MREC's.
+    const std::vector<int>& ShownBanners() const { return shownBanners_; }
+    bool MRectShown() const { return mrecShown_; }
 
     // Diagnostics: how often a placement operation was asked for ("ShowInterstitial", ...),
     // whether or not it could be served.
