@@ -223,8 +223,7 @@ private:
     bool bannersHeld_ = false;
     std::vector<int> heldBanners_;
     bool heldMrec_ = false;
-    // What the app-open request that the running retry follows found: the time scale and
-    // whether the app was in the background.
+    // The time scale when the app-open request that the running retry follows found no ad.
     float retryTimeScale_ = 1.0f;
     std::map<std::string, int, std::less<>> requests_;
 };
