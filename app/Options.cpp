@@ -25,10 +25,17 @@ std::string Usage() {
            "       cellbreak scenario FILE.json [--trace OUT.jsonl] [--verbose]\n"
            "       cellbreak validate-levels\n"
            "       cellbreak schema\n"
+           "       cellbreak autoplay (--level N | --all) [--seed S] [--runs K] [--trace OUT.jsonl]\n"
+           "                          [--report OUT.json] [--max-seconds T]\n"
+           "       cellbreak map --level N --out FILE.png [--trace AUTOPLAY.jsonl]\n"
            "\n"
            "commands:\n"
            "  scenario FILE     play a scripted session headless; exit 0 when every step ran\n"
            "  validate-levels   check that every level file loads and can be played\n"
+           "  autoplay          the bot plays levels through player input and reports each run;\n"
+           "                    exit 0 when every level asked for was won at least once\n"
+           "  map               draw a level from above (walls, doors, routes, posts, cameras, the\n"
+           "                    police car's road, the start) with the bot's route from a trace\n"
            "  schema            write the JSON Schema of level files to standard output\n"
            "\n"
            "options:\n"
@@ -36,7 +43,12 @@ std::string Usage() {
            "  --headless      run without a window, on the virtual clock\n"
            "  --frames N      run N frames, then exit\n"
            "  --seed S        seed of the run's random generator (default 1)\n"
-           "  --trace OUT     scenario: write the trace as JSON lines to OUT\n"
+           "  --trace OUT     scenario, autoplay: write the trace as JSON lines to OUT; map: read it\n"
+           "  --all           autoplay: every level\n"
+           "  --runs K        autoplay: runs per level, seeds S to S+K-1 (default 1)\n"
+           "  --report FILE   autoplay: write the report as JSON\n"
+           "  --max-seconds T autoplay: end a run after T game seconds (default: the level's time)\n"
+           "  --out FILE      map: the PNG to write\n"
            "  --verbose       print the log while running\n"
            "\n"
            "desktop options:\n"
@@ -97,6 +109,31 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                 return out;
             }
             o.tracePath = std::string(*text);
+        } else if (arg == "--all" && !inlineValue) {
+            o.allLevels = true;
+        } else if (arg == "--runs") {
+            const auto text = value();
+            const auto n = text ? ParseNumber<int>(*text) : std::nullopt;
+            if (!n || *n < 1 || *n > 1000) {
+                out.error = "--runs needs a number of runs from 1 to 1000";
+                return out;
+            }
+            o.runs = *n;
+        } else if (arg == "--max-seconds") {
+            const auto text = value();
+            const auto n = text ? ParseNumber<int>(*text) : std::nullopt;
+            if (!n || *n < 1 || *n > 100000) {
+                out.error = "--max-seconds needs a whole number of seconds from 1 to 100000";
+                return out;
+            }
+            o.maxSeconds = *n;
+        } else if (arg == "--report" || arg == "--out") {
+            const auto text = value();
+            if (!text || text->empty()) {
+                out.error = std::string(arg) + " needs a file name";
+                return out;
+            }
+            (arg == "--report" ? o.reportPath : o.outPath) = std::string(*text);
         } else if (arg == "--width" || arg == "--height") {
             const auto text = value();
             const auto n = text ? ParseNumber<int>(*text) : std::nullopt;
@@ -149,7 +186,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         } else if (arg == "--verbose" && !inlineValue) {
             o.verbose = true;
         } else if (!arg.starts_with("-") && o.command.empty() &&
-                   (arg == "scenario" || arg == "validate-levels" || arg == "schema")) {
+                   (arg == "scenario" || arg == "validate-levels" || arg == "schema" || arg == "autoplay" ||
+                    arg == "map")) {
             o.command = std::string(arg);
             if (arg == "scenario") {
                 if (i + 1 >= argc || !argv[i + 1]) {
@@ -162,6 +200,14 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
             out.error = "unknown option: " + std::string(argv[i] ? argv[i] : "");
             return out;
         }
+    }
+    if (o.command == "autoplay" && o.level == 0 && !o.allLevels) {
+        out.error = "autoplay needs --level N or --all";
+        return out;
+    }
+    if (o.command == "map" && (o.level == 0 || o.outPath.empty())) {
+        out.error = "map needs --level N and --out FILE.png";
+        return out;
     }
     if (!o.screenshotPath.empty() && o.frames < 0) o.frames = 60;
     return out;

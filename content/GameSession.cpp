@@ -33,6 +33,8 @@ public:
         ctx_.prefs->SetObserver({});
     }
     void Write(engine::LogLevel level, std::string_view text) override {
+        // Per-frame lines (the timed interstitial's countdown) cost nothing when no one keeps them.
+        if (!ctx_.trace->Wanted()) return;
         ctx_.trace->Record("log", {{"level", engine::LogLevelName(level)}, {"text", std::string(text)}});
     }
 
@@ -42,6 +44,7 @@ private:
         auto it = last_.find(key);
         if (it != last_.end() && it->second == value) return;
         last_[key] = value;
+        if (!ctx_.trace->Wanted()) return;
         nlohmann::json v;
         std::visit([&](const auto& x) { v = x; }, value);
         ctx_.trace->Record("pref", {{"key", key}, {"value", v}});

@@ -13,16 +13,20 @@
 #include "frontend/CountdownTimer.h"
 #include "frontend/DailyRewardsManager.h"
 #include "frontend/Demo.h"
+#include "frontend/Device_Spec.h"
 #include "frontend/ImageFiller.h"
 #include "frontend/LerpTowardsUi.h"
 #include "frontend/LevelData.h"
 #include "frontend/LevelSelectionManager.h"
+#include "frontend/Loading.h"
 #include "frontend/MainMenuManager.h"
 #include "frontend/RewardSlider.h"
 #include "frontend/ShowCoins.h"
+#include "frontend/SimpleRotator.h"
 #include "frontend/SlideSpinManager.h"
 #include "frontend/Splash.h"
 #include "frontend/WheelManager.h"
+#include "frontend/adtimer.h"
 #include "frontend/dailyReward.h"
 #include "frontend/widgets/DailyRewards.h"
 #include "frontend/widgets/PickerWheel.h"
@@ -176,6 +180,15 @@ public:
     engine::World& world;
 };
 
+// A coin turning on a loading screen.
+void Spinner(Builder& b, engine::GameObject& parent, Vec2 pos) {
+    auto& coin = b.At(b.Object("Spinner", &parent), pos, {80, 80});
+    b.Paint(coin, kGold).sprite = "coin";
+    auto& spin = coin.AddComponent<SimpleRotator>();
+    spin.direction = {0, 0, -1};
+    spin.rotationSpeed = 180;
+}
+
 void BuildLoadingScreen(Builder& b, engine::GameObject& parent, MainMenuUi& ui) {
     auto& screen = b.Stretch(b.Object("LoadingScreen", &parent, false));
     b.Shade(screen, kBackdrop);
@@ -188,6 +201,7 @@ void BuildLoadingScreen(Builder& b, engine::GameObject& parent, MainMenuUi& ui) 
     auto& percent = b.Label("Percentage", &screen, "0%");
     b.At(percent.GetGameObject(), {0, -220}, {400, 80});
     b.Style(percent, 48);
+    Spinner(b, screen, {0, -330});
     auto& filler = screen.AddComponent<ImageFiller>();
     filler.fillImage = &bar;
     filler.percentageText = &percent;
@@ -196,6 +210,12 @@ void BuildLoadingScreen(Builder& b, engine::GameObject& parent, MainMenuUi& ui) 
     filler.canShowAd = true;
     filler.isonlyLoading = false;
     filler.CanvasObj = &screen;
+    // "AD in 2, 1, Go!": the ad step comes at 40 % of the five seconds.
+    auto& countdown = b.Caption("AdCountdown", &screen, "", {700, 120}, {400, 160}, 48, kMuted);
+    auto& label = countdown.GetGameObject().AddComponent<adtimer>();
+    label.startTime = 2;
+    label.countdownText = &countdown;
+    filler.adCountdown = &countdown.GetGameObject();
     ui.loadingBar = &filler;
 }
 
@@ -515,6 +535,9 @@ SplashUi BuildSplashLoadingBar(engine::Context& ctx) {
     ui.bar->color = kPrimary;
     ui.bar->raycastTarget = false;
     ui.percentage = &b.Caption("Percentage", &canvas, "0%", {0, -300}, {400, 80}, 48);
+    Spinner(b, canvas, {0, -400});
+    // The graphics quality follows the device's Android version from the first frame on.
+    ui.deviceSpec = &root.AddComponent<Device_Spec>();
     auto& filler = canvas.AddComponent<ImageFiller>();
     filler.fillImage = ui.bar;
     filler.percentageText = ui.percentage;
@@ -530,7 +553,7 @@ SplashUi BuildSplashLoadingBar(engine::Context& ctx) {
 RewardPromptUi BuildRewardPrompt(engine::Context& ctx, engine::GameObject& dialog, bool levelComplete) {
     Builder b(ctx);
     RewardPromptUi ui;
-    auto& panel = b.At(b.Object("RewardPrompt", &dialog), {0, -20}, {760, 220});
+    auto& panel = b.At(b.Object("RewardPrompt", &dialog), {0, -60}, {760, 200});
     b.Paint(panel, kPanel);
     ui.panel = &panel;
     b.Caption("Offer", &panel, levelComplete ? "+500 COINS" : "REVIVE?", {-120, 50}, {460, 90}, 52, kGold);
@@ -541,7 +564,7 @@ RewardPromptUi BuildRewardPrompt(engine::Context& ctx, engine::GameObject& dialo
     ring.fillMethod = engine::Image::FillMethod::Radial360;
     ring.SetFillAmount(1);
     ui.count = &b.Caption("Count", &panel, "3", {240, 50}, {110, 110}, 56);
-    ui.afterReward = &b.At(b.Object("RewardPaid", &dialog, false), {0, -20}, {760, 120});
+    ui.afterReward = &b.At(b.Object("RewardPaid", &dialog, false), {0, -60}, {760, 120});
     b.Caption("Text", ui.afterReward, "+500 COINS", {0, 0}, {760, 120}, 64, kGold);
     auto& prompt = panel.AddComponent<CountdownTimer>();
     prompt.countdownText = ui.count;
@@ -551,7 +574,7 @@ RewardPromptUi BuildRewardPrompt(engine::Context& ctx, engine::GameObject& dialo
     prompt.afterReward = ui.afterReward;
     prompt.ISlEVELcOMPLETE = levelComplete;
     ui.prompt = &prompt;
-    b.Look(b.ButtonObject("SkipButton", &panel, "NO THANKS",
+    b.Look(b.ButtonObject("NoThanksButton", &panel, "NO THANKS",
                           [&prompt, &panel] {
                               prompt.MISSout();
                               panel.SetActive(false);
@@ -635,8 +658,18 @@ MainMenuUi BuildMainMenuUi(engine::Context& ctx) {
     // The prizes in one row under PLAY, the links in a row under them.
     auto prize = [](int i) { return Vec2{-780.0f + 260.0f * static_cast<float>(i), -80}; };
     const Vec2 prizeSize{240, 130};
-    b.Look(b.ButtonObject("FreeCoinsButton", &main, "FREE COINS", [m] { m->FreeCoins(); }), kSecondary, 36,
-           prize(0), prizeSize);
+    // A press on FREE COINS answers at once: a short overlay while the ad comes up.
+    auto& adLoading = b.Stretch(b.Object("AdLoading", &root, false));
+    b.Shade(adLoading);
+    b.Caption("Text", &adLoading, "LOADING AD...", {0, 0}, {1200, 140}, 72, kGold);
+    adLoading.AddComponent<KalvorSdk::IronSource::Loading>()._duration = 1.0f;
+    ui.adLoading = &adLoading;
+    b.Look(b.ButtonObject("FreeCoinsButton", &main, "FREE COINS",
+                          [m, &adLoading] {
+                              adLoading.SetActive(true);
+                              m->FreeCoins();
+                          }),
+           kSecondary, 36, prize(0), prizeSize);
     auto* rewards = ui.dailyRewards;
     b.Look(b.ButtonObject("DailyRewardsButton", &main, "DAILY",
                           [m, rewards] {
@@ -704,7 +737,7 @@ MainMenuUi BuildMainMenuUi(engine::Context& ctx) {
 
     // Drawn (and hit) in child order: the screens that open over the main panel come after it.
     for (engine::GameObject* over : {&ui.levelSelection->GetGameObject(), &time, menu.descriptoinpannel,
-                                     &ui.loadingBar->GetGameObject()}) {
+                                     &ui.loadingBar->GetGameObject(), &adLoading}) {
         over->GetTransform().SetParent(nullptr, false);
         over->GetTransform().SetParent(&root.GetTransform(), false);
     }
@@ -725,6 +758,7 @@ MainMenuUi BuildMainMenuUi(engine::Context& ctx) {
         closer(time, "BackButton"),
         {menu.descriptoinpannel, nullptr},
         {&ui.loadingBar->GetGameObject(), nullptr},
+        {&adLoading, nullptr},
         closer(*daily.canvas, "CloseButton"),
         closer(*daily.panelDoubleReward, "SkipButton"),
         closer(seven, "CloseButton"),

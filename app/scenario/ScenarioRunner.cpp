@@ -133,6 +133,7 @@ ScenarioResult RunScenario(const nlohmann::json& scenario, const ScenarioOptions
     }
     GameSession session(scenario, sessionOptions);
     engine::Trace& trace = *session.Ctx().trace;
+    trace.SetMemoryLimit(options.traceMemory);
     if (options.writer) {
         // Records made while the session was assembled (the scenario's prefs) go out first.
         for (const auto& record : trace.Records()) options.writer(record);

@@ -14,8 +14,10 @@ namespace cellbreak {
 namespace {
 
 engine::Component* FindComponent(engine::GameObject& object, const std::type_index& type) {
-    for (const auto& c : object.Components())
-        if (std::type_index(typeid(*c)) == type) return c.get();
+    for (const auto& c : object.Components()) {
+        const engine::Component& component = *c;
+        if (std::type_index(typeid(component)) == type) return c.get();
+    }
     return nullptr;
 }
 

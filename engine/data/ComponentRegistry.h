@@ -101,7 +101,7 @@ template <class T>
 void ComponentRegistry::RegisterActions(
     std::initializer_list<std::pair<const char*, void (T::*)()>> methods) {
     for (const auto& [name, method] : methods)
-        RegisterAction<T>(name, [method](T& target) { (target.*method)(); });
+        RegisterAction<T>(name, [m = method](T& target) { (target.*m)(); });
 }
 
 }  // namespace engine

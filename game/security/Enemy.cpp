@@ -68,6 +68,7 @@ void Enemy::Init() {
     if (_danda) _danda->SetActive(_enemyAttackType == EnemyAttackType::Danda);
     _localAnimator = GetComponent<engine::Animator>();
     _localNavMeshPath.ClearCorners();
+    patrolQuery_.held = false;
     _localRigidbody = GetComponent<engine::Rigidbody>();
     _localCapsuleCollider = GetComponent<engine::CapsuleCollider>();
     _localSphereCollider = GetComponent<engine::SphereCollider>();
@@ -214,7 +215,7 @@ bool Enemy::attackIdle() const {
 void Enemy::getPatrolPath() {
     const std::size_t index = static_cast<std::size_t>(_currentPatrolPointIndex);
     engine::Transform* point = index < _patrollingPoints.size() ? _patrollingPoints[index] : nullptr;
-    if (!_genratePathStatus && point && calculatePath(point->Position())) {
+    if (!_genratePathStatus && point && patrolPathTo(point->Position())) {
         if (_currentPatrollingPointWaitOffset < _enemyPatrollingPointWait) {
             setSpeed(0);
             _currentPatrollingPointWaitOffset += stepTime();
@@ -302,8 +303,19 @@ void Enemy::movePlayer(float speed, float animSpeed) {
 }
 
 bool Enemy::calculatePath(const engine::Vec3& destination) {
+    patrolQuery_.held = false;  // _localNavMeshPath now answers this query
     if (!Ctx().navigation) return false;
     return Ctx().navigation->CalculatePath(GetTransform().Position(), destination, _localNavMeshPath);
+}
+
+bool Enemy::patrolPathTo(const engine::Vec3& destination) {
+    const engine::Vec3 from = GetTransform().Position();
+    const unsigned geometry = Ctx().physics ? Ctx().physics->StaticGeometryVersion() : 0;
+    PatrolQuery& q = patrolQuery_;
+    if (q.held && q.from == from && q.to == destination && q.geometry == geometry) return q.found;
+    const bool found = calculatePath(destination);
+    q = {true, from, destination, geometry, found};
+    return found;
 }
 
 void Enemy::takePath() {

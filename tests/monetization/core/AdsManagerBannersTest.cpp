@@ -130,8 +130,8 @@ TEST_F(BannersTest, PositionsMoveTheBannerOnBothNetworks) {
 }
 
 TEST_F(BannersTest, ANetworkValueOutsideTheTwoIsNoNetwork) {
-    const auto none = static_cast<AD_TYPE>(5);
-    BuildReady({.configure = [none](AdsManager& m) { m.Banner_Type = {none, none}; }});
+    constexpr auto none = static_cast<AD_TYPE>(5);
+    BuildReady({.configure = [](AdsManager& m) { m.Banner_Type = {none, none}; }});
     LoadBanners(ADMOB);
     EXPECT_FALSE(ads->CheckCanShowAd(none));
     EXPECT_FALSE(ads->IsBannerAvailable(none, -1));
