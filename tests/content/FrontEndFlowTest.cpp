@@ -104,6 +104,9 @@ TEST(FrontEndFlow, TheSmallWidgetsWorkWhereTheShippedScenesPlaceThem) {
     EXPECT_NEAR(std::fmod(turned + 360.0f, 360.0f), 270.0f, 5.0f);  // 180 degrees a second, clockwise
 
     auto step = [&session](const nlohmann::json& s) { return cellbreak::RunScenarioStep(session, s, {}); };
+    // The splash's interstitial covers the game, which stands still under it until it closes.
+    ASSERT_EQ(step({{"wait", 3.0}}), "");
+    ASSERT_EQ(step({{"ad", "close"}}), "");
     ASSERT_EQ(step({{"wait_scene", "MainMenu"}, {"timeout", 8}}), "");
     ASSERT_EQ(step({{"wait", 0.5}}), "");
     ASSERT_EQ(step({{"click", "DailyRewards/DailyRewardsCanvas/CloseButton"}}), "");
@@ -113,9 +116,12 @@ TEST(FrontEndFlow, TheSmallWidgetsWorkWhereTheShippedScenesPlaceThem) {
         return g && g->ActiveInHierarchy();
     };
     EXPECT_TRUE(shown("MainMenu/AdLoading"));
+    // The rewarded ad opens over the menu on a later frame and covers it; the overlay's second
+    // runs once the game runs again.
+    session.Engine().RunFrames(3);
+    if (auto why = step({{"ad", "close"}}); !why.empty()) ADD_FAILURE() << why;
     session.Engine().RunFor(1.1);
     EXPECT_FALSE(shown("MainMenu/AdLoading"));
-    if (auto why = step({{"ad", "close"}}); !why.empty()) ADD_FAILURE() << why;
 
     ASSERT_EQ(step({{"click", "MainMenu/MainPanel/PlayButton"}}), "");
     ASSERT_EQ(step({{"click", "MainMenu/TimeSelection/DayButton"}}), "");
