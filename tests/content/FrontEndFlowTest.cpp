@@ -94,7 +94,10 @@ TEST(FrontEndFlow, TheSmallWidgetsWorkWhereTheShippedScenesPlaceThem) {
         EXPECT_EQ(session.Ctx().app->QualityLevel(), d.quality) << d.device.dump();
     }
 
-    cellbreak::GameSession session(nlohmann::json{{"prefs", {{"FirstSession", 1}}}});
+    // Ads close on their own after a second, as a player would close them.
+    const nlohmann::json closing = {{"auto_close_s", 1.0}};
+    cellbreak::GameSession session(nlohmann::json{{"prefs", {{"FirstSession", 1}}},
+                                                  {"networks", {{"admob", closing}, {"max", closing}}}});
     engine::Context& ctx = session.Ctx();
     session.Start("Splash");
     session.Engine().RunFor(0.5);
@@ -104,9 +107,6 @@ TEST(FrontEndFlow, TheSmallWidgetsWorkWhereTheShippedScenesPlaceThem) {
     EXPECT_NEAR(std::fmod(turned + 360.0f, 360.0f), 270.0f, 5.0f);  // 180 degrees a second, clockwise
 
     auto step = [&session](const nlohmann::json& s) { return cellbreak::RunScenarioStep(session, s, {}); };
-    // The splash's interstitial covers the game, which stands still under it until it closes.
-    ASSERT_EQ(step({{"wait", 3.0}}), "");
-    ASSERT_EQ(step({{"ad", "close"}}), "");
     ASSERT_EQ(step({{"wait_scene", "MainMenu"}, {"timeout", 8}}), "");
     ASSERT_EQ(step({{"wait", 0.5}}), "");
     ASSERT_EQ(step({{"click", "DailyRewards/DailyRewardsCanvas/CloseButton"}}), "");
@@ -116,11 +116,8 @@ TEST(FrontEndFlow, TheSmallWidgetsWorkWhereTheShippedScenesPlaceThem) {
         return g && g->ActiveInHierarchy();
     };
     EXPECT_TRUE(shown("MainMenu/AdLoading"));
-    // The rewarded ad opens over the menu on a later frame and covers it; the overlay's second
-    // runs once the game runs again.
-    session.Engine().RunFrames(3);
-    if (auto why = step({{"ad", "close"}}); !why.empty()) ADD_FAILURE() << why;
-    session.Engine().RunFor(1.1);
+    // A second of game time: the game stands still while the rewarded ad is up (a second here).
+    session.Engine().RunFor(2.5);
     EXPECT_FALSE(shown("MainMenu/AdLoading"));
 
     ASSERT_EQ(step({{"click", "MainMenu/MainPanel/PlayButton"}}), "");
