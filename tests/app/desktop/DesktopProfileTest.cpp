@@ -39,6 +39,17 @@ TEST_F(DesktopProfileTest, TheShippedDefaultsMakeASessionWithoutProfileErrors) {
     for (const auto& e : session.Errors()) ADD_FAILURE() << e;
 }
 
+TEST_F(DesktopProfileTest, AProfileErrorNamesTheFileItCameFrom) {
+    Options o;
+    o.networksPath = Write("n.json", R"({"admob": {"fil": 1}})");
+    const DesktopProfile p = BuildDesktopProfile(o, CELLBREAK_CONTENT_DIR);
+    ASSERT_EQ(p.error, "");
+    GameSession session(p.profile);
+    ASSERT_FALSE(session.Errors().empty());
+    const std::string line = ProfileErrorWithFile(p, session.Errors().front());
+    EXPECT_EQ(line.rfind(o.networksPath + ": networks.admob.fil", 0), 0u) << line;
+}
+
 TEST_F(DesktopProfileTest, StartingALevelSelectsItAndLoadsTheGameplayScene) {
     Options o;
     o.level = 4;
