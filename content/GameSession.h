@@ -73,6 +73,11 @@ public:
     // strings; anything else is an error for `path`.
     bool ApplyPrefs(const nlohmann::json& prefs, const std::string& path);
 
+    // Changes the ad networks' profiles mid-run ({"admob": {...}, "max": {...}}, the knobs of
+    // "networks"): knobs left out keep their values. False, with the errors and nothing changed,
+    // when a knob is unknown or malformed.
+    bool ChangeNetworks(const nlohmann::json& networks, platform::ProfileErrors& errors);
+
     // Acts on the full-screen ad on screen, whichever network shows it: "close", "reward"
     // (earn, then close) or "fail". False when no ad is up.
     bool ActOnShownAd(const std::string& action);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +62,7 @@ std::string Point(const std::string& id, float x, float z) {
 
 class LevelValidatorTest : public ::testing::Test {
 protected:
+    // Per process too, so runs from two build trees at once never share a folder.
     fs::path dir = fs::temp_directory_path() /
                    ("cellbreak_validate_" + std::to_string(::getpid()) + "_" +
                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
