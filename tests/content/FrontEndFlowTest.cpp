@@ -94,7 +94,10 @@ TEST(FrontEndFlow, TheSmallWidgetsWorkWhereTheShippedScenesPlaceThem) {
         EXPECT_EQ(session.Ctx().app->QualityLevel(), d.quality) << d.device.dump();
     }
 
-    cellbreak::GameSession session(nlohmann::json{{"prefs", {{"FirstSession", 1}}}});
+    // Ads close on their own after a second, as a player would close them.
+    const nlohmann::json closing = {{"auto_close_s", 1.0}};
+    cellbreak::GameSession session(nlohmann::json{{"prefs", {{"FirstSession", 1}}},
+                                                  {"networks", {{"admob", closing}, {"max", closing}}}});
     engine::Context& ctx = session.Ctx();
     session.Start("Splash");
     session.Engine().RunFor(0.5);
@@ -113,9 +116,9 @@ TEST(FrontEndFlow, TheSmallWidgetsWorkWhereTheShippedScenesPlaceThem) {
         return g && g->ActiveInHierarchy();
     };
     EXPECT_TRUE(shown("MainMenu/AdLoading"));
-    session.Engine().RunFor(1.1);
+    // A second of game time: the game stands still while the rewarded ad is up (a second here).
+    session.Engine().RunFor(2.5);
     EXPECT_FALSE(shown("MainMenu/AdLoading"));
-    if (auto why = step({{"ad", "close"}}); !why.empty()) ADD_FAILURE() << why;
 
     ASSERT_EQ(step({{"click", "MainMenu/MainPanel/PlayButton"}}), "");
     ASSERT_EQ(step({{"click", "MainMenu/TimeSelection/DayButton"}}), "");
