@@ -74,7 +74,7 @@ TEST(Dialogs, NothingMovesBehindTheLoseDialog) {
     // The keys held, as a player would try behind the dialog, while the prompt counts down.
     play.Steer({0, 0, 1});
     play.Wait(2.0);
-    EXPECT_EQ(play.Label("Canvas/LoseDialog/RewardPrompt/Count"), "1")
+    EXPECT_EQ(play.Label("Canvas/LoseDialog/RewardPrompt/Countdown"), "1")
         << "the prompt counts on real time";
     play.Wait(0.7);  // the count still runs: its ad (and a revive) would reload the level
     play.Stop();
