@@ -6,6 +6,7 @@ CELLBREAK_PACKAGES=(
     libsdl2-dev libgl-dev libimgui-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
+    python3 python3-jsonschema
 )
 
 # Installs the missing packages when run as root; otherwise names the command and fails.

@@ -24,17 +24,31 @@ std::string Usage() {
     return "usage: cellbreak [options]\n"
            "       cellbreak scenario FILE.json [--trace OUT.jsonl] [--verbose]\n"
            "       cellbreak validate-levels\n"
+           "       cellbreak schema\n"
+           "       cellbreak autoplay (--level N | --all) [--seed S] [--runs K] [--trace OUT.jsonl]\n"
+           "                          [--report OUT.json] [--max-seconds T]\n"
+           "       cellbreak map --level N --out FILE.png [--trace AUTOPLAY.jsonl]\n"
            "\n"
            "commands:\n"
            "  scenario FILE     play a scripted session headless; exit 0 when every step ran\n"
            "  validate-levels   check that every level file loads and can be played\n"
+           "  autoplay          the bot plays levels through player input and reports each run;\n"
+           "                    exit 0 when every level asked for was won at least once\n"
+           "  map               draw a level from above (walls, doors, routes, posts, cameras, the\n"
+           "                    police car's road, the start) with the bot's route from a trace\n"
+           "  schema            write the JSON Schema of level files to standard output\n"
            "\n"
            "options:\n"
            "  --help          show this help and exit\n"
            "  --headless      run without a window, on the virtual clock\n"
            "  --frames N      run N frames, then exit\n"
            "  --seed S        seed of the run's random generator (default 1)\n"
-           "  --trace OUT     scenario: write the trace as JSON lines to OUT\n"
+           "  --trace OUT     scenario, autoplay: write the trace as JSON lines to OUT; map: read it\n"
+           "  --all           autoplay: every level\n"
+           "  --runs K        autoplay: runs per level, seeds S to S+K-1 (default 1)\n"
+           "  --report FILE   autoplay: write the report as JSON\n"
+           "  --max-seconds T autoplay: end a run after T game seconds (default: the level's time)\n"
+           "  --out FILE      map: the PNG to write\n"
            "  --verbose       print the log while running\n"
            "\n"
            "desktop options:\n"
@@ -42,7 +56,8 @@ std::string Usage() {
            "  --fullscreen              fill the screen\n"
            "  --input desktop|mobile    keyboard and mouse, or the pointer as a finger\n"
            "  --level N                 start level N (1 to 15) directly\n"
-           "  --scene NAME              start this scene (MainMenu, 01, DesktopShowcase, DesktopShowcaseAds)\n"
+           "  --scene NAME              start this scene (MainMenu, 01, DesktopShowcase, "
+           "DesktopShowcaseAds)\n"
            "  --screenshot FILE         save the window as PNG after --frames N frames and exit\n"
            "  --press PATH@N            press the UI button at that object path on frame N (repeatable;\n"
            "                            ad:close presses the ad overlay's close button)\n"
@@ -94,6 +109,31 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                 return out;
             }
             o.tracePath = std::string(*text);
+        } else if (arg == "--all" && !inlineValue) {
+            o.allLevels = true;
+        } else if (arg == "--runs") {
+            const auto text = value();
+            const auto n = text ? ParseNumber<int>(*text) : std::nullopt;
+            if (!n || *n < 1 || *n > 1000) {
+                out.error = "--runs needs a number of runs from 1 to 1000";
+                return out;
+            }
+            o.runs = *n;
+        } else if (arg == "--max-seconds") {
+            const auto text = value();
+            const auto n = text ? ParseNumber<int>(*text) : std::nullopt;
+            if (!n || *n < 1 || *n > 100000) {
+                out.error = "--max-seconds needs a whole number of seconds from 1 to 100000";
+                return out;
+            }
+            o.maxSeconds = *n;
+        } else if (arg == "--report" || arg == "--out") {
+            const auto text = value();
+            if (!text || text->empty()) {
+                out.error = std::string(arg) + " needs a file name";
+                return out;
+            }
+            (arg == "--report" ? o.reportPath : o.outPath) = std::string(*text);
         } else if (arg == "--width" || arg == "--height") {
             const auto text = value();
             const auto n = text ? ParseNumber<int>(*text) : std::nullopt;
@@ -122,28 +162,32 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         } else if (arg == "--press") {
             const auto text = value();
             const auto at = text ? text->rfind('@') : std::string_view::npos;
-            const auto frame = at != std::string_view::npos ? ParseNumber<long long>(text->substr(at + 1)) : std::nullopt;
+            const auto frame =
+                at != std::string_view::npos ? ParseNumber<long long>(text->substr(at + 1)) : std::nullopt;
             if (!frame || at == 0 || *frame < 0) {
                 out.error = "--press needs PATH@FRAME (an object path and a frame number)";
                 return out;
             }
             o.presses.push_back({std::string(text->substr(0, at)), *frame});
-        } else if (arg == "--screenshot" || arg == "--scene" || arg == "--networks" || arg == "--remote-config" ||
-                   arg == "--probe-url") {
+        } else if (arg == "--screenshot" || arg == "--scene" || arg == "--networks" ||
+                   arg == "--remote-config" || arg == "--probe-url") {
             const auto text = value();
             if (!text || text->empty()) {
-                out.error = std::string(arg) + (arg == "--probe-url" ? " needs an address" : " needs a file name");
+                out.error =
+                    std::string(arg) + (arg == "--probe-url" ? " needs an address" : " needs a file name");
                 return out;
             }
-            std::string& target = arg == "--screenshot" ? o.screenshotPath
-                                  : arg == "--scene"    ? o.scene
-                                  : arg == "--networks" ? o.networksPath
+            std::string& target = arg == "--screenshot"      ? o.screenshotPath
+                                  : arg == "--scene"         ? o.scene
+                                  : arg == "--networks"      ? o.networksPath
                                   : arg == "--remote-config" ? o.remoteConfig
                                                              : o.probeUrl;
             target = std::string(*text);
         } else if (arg == "--verbose" && !inlineValue) {
             o.verbose = true;
-        } else if (!arg.starts_with("-") && o.command.empty() && (arg == "scenario" || arg == "validate-levels")) {
+        } else if (!arg.starts_with("-") && o.command.empty() &&
+                   (arg == "scenario" || arg == "validate-levels" || arg == "schema" || arg == "autoplay" ||
+                    arg == "map")) {
             o.command = std::string(arg);
             if (arg == "scenario") {
                 if (i + 1 >= argc || !argv[i + 1]) {
@@ -156,6 +200,14 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
             out.error = "unknown option: " + std::string(argv[i] ? argv[i] : "");
             return out;
         }
+    }
+    if (o.command == "autoplay" && o.level == 0 && !o.allLevels) {
+        out.error = "autoplay needs --level N or --all";
+        return out;
+    }
+    if (o.command == "map" && (o.level == 0 || o.outPath.empty())) {
+        out.error = "map needs --level N and --out FILE.png";
+        return out;
     }
     if (!o.screenshotPath.empty() && o.frames < 0) o.frames = 60;
     return out;

@@ -14,11 +14,21 @@ struct Options {
     // Frames to run headless; -1 when not given.
     long long frames = -1;
     std::uint64_t seed = 1;
-    // A command instead of a run: "scenario" (with `scenarioFile`) or "validate-levels".
+    // A command instead of a run: "scenario" (with `scenarioFile`), "validate-levels", "schema",
+    // "autoplay" or "map".
     std::string command;
     std::string scenarioFile;
-    // Where "scenario" writes its JSON-lines trace; empty writes none.
+    // Where "scenario" and "autoplay" write their JSON-lines trace (empty writes none); the
+    // trace "map" draws the bot's route from.
     std::string tracePath;
+    // autoplay: every level instead of --level, runs (seeds) per level, the JSON report, and
+    // the most game seconds a run may last (0: the level's own time limit).
+    bool allLevels = false;
+    int runs = 1;
+    std::string reportPath;
+    double maxSeconds = 0;
+    // map: the picture to write.
+    std::string outPath;
     // Print every log line while running.
     bool verbose = false;
 

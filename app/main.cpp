@@ -2,9 +2,12 @@
 
 #include "app/DataPaths.h"
 #include "app/Options.h"
+#include "app/autoplay/Autoplay.h"
+#include "app/autoplay/LevelMap.h"
 #include "app/desktop/Fallback.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/validate/LevelValidator.h"
+#include "app/validate/SchemaCommand.h"
 #include "content/levels/LevelCatalog.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -50,14 +53,21 @@ int RunScenarioCommand(const cellbreak::Options& options) {
             return 2;
         }
     }
+    // The trace streams to its file; memory keeps only the newest records, so a long scenario
+    // runs in flat memory.
+    constexpr std::size_t kTraceMemory = 4096;
+    scenarioOptions.traceMemory = kTraceMemory;
+    std::size_t records = 0;
     scenarioOptions.writer = [&](const nlohmann::json& record) {
+        ++records;
         if (traceFile) traceFile << record.dump() << '\n';
         if (options.verbose && record.value("kind", "") == "log")
             std::fprintf(stderr, "%8.3f %s\n", record.value("t", 0.0), record.value("text", "").c_str());
     };
-    const cellbreak::ScenarioResult result = cellbreak::RunScenarioFile(options.scenarioFile, scenarioOptions);
+    const cellbreak::ScenarioResult result =
+        cellbreak::RunScenarioFile(options.scenarioFile, scenarioOptions);
     for (const auto& e : result.errors) std::fprintf(stderr, "cellbreak: %s\n", e.c_str());
-    std::printf("cellbreak: scenario %s: %zu trace records, %s\n", options.scenarioFile.c_str(), result.trace.size(),
+    std::printf("cellbreak: scenario %s: %zu trace records, %s\n", options.scenarioFile.c_str(), records,
                 result.ok ? "every step ran" : "some steps could not run");
     return result.ok ? 0 : 1;
 }
@@ -76,15 +86,31 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.command == "scenario") return RunScenarioCommand(options);
+    if (options.command == "autoplay") {
+        cellbreak::autoplay::AutoplayOptions autoplay;
+        if (options.allLevels)
+            for (int n = 1; n <= cellbreak::kCatalogLevelCount; ++n) autoplay.levels.push_back(n);
+        else
+            autoplay.levels.push_back(options.level);
+        autoplay.seed = options.seed;
+        autoplay.runs = options.runs;
+        autoplay.tracePath = options.tracePath;
+        autoplay.reportPath = options.reportPath;
+        autoplay.maxSeconds = options.maxSeconds;
+        return cellbreak::autoplay::RunAutoplay(autoplay, stdout);
+    }
+    if (options.command == "map")
+        return cellbreak::autoplay::RunMap(options.level, options.outPath, options.tracePath, stdout, stderr);
     if (options.command == "validate-levels")
         return cellbreak::RunValidateLevels(cellbreak::DefaultLevelFolder(), stdout);
+    if (options.command == "schema") return cellbreak::WriteLevelSchema(stdout);
     if (!options.headless) {
         // The desktop game; without a display it plays a scenario headless instead.
         const std::string scenarios = std::string(CELLBREAK_CONTENT_DIR) + "/scenarios";
 #ifdef CELLBREAK_HAS_DESKTOP
         if (!cellbreak::desktop::DisplayNamed())
-            return cellbreak::desktop::PlayWithoutDisplay(options, "neither DISPLAY nor WAYLAND_DISPLAY is set",
-                                                          scenarios);
+            return cellbreak::desktop::PlayWithoutDisplay(
+                options, "neither DISPLAY nor WAYLAND_DISPLAY is set", scenarios);
         std::string why;
         const int status = cellbreak::desktop::RunDesktopGame(options, why);
         if (status != cellbreak::desktop::kNoDisplay) return status;

@@ -3,8 +3,10 @@
 add_library(cellbreak_options INTERFACE)
 # -Wno-restrict, -Wno-stringop-overflow: GCC 12 reports a false overlap or size in optimised
 # `"text" + std::string` (GCC bug 105329).
-target_compile_options(cellbreak_options INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers
-                       -Wno-restrict -Wno-stringop-overflow)
+target_compile_options(cellbreak_options INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(cellbreak_options INTERFACE -Wno-restrict -Wno-stringop-overflow)
+endif()
 target_compile_definitions(cellbreak_options INTERFACE GLM_FORCE_XYZW_ONLY=0)
 if(CELLBREAK_SANITIZE)
   target_compile_options(cellbreak_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

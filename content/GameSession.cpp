@@ -34,6 +34,8 @@ public:
         ctx_.prefs->SetObserver({});
     }
     void Write(engine::LogLevel level, std::string_view text) override {
+        // Per-frame lines (the timed interstitial's countdown) cost nothing when no one keeps them.
+        if (!ctx_.trace->Wanted()) return;
         ctx_.trace->Record("log", {{"level", engine::LogLevelName(level)}, {"text", std::string(text)}});
     }
 
@@ -43,6 +45,7 @@ private:
         auto it = last_.find(key);
         if (it != last_.end() && it->second == value) return;
         last_[key] = value;
+        if (!ctx_.trace->Wanted()) return;
         nlohmann::json v;
         std::visit([&](const auto& x) { v = x; }, value);
         ctx_.trace->Record("pref", {{"key", key}, {"value", v}});
@@ -130,6 +133,10 @@ GameSession::GameSession(const nlohmann::json& profile, SessionOptions options)
     for (auto& e : settingsErrors) errors_.push_back(e);
     RegisterGameScenes(ctx, sceneSettings);
     RegisterGameCommands(ctx);
+    // The daily rewards count calendar days: the desktop's are the machine's, a headless run's
+    // are whatever its steps set.
+    if (!options_.headless) clock_.UseSystemTime();
+    ProvideDeviceClock(ctx, ctx.commands, clock_);
 }
 
 GameSession::~GameSession() {

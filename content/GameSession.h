@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "frontend/DeviceClock.h"
 #include "platform/Profile.h"
 
 #include <nlohmann/json.hpp>
@@ -55,6 +56,8 @@ public:
     platform::Platform& Platform() { return *platform_; }
     platform::gma::GmaSimulation& Gma() { return *gma_; }
     platform::max::MaxSimulation& Max() { return *max_; }
+    // The device's local date and time: the machine's on the desktop, settable headless.
+    DeviceClock& Clock() { return clock_; }
 
     // Problems found in the profile ("networks.admob.fill: expected a number from 0 to 1").
     const platform::ProfileErrors& Errors() const { return errors_; }
@@ -81,6 +84,8 @@ private:
 
     SessionOptions options_;
     platform::ProfileErrors errors_;
+    // Before the engine: the context points at it for the engine's whole life.
+    DeviceClock clock_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<platform::Platform> platform_;
     std::unique_ptr<platform::gma::GmaSimulation> gma_;

@@ -4,6 +4,8 @@
 #include "engine/core/Context.h"
 #include "engine/core/Time.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -53,11 +55,6 @@ std::int64_t DeviceClock::ToSeconds(const LocalDateTime& time) {
     return time.DayNumber() * 86400 + time.hour * 3600 + time.minute * 60 + time.second;
 }
 
-void DeviceClock::Set(std::int64_t localSeconds, double realtimeNow) {
-    base_ = localSeconds;
-    setAt_ = realtimeNow;
-}
-
 bool DeviceClock::SetText(std::string_view text, double realtimeNow) {
     LocalDateTime t;
     char tail = 0;
@@ -76,10 +73,20 @@ bool DeviceClock::SetText(std::string_view text, double realtimeNow) {
     return true;
 }
 
-LocalDateTime DeviceClock::Now(double realtimeNow) const {
-    const double elapsed = realtimeNow > setAt_ ? realtimeNow - setAt_ : 0.0;
-    return FromSeconds(base_ + static_cast<std::int64_t>(std::floor(elapsed)));
+void DeviceClock::Set(std::int64_t localSeconds, double realtimeNow) {
+    system_ = false;
+    base_ = localSeconds;
+    setAt_ = realtimeNow;
+    offset_ = 0;
 }
+
+std::int64_t DeviceClock::NowSeconds(double realtimeNow) const {
+    if (system_) return SystemLocalSeconds() + offset_;
+    const double elapsed = realtimeNow > setAt_ ? realtimeNow - setAt_ : 0.0;
+    return base_ + static_cast<std::int64_t>(std::floor(elapsed)) + offset_;
+}
+
+LocalDateTime DeviceClock::Now(double realtimeNow) const { return FromSeconds(NowSeconds(realtimeNow)); }
 
 std::int64_t DeviceClock::SystemLocalSeconds() {
     const std::time_t now = std::time(nullptr);
@@ -112,6 +119,38 @@ void ProvideDeviceClock(engine::Context& ctx, engine::Commands* commands, Device
                                                   args[0].get<std::string>());
         return engine::Commands::Result::Ok();
     });
+    commands->Register("DeviceClock.Advance", 1, [&clock](const nlohmann::json& args) {
+        if (!args.is_array() || args.size() != 1 || !args[0].is_number_integer())
+            return engine::Commands::Result::Fail("DeviceClock.Advance: expected whole seconds");
+        clock.Advance(args[0].get<std::int64_t>());
+        return engine::Commands::Result::Ok();
+    });
+}
+
+std::string ApplyClockStep(DeviceClock& clock, const engine::Context& ctx, const nlohmann::json& step) {
+    const char* usage =
+        "clock: expected {\"set\": \"YYYY-MM-DD[THH:MM[:SS]]\"} or {\"advance_s\": whole seconds}";
+    if (!step.is_object() || step.size() != 1) return usage;
+    if (step.contains("set")) {
+        const auto& text = step["set"];
+        if (!text.is_string()) return usage;
+        if (!clock.SetText(text.get<std::string>(), Realtime(ctx)))
+            return "clock.set: expected YYYY-MM-DD[THH:MM[:SS]], got " + text.get<std::string>();
+        return {};
+    }
+    if (step.contains("advance_s")) {
+        const auto& seconds = step["advance_s"];
+        // Ten thousand years either way is more than any test needs and keeps the sums in range.
+        constexpr std::int64_t kLimit = 10000LL * 366 * 86400;
+        if (!seconds.is_number_integer() ||
+            (seconds.is_number_unsigned() &&
+             seconds.get<std::uint64_t>() > static_cast<std::uint64_t>(kLimit)) ||
+            seconds.get<std::int64_t>() < -kLimit || seconds.get<std::int64_t>() > kLimit)
+            return "clock.advance_s: expected whole seconds";
+        clock.Advance(seconds.get<std::int64_t>());
+        return {};
+    }
+    return usage;
 }
 
 }  // namespace cellbreak

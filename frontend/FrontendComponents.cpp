@@ -35,231 +35,179 @@ namespace cellbreak {
 
 namespace {
 
-using engine::FieldReader;
+using engine::FieldTable;
 
-void ReadImageFiller(ImageFiller& c, FieldReader& r) {
-    r.Read("fillImage", c.fillImage);
-    r.Read("percentageText", c.percentageText);
-    r.Read("fillTime", c.fillTime);
-    r.Read("canShowAd", c.canShowAd);
-    r.Read("adShowWait", c.adShowWait);
-    r.Read("isonlyLoading", c.isonlyLoading);
-    r.Read("CanvasObj", c.CanvasObj);
+FieldTable<GameLevel> GameLevelFields() {
+    using Self = GameLevel;
+    return FieldTable<Self>().Required(CB_FIELD(_levelIndex));
 }
 
-void ReadGameLevel(GameLevel& l, FieldReader& r) { r.Require("_levelIndex", l._levelIndex); }
-
-void ReadMainMenu(MainMenuManager& m, FieldReader& r) {
-    r.Read("isNewMainMenu", m.isNewMainMenu);
-    r.Read("mainmenu", m.mainmenu);
-    r.Read("descriptoinpannel", m.descriptoinpannel);
-    r.Read("quitpannel", m.quitpannel);
-    r.Read("topbar", m.topbar);
-    r.Read("soundon", m.soundon);
-    r.Read("soundoff", m.soundoff);
-    r.Read("_quitWindow", m._quitWindow);
-    r.Read("_playerXPLevel", m._playerXPLevel);
-    r.Read("_playerCash", m._playerCash);
-    r.Read("_levelDescriptionContainer", m._levelDescriptionContainer);
-    r.Read("_topBar", m._topBar);
-    r.Read("_levelContainer", m._levelContainer);
-    r.Read("_rateusLink", m._rateusLink);
-    r.Read("_QuorvaneLink", m._QuorvaneLink);
-    r.ReadRecords<GameLevel>("_levels", m._levels, &ReadGameLevel);
-    r.Read("_buttonClick", m._buttonClick);
-    r.Read("PlayerCoinsTxt", m.PlayerCoinsTxt);
-    r.Read("timeSelection", m.timeSelection);
-    r.Read("LevelSelection", m.LevelSelection);
-    r.Read("_openedWindowStack", m._openedWindowStack);
+FieldTable<DailyReward> DayRewardFields() {
+    using Self = DailyReward;
+    return FieldTable<Self>().Required(CB_FIELD(reward)) CB_FIELDS(unit);
 }
 
-void ReadLevelData(LevelData& l, FieldReader& r) {
-    r.Read("levelNumber", l.levelNumber);
-    r.Read("lockIcon", l.lockIcon);
-    r.Read("watchAdButton", l.watchAdButton);
-    r.Read("highlight", l.highlight);
-    r.Read("completeCheckmark", l.completeCheckmark);
-    r.Read("levelText", l.levelText);
-    r.Read("levelButtonComponent", l.levelButtonComponent);
-}
-
-void ReadCountdown(CountdownTimer& c, FieldReader& r) {
-    r.Read("countdownText", c.countdownText);
-    r.Read("countdownDuration", c.countdownDuration);
-    r.Read("myPanel", c.myPanel);
-    r.Read("fillImage", c.fillImage);
-    r.Read("afterReward", c.afterReward);
-    r.Read("ISlEVELcOMPLETE", c.ISlEVELcOMPLETE);
-}
-
-void ReadSlideSpin(SlideSpinManager& s, FieldReader& r) {
-    r.Read("scrollbuttons", s.scrollbuttons);
-    r.Read("reward_dialog", s.reward_dialog);
-    r.Read("coinstext", s.coinstext);
-    r.Read("start", s.start);
-    r.Read("_cross", s._cross);
-}
-
-void ReadDemo(Demo& d, FieldReader& r) {
-    r.Read("uiSpinButton", d.uiSpinButton);
-    r.Read("uiCrossButton", d.uiCrossButton);
-    r.Read("RewardedPanel", d.RewardedPanel);
-    r.Read("RewardedPanelText", d.RewardedPanelText);
-    r.Read("pickerWheel", d.pickerWheel);
-}
-
-void ReadWheelManager(WheelManager& w, FieldReader& r) {
-    r.Read("text", w.text);
-    r.Read("win", w.win);
-    r.Read("winT", w.winT);
-    r.Read("spin", w.spin);
-    r.Read("totalcashStr", w.totalcashStr);
-}
-
-void ReadRewardSlider(RewardSlider& s, FieldReader& r) {
-    r.Read("rewardText", s.rewardText);
-    r.Read("rewardSlider", s.rewardSlider);
-    r.Read("_finalValue", s._finalValue);
-    r.Read("movespeed", s.movespeed);
-}
-
-void ReadDailyRewardsManager(DailyRewardsManager& m, FieldReader& r) {
-    r.Read("dailyRewardsInterface", m.dailyRewardsInterface);
-    r.Read("dailyRewAnimTargetPos", m.dailyRewAnimTargetPos);
-}
-
-void ReadDailyReward(dailyReward& d, FieldReader& r) {
-    r.Read("rewardMainPanel", d.rewardMainPanel);
-    r.Read("congrats_panel", d.congrats_panel);
-    r.Read("congrats_image", d.congrats_image);
-    r.Read("reward_backgrounds", d.reward_backgrounds);
-}
-
-void ReadDayReward(DailyReward& d, FieldReader& r) {
-    r.Require("reward", d.reward);
-    r.Read("unit", d.unit);
-}
-
-void ReadDailyRewards(DailyRewards& d, FieldReader& r) {
-    r.ReadRecords<DailyReward>("rewards", d.rewards, &ReadDayReward);
-    r.Read("resetPrize", d.resetPrize);
-    r.Read("openWhenClaimable", d.openWhenClaimable);
-    r.Read("keyPrefix", d.keyPrefix);
-    r.Read("dailyRewardsInterface", d.dailyRewardsInterface);
-}
-
-void ReadPiece(WheelPiece& p, FieldReader& r) {
-    r.Read("Label", p.Label);
-    r.Require("Amount", p.Amount);
-    r.Read("Chance", p.Chance);
-}
-
-template <class T>
-void Actions(engine::ComponentRegistry& registry,
-             std::initializer_list<std::pair<const char*, void (T::*)()>> list) {
-    for (const auto& [name, call] : list) {
-        auto method = call;
-        registry.RegisterAction<T>(name, [method](T& target) { (target.*method)(); });
-    }
+FieldTable<WheelPiece> WheelPieceFields() {
+    using Self = WheelPiece;
+    return FieldTable<Self>() CB_FIELDS(Label).Required(CB_FIELD(Amount)) CB_FIELDS(Chance);
 }
 
 }  // namespace
 
 void RegisterFrontendComponents(engine::ComponentRegistry& registry) {
     registry.Register<Splash>("Splash");
-    registry.Register<ImageFiller>("ImageFiller", &ReadImageFiller);
-    registry.Register<KalvorSdk::IronSource::Loading>(
-        "Loading",
-        [](KalvorSdk::IronSource::Loading& l, FieldReader& r) { r.Read("_duration", l._duration); });
-    registry.Register<ShowCoins>("ShowCoins",
-                                 [](ShowCoins& s, FieldReader& r) { r.Read("CoinText", s.CoinText); });
-    registry.Register<MainMenuManager>("MainMenuManager", &ReadMainMenu);
-    registry.Register<LevelData>("LevelData", &ReadLevelData);
-    registry.Register<LevelSelectionManager>("LevelSelectionManager",
-                                             [](LevelSelectionManager& m, FieldReader& r) {
-                                                 r.Read("levels", m.levels);
-                                                 r.Read("loadingCanvas", m.loadingCanvas);
-                                             });
-    registry.Register<DailyRewardsManager>("DailyRewardsManager", &ReadDailyRewardsManager);
-    registry.Register<dailyReward>("dailyReward", &ReadDailyReward);
-    registry.Register<LerpTowardsUi>("LerpTowardsUi",
-                                     [](LerpTowardsUi& l, FieldReader& r) { r.Read("speed", l.speed); });
-    registry.Register<SlideSpinManager>("SlideSpinManager", &ReadSlideSpin);
-    registry.Register<Demo>("Demo", &ReadDemo);
-    registry.Register<WheelManager>("WheelManager", &ReadWheelManager);
-    registry.Register<RewardSlider>("RewardSlider", &ReadRewardSlider);
-    registry.Register<CountdownTimer>("CountdownTimer", &ReadCountdown);
-    registry.Register<adtimer>("adtimer", [](adtimer& a, FieldReader& r) {
-        r.Read("startTime", a.startTime);
-        r.Read("countdownText", a.countdownText);
-    });
+    {
+        using Self = ImageFiller;
+        registry.Register<Self>("ImageFiller",
+                                FieldTable<Self>() CB_FIELDS(fillImage, percentageText, fillTime, canShowAd,
+                                                             adShowWait, isonlyLoading, CanvasObj));
+    }
+    {
+        using Self = KalvorSdk::IronSource::Loading;
+        registry.Register<Self>("Loading", FieldTable<Self>() CB_FIELDS(_duration));
+    }
+    {
+        using Self = ShowCoins;
+        registry.Register<Self>("ShowCoins", FieldTable<Self>() CB_FIELDS(CoinText));
+    }
+    {
+        using Self = MainMenuManager;
+        registry.Register<Self>(
+            "MainMenuManager",
+            FieldTable<Self>()
+                CB_FIELDS(isNewMainMenu, mainmenu, descriptoinpannel, quitpannel, topbar, soundon, soundoff,
+                          _quitWindow, _playerXPLevel, _playerCash, _levelDescriptionContainer, _topBar,
+                          _levelContainer, _rateusLink, _QuorvaneLink)
+                    .Records(CB_FIELD(_levels), GameLevelFields()) CB_FIELDS(
+                        _buttonClick, PlayerCoinsTxt, timeSelection, LevelSelection, _openedWindowStack));
+    }
+    {
+        using Self = LevelData;
+        registry.Register<Self>(
+            "LevelData", FieldTable<Self>() CB_FIELDS(levelNumber, lockIcon, watchAdButton, highlight,
+                                                      completeCheckmark, levelText, levelButtonComponent));
+    }
+    {
+        using Self = LevelSelectionManager;
+        registry.Register<Self>("LevelSelectionManager", FieldTable<Self>() CB_FIELDS(levels, loadingCanvas));
+    }
+    {
+        using Self = DailyRewardsManager;
+        registry.Register<Self>("DailyRewardsManager",
+                                FieldTable<Self>() CB_FIELDS(dailyRewardsInterface, dailyRewAnimTargetPos));
+    }
+    {
+        using Self = dailyReward;
+        registry.Register<Self>("dailyReward",
+                                FieldTable<Self>() CB_FIELDS(rewardMainPanel, congrats_panel, congrats_image,
+                                                             reward_backgrounds));
+    }
+    {
+        using Self = LerpTowardsUi;
+        registry.Register<Self>("LerpTowardsUi", FieldTable<Self>() CB_FIELDS(speed));
+    }
+    {
+        using Self = SlideSpinManager;
+        registry.Register<Self>("SlideSpinManager", FieldTable<Self>() CB_FIELDS(scrollbuttons, reward_dialog,
+                                                                                 coinstext, start, _cross));
+    }
+    {
+        using Self = Demo;
+        registry.Register<Self>("Demo",
+                                FieldTable<Self>() CB_FIELDS(uiSpinButton, uiCrossButton, RewardedPanel,
+                                                             RewardedPanelText, pickerWheel));
+    }
+    {
+        using Self = WheelManager;
+        registry.Register<Self>("WheelManager",
+                                FieldTable<Self>() CB_FIELDS(text, win, winT, spin, totalcashStr));
+    }
+    {
+        using Self = RewardSlider;
+        registry.Register<Self>(
+            "RewardSlider", FieldTable<Self>() CB_FIELDS(rewardText, rewardSlider, _finalValue, movespeed));
+    }
+    {
+        using Self = CountdownTimer;
+        registry.Register<Self>("CountdownTimer",
+                                FieldTable<Self>() CB_FIELDS(countdownText, countdownDuration, myPanel,
+                                                             fillImage, afterReward, ISlEVELcOMPLETE));
+    }
+    {
+        using Self = adtimer;
+        registry.Register<Self>("adtimer", FieldTable<Self>() CB_FIELDS(startTime, countdownText));
+    }
     registry.Register<Device_Spec>("Device_Spec");
-    registry.Register<SimpleRotator>("SimpleRotator", [](SimpleRotator& s, FieldReader& r) {
-        r.Read("rotationSpeed", s.rotationSpeed);
-        r.Read("direction", s.direction);
-    });
+    {
+        using Self = SimpleRotator;
+        registry.Register<Self>("SimpleRotator", FieldTable<Self>() CB_FIELDS(rotationSpeed, direction));
+    }
 
     // Widgets.
-    registry.Register<ScrollSnap>("ScrollSnap", [](ScrollSnap& s, FieldReader& r) {
-        r.Read("content", s.content);
-        r.Read("panelSpacing", s.panelSpacing);
-        r.Read("centredColor", s.centredColor);
-        r.Read("othersColor", s.othersColor);
-        r.Read("startingScreen", s.startingScreen);
-    });
-    registry.Register<PickerWheel>("PickerWheel", [](PickerWheel& w, FieldReader& r) {
-        r.ReadRecords<WheelPiece>("wheelPieces", w.wheelPieces, &ReadPiece);
-        r.Read("wheelCircle", w.wheelCircle);
-        r.Read("spinDuration", w.spinDuration);
-        r.Read("spinRounds", w.spinRounds);
-    });
-    registry.Register<DailyRewards>("DailyRewards", &ReadDailyRewards);
-    registry.Register<DailyRewardsInterface>("DailyRewardsInterface",
-                                             [](DailyRewardsInterface& i, FieldReader& r) {
-                                                 r.Read("canvas", i.canvas);
-                                                 r.Read("panelDoubleReward", i.panelDoubleReward);
-                                                 r.Read("dailyRewardsGroup", i.dailyRewardsGroup);
-                                                 r.Read("claimButton", i.claimButton);
-                                                 r.Read("statusText", i.statusText);
-                                             });
-    registry.Register<DailyRewardDay>("DailyRewardDay", [](DailyRewardDay& d, FieldReader& r) {
-        r.Read("coinsAnimation", d.coinsAnimation);
-        r.Read("dayText", d.dayText);
-        r.Read("rewardText", d.rewardText);
-        r.Read("claimedMark", d.claimedMark);
-        r.Read("availableMark", d.availableMark);
-    });
+    {
+        using Self = ScrollSnap;
+        registry.Register<Self>(
+            "ScrollSnap",
+            FieldTable<Self>() CB_FIELDS(content, panelSpacing, centredColor, othersColor, startingScreen));
+    }
+    {
+        using Self = PickerWheel;
+        registry.Register<Self>("PickerWheel",
+                                FieldTable<Self>().Records(CB_FIELD(wheelPieces), WheelPieceFields())
+                                    CB_FIELDS(wheelCircle, spinDuration, spinRounds));
+    }
+    {
+        using Self = DailyRewards;
+        registry.Register<Self>(
+            "DailyRewards", FieldTable<Self>().Records(CB_FIELD(rewards), DayRewardFields())
+                                CB_FIELDS(resetPrize, openWhenClaimable, keyPrefix, dailyRewardsInterface));
+    }
+    {
+        using Self = DailyRewardsInterface;
+        registry.Register<Self>("DailyRewardsInterface",
+                                FieldTable<Self>() CB_FIELDS(canvas, panelDoubleReward, dailyRewardsGroup,
+                                                             claimButton, statusText));
+    }
+    {
+        using Self = DailyRewardDay;
+        registry.Register<Self>(
+            "DailyRewardDay",
+            FieldTable<Self>() CB_FIELDS(coinsAnimation, dayText, rewardText, claimedMark, availableMark));
+    }
 
     // Button actions.
-    Actions<MainMenuManager>(registry, {{"NextMode", &MainMenuManager::NextMode},
-                                        {"ShowAdCount", &MainMenuManager::ShowAdCount},
-                                        {"FreeCoins", &MainMenuManager::FreeCoins},
-                                        {"OnPlay", &MainMenuManager::OnPlay},
-                                        {"OnBack", &MainMenuManager::OnBack},
-                                        {"ShowMediationDebugger", &MainMenuManager::ShowMediationDebugger},
-                                        {"OnRateUs", &MainMenuManager::OnRateUs},
-                                        {"QuorvaneOpen", &MainMenuManager::QuorvaneOpen},
-                                        {"soundons", &MainMenuManager::soundons},
-                                        {"soundoffs", &MainMenuManager::soundoffs},
-                                        {"OnStartGame", &MainMenuManager::OnStartGame},
-                                        {"OnQuitYes", &MainMenuManager::OnQuitYes},
-                                        {"OnQuitNo", &MainMenuManager::OnQuitNo}});
-    Actions<DailyRewardsManager>(registry, {{"SkipDoubleReward", &DailyRewardsManager::SkipDoubleReward},
-                                            {"DoubleReward", &DailyRewardsManager::DoubleReward}});
-    Actions<dailyReward>(registry, {{"rewardActivation", &dailyReward::rewardActivation},
-                                    {"GetDailyReward", &dailyReward::GetDailyReward},
-                                    {"DailyRewardsContainers", &dailyReward::DailyRewardsContainers}});
-    Actions<SlideSpinManager>(registry, {{"startSpin", &SlideSpinManager::startSpin},
-                                         {"Hide_RewardedDialog", &SlideSpinManager::Hide_RewardedDialog}});
-    Actions<Demo>(registry, {{"Hide_RewardedDialog", &Demo::Hide_RewardedDialog}});
-    Actions<WheelManager>(registry, {{"Spin", &WheelManager::Spin}, {"OkWin", &WheelManager::OkWin}});
-    Actions<RewardSlider>(registry, {{"GrantReward", &RewardSlider::GrantReward},
-                                     {"giverewardwithoutad", &RewardSlider::giverewardwithoutad}});
-    Actions<CountdownTimer>(registry, {{"MISSout", &CountdownTimer::MISSout}});
-    Actions<DailyRewards>(registry,
-                          {{"ClaimPrize", &DailyRewards::ClaimPrize}, {"Open", &DailyRewards::Open}});
-    Actions<ScrollSnap>(
-        registry, {{"NextScreen", &ScrollSnap::NextScreen}, {"PreviousScreen", &ScrollSnap::PreviousScreen}});
+    registry.RegisterActions<MainMenuManager>(
+        {{"NextMode", &MainMenuManager::NextMode},
+         {"ShowAdCount", &MainMenuManager::ShowAdCount},
+         {"FreeCoins", &MainMenuManager::FreeCoins},
+         {"OnPlay", &MainMenuManager::OnPlay},
+         {"OnBack", &MainMenuManager::OnBack},
+         {"ShowMediationDebugger", &MainMenuManager::ShowMediationDebugger},
+         {"OnRateUs", &MainMenuManager::OnRateUs},
+         {"QuorvaneOpen", &MainMenuManager::QuorvaneOpen},
+         {"soundons", &MainMenuManager::soundons},
+         {"soundoffs", &MainMenuManager::soundoffs},
+         {"OnStartGame", &MainMenuManager::OnStartGame},
+         {"OnQuitYes", &MainMenuManager::OnQuitYes},
+         {"OnQuitNo", &MainMenuManager::OnQuitNo}});
+    registry.RegisterActions<DailyRewardsManager>(
+        {{"SkipDoubleReward", &DailyRewardsManager::SkipDoubleReward},
+         {"DoubleReward", &DailyRewardsManager::DoubleReward}});
+    registry.RegisterActions<dailyReward>({{"rewardActivation", &dailyReward::rewardActivation},
+                                           {"GetDailyReward", &dailyReward::GetDailyReward},
+                                           {"DailyRewardsContainers", &dailyReward::DailyRewardsContainers}});
+    registry.RegisterActions<SlideSpinManager>(
+        {{"startSpin", &SlideSpinManager::startSpin},
+         {"Hide_RewardedDialog", &SlideSpinManager::Hide_RewardedDialog}});
+    registry.RegisterActions<Demo>({{"Hide_RewardedDialog", &Demo::Hide_RewardedDialog}});
+    registry.RegisterActions<WheelManager>({{"Spin", &WheelManager::Spin}, {"OkWin", &WheelManager::OkWin}});
+    registry.RegisterActions<RewardSlider>({{"GrantReward", &RewardSlider::GrantReward},
+                                            {"giverewardwithoutad", &RewardSlider::giverewardwithoutad}});
+    registry.RegisterActions<CountdownTimer>({{"MISSout", &CountdownTimer::MISSout}});
+    registry.RegisterActions<DailyRewards>(
+        {{"ClaimPrize", &DailyRewards::ClaimPrize}, {"Open", &DailyRewards::Open}});
+    registry.RegisterActions<ScrollSnap>(
+        {{"NextScreen", &ScrollSnap::NextScreen}, {"PreviousScreen", &ScrollSnap::PreviousScreen}});
 }
 
 }  // namespace cellbreak

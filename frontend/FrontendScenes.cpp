@@ -13,16 +13,20 @@
 #include "frontend/CountdownTimer.h"
 #include "frontend/DailyRewardsManager.h"
 #include "frontend/Demo.h"
+#include "frontend/Device_Spec.h"
 #include "frontend/ImageFiller.h"
 #include "frontend/LerpTowardsUi.h"
 #include "frontend/LevelData.h"
 #include "frontend/LevelSelectionManager.h"
+#include "frontend/Loading.h"
 #include "frontend/MainMenuManager.h"
 #include "frontend/RewardSlider.h"
 #include "frontend/ShowCoins.h"
+#include "frontend/SimpleRotator.h"
 #include "frontend/SlideSpinManager.h"
 #include "frontend/Splash.h"
 #include "frontend/WheelManager.h"
+#include "frontend/adtimer.h"
 #include "frontend/dailyReward.h"
 #include "frontend/widgets/DailyRewards.h"
 #include "frontend/widgets/PickerWheel.h"
@@ -176,6 +180,15 @@ public:
     engine::World& world;
 };
 
+// A coin turning on a loading screen.
+void Spinner(Builder& b, engine::GameObject& parent, Vec2 pos) {
+    auto& coin = b.At(b.Object("Spinner", &parent), pos, {80, 80});
+    b.Paint(coin, kGold).sprite = "coin";
+    auto& spin = coin.AddComponent<SimpleRotator>();
+    spin.direction = {0, 0, -1};
+    spin.rotationSpeed = 180;
+}
+
 void BuildLoadingScreen(Builder& b, engine::GameObject& parent, MainMenuUi& ui) {
     auto& screen = b.Stretch(b.Object("LoadingScreen", &parent, false));
     b.Shade(screen, kBackdrop);
@@ -188,6 +201,7 @@ void BuildLoadingScreen(Builder& b, engine::GameObject& parent, MainMenuUi& ui) 
     auto& percent = b.Label("Percentage", &screen, "0%");
     b.At(percent.GetGameObject(), {0, -220}, {400, 80});
     b.Style(percent, 48);
+    Spinner(b, screen, {0, -330});
     auto& filler = screen.AddComponent<ImageFiller>();
     filler.fillImage = &bar;
     filler.percentageText = &percent;
@@ -196,6 +210,12 @@ void BuildLoadingScreen(Builder& b, engine::GameObject& parent, MainMenuUi& ui) 
     filler.canShowAd = true;
     filler.isonlyLoading = false;
     filler.CanvasObj = &screen;
+    // "AD in 2, 1, Go!": the ad step comes at 40 % of the five seconds.
+    auto& countdown = b.Caption("AdCountdown", &screen, "", {700, 120}, {400, 160}, 48, kMuted);
+    auto& label = countdown.GetGameObject().AddComponent<adtimer>();
+    label.startTime = 2;
+    label.countdownText = &countdown;
+    filler.adCountdown = &countdown.GetGameObject();
     ui.loadingBar = &filler;
 }
 
@@ -256,9 +276,8 @@ void BuildDailyRewards(Builder& b, MainMenuUi& ui) {
     auto& window = b.At(b.Object("Window", &canvas), {0, 0}, {1640, 820});
     b.Paint(window, kPanel);
     b.Caption("Title", &window, "DAILY REWARDS", {0, 330}, {1000, 110}, 72, kGold);
-    auto& target = b.Object("CoinsTarget", &canvas);
-    target.GetTransform().SetLocalPosition({-800, 480, 0});
-    b.At(target, {-800, 480}, {60, 60});
+    // The coins fly to the counter of the top bar: the coin icon at the top right.
+    auto& target = b.At(b.Object("CoinsTarget", &canvas), {-380, -55}, {64, 64}, {1, 1});
     auto& group = b.At(b.Object("Days", &canvas), {0, 60}, {1560, 300});
     for (int i = 0; i < 7; ++i) {
         rewards.rewards.push_back({kDailyRewardAmounts[i], "Coins"});
@@ -288,7 +307,8 @@ void BuildDailyRewards(Builder& b, MainMenuUi& ui) {
             coin.GetTransform().SetLocalPosition({20.0f * static_cast<float>(c), 0, 0});
             b.At(coin, {-40.0f + 20.0f * static_cast<float>(c), 10}, {44, 44});
             b.Paint(coin, kGold).sprite = "coin";
-            coin.AddComponent<LerpTowardsUi>().speed = 500;
+            // Fast enough to reach the counter before the canvas closes, 2.5 s after the pay-out.
+            coin.AddComponent<LerpTowardsUi>().speed = 900;
         }
         day.coinsAnimation = &coins;
     }
@@ -341,19 +361,23 @@ void BuildSevenDayRewards(Builder& b, MainMenuUi& ui) {
         auto& claimed = b.At(b.Object("Claimed", &background, false), {0, -70}, {210, 70});
         b.Paint(claimed, kPrimary);
         auto& mark = claimed.AddComponent<engine::Text>();
-        mark.text = "TODAY";
+        mark.text = "COLLECTED";
         mark.alignment = engine::Text::Alignment::MiddleCenter;
         mark.raycastTarget = false;
-        b.Style(mark, 32);
+        b.Style(mark, 30);
         b.Caption("Amount", &background, std::to_string(kDailyRewardAmounts[i]), {0, -20}, {200, 70}, 44,
                   kGold);
+        seven.rewardCoins.push_back(kDailyRewardAmounts[i]);
     }
-    b.Look(b.ButtonObject("CollectButton", seven.rewardMainPanel, "COLLECT",
-                          [&seven] {
-                              seven.DailyRewardsContainers();
-                              seven.GetDailyReward();
-                          }),
-           kPrimary, 52, {0, -300}, {440, 130});
+    seven.collectButton = &b.Look(b.ButtonObject("CollectButton", seven.rewardMainPanel, "COLLECT",
+                                                 [&seven] {
+                                                     seven.DailyRewardsContainers();
+                                                     seven.GetDailyReward();
+                                                 }),
+                                  kPrimary, 52, {0, -300}, {440, 130});
+    seven.statusText = &b.Caption("Status", seven.rewardMainPanel, "", {0, -190}, {1000, 70}, 40, kMuted);
+    b.CloseLook(
+        b.ButtonObject("CloseButton", seven.rewardMainPanel, "X", [&seven] { seven.CloseRewardPanel(); }));
     ui.sevenDayRewards = &seven;
 }
 
@@ -511,6 +535,9 @@ SplashUi BuildSplashLoadingBar(engine::Context& ctx) {
     ui.bar->color = kPrimary;
     ui.bar->raycastTarget = false;
     ui.percentage = &b.Caption("Percentage", &canvas, "0%", {0, -300}, {400, 80}, 48);
+    Spinner(b, canvas, {0, -400});
+    // The graphics quality follows the device's Android version from the first frame on.
+    ui.deviceSpec = &root.AddComponent<Device_Spec>();
     auto& filler = canvas.AddComponent<ImageFiller>();
     filler.fillImage = ui.bar;
     filler.percentageText = ui.percentage;
@@ -526,7 +553,7 @@ SplashUi BuildSplashLoadingBar(engine::Context& ctx) {
 RewardPromptUi BuildRewardPrompt(engine::Context& ctx, engine::GameObject& dialog, bool levelComplete) {
     Builder b(ctx);
     RewardPromptUi ui;
-    auto& panel = b.At(b.Object("RewardPrompt", &dialog), {0, -20}, {760, 220});
+    auto& panel = b.At(b.Object("RewardPrompt", &dialog), {0, -60}, {760, 200});
     b.Paint(panel, kPanel);
     ui.panel = &panel;
     b.Caption("Offer", &panel, levelComplete ? "+500 COINS" : "REVIVE?", {-120, 50}, {460, 90}, 52, kGold);
@@ -537,7 +564,7 @@ RewardPromptUi BuildRewardPrompt(engine::Context& ctx, engine::GameObject& dialo
     ring.fillMethod = engine::Image::FillMethod::Radial360;
     ring.SetFillAmount(1);
     ui.count = &b.Caption("Count", &panel, "3", {240, 50}, {110, 110}, 56);
-    ui.afterReward = &b.At(b.Object("RewardPaid", &dialog, false), {0, -20}, {760, 120});
+    ui.afterReward = &b.At(b.Object("RewardPaid", &dialog, false), {0, -60}, {760, 120});
     b.Caption("Text", ui.afterReward, "+500 COINS", {0, 0}, {760, 120}, 64, kGold);
     auto& prompt = panel.AddComponent<CountdownTimer>();
     prompt.countdownText = ui.count;
@@ -547,7 +574,7 @@ RewardPromptUi BuildRewardPrompt(engine::Context& ctx, engine::GameObject& dialo
     prompt.afterReward = ui.afterReward;
     prompt.ISlEVELcOMPLETE = levelComplete;
     ui.prompt = &prompt;
-    b.Look(b.ButtonObject("SkipButton", &panel, "NO THANKS",
+    b.Look(b.ButtonObject("NoThanksButton", &panel, "NO THANKS",
                           [&prompt, &panel] {
                               prompt.MISSout();
                               panel.SetActive(false);
@@ -615,6 +642,8 @@ MainMenuUi BuildMainMenuUi(engine::Context& ctx) {
                               levels->SetActive(true);
                           }),
            {0.18f, 0.22f, 0.45f, 1}, 80, {300, -20}, {500, 320});
+    b.Look(b.ButtonObject("BackButton", &time, "BACK", [&time] { time.SetActive(false); }), kSecondary, 44,
+           {170, 80}, {260, 100}, {0, 0});
 
     auto& main = b.Stretch(b.Object("MainPanel", &root), 110);
     menu.mainmenu = &main;
@@ -629,8 +658,18 @@ MainMenuUi BuildMainMenuUi(engine::Context& ctx) {
     // The prizes in one row under PLAY, the links in a row under them.
     auto prize = [](int i) { return Vec2{-780.0f + 260.0f * static_cast<float>(i), -80}; };
     const Vec2 prizeSize{240, 130};
-    b.Look(b.ButtonObject("FreeCoinsButton", &main, "FREE COINS", [m] { m->FreeCoins(); }), kSecondary, 36,
-           prize(0), prizeSize);
+    // A press on FREE COINS answers at once: a short overlay while the ad comes up.
+    auto& adLoading = b.Stretch(b.Object("AdLoading", &root, false));
+    b.Shade(adLoading);
+    b.Caption("Text", &adLoading, "LOADING AD...", {0, 0}, {1200, 140}, 72, kGold);
+    adLoading.AddComponent<KalvorSdk::IronSource::Loading>()._duration = 1.0f;
+    ui.adLoading = &adLoading;
+    b.Look(b.ButtonObject("FreeCoinsButton", &main, "FREE COINS",
+                          [m, &adLoading] {
+                              adLoading.SetActive(true);
+                              m->FreeCoins();
+                          }),
+           kSecondary, 36, prize(0), prizeSize);
     auto* rewards = ui.dailyRewards;
     b.Look(b.ButtonObject("DailyRewardsButton", &main, "DAILY",
                           [m, rewards] {
@@ -677,14 +716,20 @@ MainMenuUi BuildMainMenuUi(engine::Context& ctx) {
     menu.descriptoinpannel = &b.Stretch(b.Object("DescriptionPanel", &root, false));
     b.Shade(*menu.descriptoinpannel, kBackdrop);
     b.Caption("Loading", menu.descriptoinpannel, "GET READY", {0, 0}, {1400, 200}, 110, kGold);
-    auto& quit = b.Stretch(b.Object("QuitPanel", &root, false));
+    // The quit dialog is a canvas of its own, above every window of the menu.
+    auto& quitDialog = b.Object("QuitDialog", nullptr);
+    quitDialog.AddComponent<engine::Canvas>().sortingOrder = 30;
+    auto& quit = b.Stretch(b.Object("QuitPanel", &quitDialog, false));
     b.Shade(quit);
     menu.quitpannel = &quit;
-    // The back key opens the window without the panel, so the window is not inside it.
-    auto& window = b.At(b.Object("QuitWindow", &root, false), {0, 0}, {900, 480});
-    b.Shade(window, kPanel);
+    // The back key opens the window without the panel, so the window is not inside it; it
+    // brings its own shade.
+    auto& window = b.Stretch(b.Object("QuitWindow", &quitDialog, false));
+    b.Shade(window);
     menu._quitWindow = &window;
-    b.Caption("Question", &window, "QUIT THE GAME?", {0, 110}, {800, 120}, 68);
+    auto& box = b.At(b.Object("Box", &window), {0, 0}, {900, 480});
+    b.Paint(box, kPanel);
+    b.Caption("Question", &box, "QUIT THE GAME?", {0, 110}, {800, 120}, 68);
     b.Look(b.ButtonObject("YesButton", &window, "YES", [m] { m->OnQuitYes(); }), kClose, 56, {-200, -100},
            {320, 130});
     b.Look(b.ButtonObject("NoButton", &window, "NO", [m] { m->OnQuitNo(); }), kGood, 56, {200, -100},
@@ -692,10 +737,39 @@ MainMenuUi BuildMainMenuUi(engine::Context& ctx) {
 
     // Drawn (and hit) in child order: the screens that open over the main panel come after it.
     for (engine::GameObject* over : {&ui.levelSelection->GetGameObject(), &time, menu.descriptoinpannel,
-                                     &quit, &window, &ui.loadingBar->GetGameObject()}) {
+                                     &ui.loadingBar->GetGameObject(), &adLoading}) {
         over->GetTransform().SetParent(nullptr, false);
         over->GetTransform().SetParent(&root.GetTransform(), false);
     }
+
+    // The back key's windows, lowest drawn first; a window inside another comes after it.
+    auto closer = [](engine::GameObject& window, const char* path) {
+        engine::Transform* t = window.GetTransform().Find(path);
+        return BackTarget{&window, t ? t->GetGameObject().GetComponent<engine::Button>() : nullptr};
+    };
+    auto& daily = *ui.dailyRewards->dailyRewardsInterface;
+    auto& seven = *ui.sevenDayRewards->rewardMainPanel;
+    auto& slide = ui.slideSpin->GetGameObject();
+    auto& prizeWheel = ui.prizeWheel->GetGameObject();
+    auto& freeWheel = ui.freeWheel->GetTransform().Parent()->GetGameObject();
+    auto& slider = ui.rewardSlider->GetGameObject();
+    menu._backTargets = {
+        closer(ui.levelSelection->GetGameObject(), "BackButton"),
+        closer(time, "BackButton"),
+        {menu.descriptoinpannel, nullptr},
+        {&ui.loadingBar->GetGameObject(), nullptr},
+        {&adLoading, nullptr},
+        closer(*daily.canvas, "CloseButton"),
+        closer(*daily.panelDoubleReward, "SkipButton"),
+        closer(seven, "CloseButton"),
+        closer(slide, "CrossButton"),
+        closer(*ui.slideSpin->reward_dialog, "OkButton"),
+        closer(prizeWheel, "CrossButton"),
+        {ui.prizeWheel->RewardedPanel, nullptr},
+        closer(freeWheel, "CrossButton"),
+        closer(*ui.freeWheel->win, "OkButton"),
+        closer(slider, "NoThanksButton"),
+    };
     return ui;
 }
 

@@ -5,7 +5,8 @@
 //
 //   "Splash":   Splash/LoadingCanvas (bar, percentage)
 //   "MainMenu": MainMenu/{TopBar, MainPanel, TimeSelection, LevelSelection, LoadingScreen,
-//               QuitPanel, DescriptionPanel}, DailyRewards, SevenDayRewards, SlideSpin,
+//               DescriptionPanel}, QuitDialog/{QuitPanel, QuitWindow}, DailyRewards,
+//               SevenDayRewards, SlideSpin,
 //               PrizeWheel, FreeWheel, RewardSlider
 //
 // Buttons are named "...Button" so scenarios can press them by path, e.g.
@@ -27,6 +28,7 @@ class ScrollSnap;
 }  // namespace cellbreak
 
 class DailyRewardsManager;
+class Device_Spec;
 class Demo;
 class ImageFiller;
 class LevelData;
@@ -44,13 +46,15 @@ namespace cellbreak {
 
 struct SplashUi {
     Splash* splash = nullptr;
+    Device_Spec* deviceSpec = nullptr;
     ImageFiller* loadingBar = nullptr;
     engine::GameObject* canvas = nullptr;
     engine::Image* bar = nullptr;
     engine::Text* percentage = nullptr;
 };
 
-// The splash's run settings and its loading bar: 5 s, ad step at 40 %, ads allowed.
+// The splash's run settings, the graphics quality from the device (Device_Spec) and its loading
+// bar: 5 s, ad step at 40 %, ads allowed.
 SplashUi BuildSplashLoadingBar(engine::Context& ctx);
 
 struct MainMenuUi {
@@ -60,6 +64,7 @@ struct MainMenuUi {
     LevelSelectionManager* levelSelection = nullptr;
     std::vector<LevelData*> levelButtons;
     ImageFiller* loadingBar = nullptr;
+    engine::GameObject* adLoading = nullptr;  // the overlay FREE COINS shows for a second
     DailyRewards* dailyRewards = nullptr;
     DailyRewardsManager* dailyRewardsManager = nullptr;
     dailyReward* sevenDayRewards = nullptr;
@@ -84,7 +89,8 @@ struct RewardPromptUi {
 
 // The reward countdown of an end-of-level dialog of "01", built under `dialog` and shown with it:
 // on the level-complete dialog the 500-coin reward, on the level-failed dialog the revive.
-// "RewardPrompt/SkipButton" stops it and closes the prompt.
+// "RewardPrompt/NoThanksButton" stops it and closes the prompt. The gameplay scene
+// builds its prompts with it.
 RewardPromptUi BuildRewardPrompt(engine::Context& ctx, engine::GameObject& dialog, bool levelComplete);
 
 // Day rewards of the daily-rewards cycle, coin amounts of the slide-spin panels and the prize

@@ -33,6 +33,7 @@ void ImageFiller::OnEnable() {
     timer = 0;
     adShown = false;
     if (!InSplash()) {
+        cellbreak::SetVisible(adCountdown, WillAskForAd());
         ShowLoadingBanners();
         cellbreak::LogEvent(Ctx(), "Loading");
     } else {
@@ -93,13 +94,22 @@ void ImageFiller::AdStep(float fraction) {
     adShown = true;
 }
 
+bool ImageFiller::WillAskForAd() const {
+    return canShowAd && !isonlyLoading && SavedProgress::FirstSession(*Ctx().prefs) == 1;
+}
+
 void ImageFiller::ShowadBool(bool show) {
     adShown = false;
     cellbreak::SetVisible(CanvasObj, true);
     if (fillImage) fillImage->SetFillAmount(0);
     canShowAd = show;
+    if (!InSplash() && !WillAskForAd()) cellbreak::SetVisible(adCountdown, false);
 }
 
 void ImageFiller::SetWeather(int weather) { Ctx().prefs->SetInt(SavedProgress::kWeather, weather); }
 
-void ImageFiller::SetDay(int day) { Ctx().prefs->SetInt(SavedProgress::kDay, day); }
+void ImageFiller::SetDay(int day) {
+    // The levels read the choice (SavedProgress::IsNight) when they are set up.
+    Ctx().prefs->SetInt(SavedProgress::kDay, day);
+    Ctx().prefs->Save();
+}

@@ -23,6 +23,9 @@ public:
     float adShowWait = 0.4f;  // fraction of the bar
     bool isonlyLoading = false;
     engine::GameObject* CanvasObj = nullptr;
+    // Outside the splash: the "AD in" label counting down to the ad step, shown only on a run
+    // whose ad step asks for an interstitial.
+    engine::GameObject* adCountdown = nullptr;
 
     // State of the current run.
     float timer = 0;
@@ -45,6 +48,8 @@ public:
 
 private:
     bool InSplash() const { return activeScene == "Splash"; }
+    // Whether this run's ad step will ask for an interstitial (outside the splash).
+    bool WillAskForAd() const;
     void AdStep(float fraction);
     void ShowLoadingBanners();
 };

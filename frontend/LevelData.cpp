@@ -7,7 +7,6 @@
 #include "engine/ui/Text.h"
 #include "frontend/FrontendServices.h"
 #include "frontend/ImageFiller.h"
-#include "frontend/LevelSelectionManager.h"
 #include "frontend/MainMenuManager.h"
 
 #include <string>
@@ -77,8 +76,7 @@ void LevelData::SetState(LevelState state) {
 void LevelData::StartLevel() {
     cellbreak::LogEvent(Ctx(), "Select_Level_" + std::to_string(levelNumber));
     Ctx().log->Info("Loading Level: " + std::to_string(levelNumber));
-    if (LevelSelectionManager::instance && LevelSelectionManager::instance->loadingCanvas)
-        LevelSelectionManager::instance->loadingCanvas->ShowadBool(true);
+    if (loadingCanvas) loadingCanvas->ShowadBool(true);
     if (MainMenuManager::instance)
         MainMenuManager::instance->OnLevelSelection(levelNumber);
     else
@@ -88,8 +86,8 @@ void LevelData::StartLevel() {
 void LevelData::WatchAdToUnlock() {
     Ctx().log->Info("Watch Ad button clicked for level: " + std::to_string(levelNumber));
     const int level = levelNumber;
-    cellbreak::RequestRewarded(Ctx(), [level] {
-        if (LevelSelectionManager::instance) LevelSelectionManager::instance->UnlockLevel(level);
+    cellbreak::RequestRewarded(Ctx(), [level, unlock = unlockLevel] {
+        if (unlock) unlock(level);
     });
     cellbreak::LogEvent(Ctx(), "watchVideo_LevelUnlock");
 }

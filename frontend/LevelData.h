@@ -1,11 +1,15 @@
 #pragma once
 // One level button of the level-selection screen: draws its state and, when pressed, starts its
 // level through the main menu (with the level-loading bar) or asks for the rewarded ad that
-// unlocks it.
+// unlocks it. The screen (LevelSelectionManager) gives each button its state, its loading bar
+// and its unlock call, so a button never reaches back to the screen.
 
 #include "engine/core/Component.h"
 
+#include <functional>
 #include <string_view>
+
+class ImageFiller;
 
 namespace engine {
 class Button;
@@ -30,6 +34,10 @@ public:
 
     // State.
     LevelState currentState = LevelState::Locked;
+    // Set by the level-selection screen: the loading bar a start shows, and how a rewarded
+    // unlock raises the level (called after the reward, while the screen lives).
+    ImageFiller* loadingCanvas = nullptr;
+    std::function<void(int level)> unlockLevel;
 
     // Engine hooks.
     void Start() override;

@@ -41,6 +41,11 @@ void LevelSelectionManager::RefreshLevels() {
             state = LevelState::Unlocked;
         else if (level->levelNumber == SavedProgress::SaturatingAdd(highest, 1))
             state = LevelState::WatchAd;
+        level->loadingCanvas = loadingCanvas;
+        // A reward that arrives after this screen is gone unlocks through the screen then live.
+        level->unlockLevel = [](int n) {
+            if (instance) instance->UnlockLevel(n);
+        };
         level->SetState(state);
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "frontend/FrontendServices.h"
@@ -46,10 +47,22 @@ void MainMenuManager::Start() {
 }
 
 void MainMenuManager::Update() {
-    if (Ctx().input->GetKeyDown(engine::KeyCode::Escape) && !_quitDialogStatus && _openedWindowStack == 0) {
+    if (!Ctx().input->GetKeyDown(engine::KeyCode::Escape) || _quitDialogStatus) return;
+    // A window over the menu takes the back key first: it closes as its own button closes it.
+    if (const BackTarget* top = TopOpenWindow()) {
+        if (top->close && top->close->CanClick()) top->close->Click();
+        return;
+    }
+    if (_openedWindowStack == 0) {
         PlayClick();
         OpenQuitDialog();
     }
+}
+
+const BackTarget* MainMenuManager::TopOpenWindow() const {
+    for (auto it = _backTargets.rbegin(); it != _backTargets.rend(); ++it)
+        if (it->window && it->window->ActiveInHierarchy()) return &*it;
+    return nullptr;
 }
 
 void MainMenuManager::ApplySound(int status) {

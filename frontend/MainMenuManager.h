@@ -14,11 +14,19 @@
 namespace engine {
 class AudioSource;
 struct AudioClip;
+class Button;
 class GameObject;
 class Text;
 class UILabel;
 class UISprite;
 }  // namespace engine
+
+// A window that opens over the menu and the button that closes it. Without a button (a loading
+// screen) the back key leaves the window as it is.
+struct BackTarget {
+    engine::GameObject* window = nullptr;
+    engine::Button* close = nullptr;
+};
 
 // What one menu slot starts: the level index stored as "SelectedLevel".
 struct GameLevel {
@@ -53,6 +61,9 @@ public:
     engine::GameObject* timeSelection = nullptr;
     engine::GameObject* LevelSelection = nullptr;
     int _openedWindowStack = 0;  // nothing raises it; a scene may
+    // The windows over the menu, lowest drawn first: the back key closes the top-most open one
+    // and opens the quit dialog only when none is open.
+    std::vector<BackTarget> _backTargets;
 
     // State.
     engine::AudioSource* _interfaceAudioSource = nullptr;  // added at start
@@ -97,6 +108,8 @@ private:
     void EnableLegacyButtons(int unlocked);
     void RefreshContents();
     void OpenQuitDialog();
+    // The top-most open window of _backTargets, or nullptr.
+    const BackTarget* TopOpenWindow() const;
     void ShowMainPanel();
     void PlayClick();
     void OpenLink(const std::string& url);

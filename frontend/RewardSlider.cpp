@@ -8,6 +8,7 @@
 #include "game/level/SavedProgress.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 int RewardSlider::MultiplierAt(float value) {
@@ -35,15 +36,23 @@ void RewardSlider::Update() {
 
 void RewardSlider::GrantReward() {
     engine::Ref<RewardSlider> self(this);
-    cellbreak::RequestRewarded(Ctx(), [self] {
-        if (auto* slider = self.Get()) slider->OnRewardGranted();
+    // The needle swings on while the ad plays: the press decides the multiplier, and one press
+    // pays once however often its reward arrives.
+    const int multiplier = _multiplier;
+    auto paid = std::make_shared<bool>(false);
+    cellbreak::RequestRewarded(Ctx(), [self, multiplier, paid] {
+        if (*paid) return;
+        *paid = true;
+        if (auto* slider = self.Get()) slider->OnRewardGranted(multiplier);
     });
 }
 
-void RewardSlider::OnRewardGranted() {
+void RewardSlider::OnRewardGranted(int multiplier) {
     getrewardbtn = true;
-    if (rewardText) rewardText->text = std::to_string(_multiplier) + "X" + std::to_string(kBaseReward);
-    SavedProgress::AddCoins(*Ctx().prefs, _multiplier * kBaseReward);
+    _multiplier = multiplier;
+    if (rewardText) rewardText->text = std::to_string(multiplier) + "X" + std::to_string(kBaseReward);
+    SavedProgress::AddCoins(*Ctx().prefs, multiplier * kBaseReward);
+    Ctx().prefs->Save();
 }
 
 void RewardSlider::giverewardwithoutad() { getrewardbtn = true; }

@@ -1,6 +1,7 @@
 #pragma once
 // The reward slider: a needle swings between the ends of a multiplier scale, slowing near each;
-// an earned rewarded ad stops it and pays 250 coins times the multiplier under it.
+// an earned rewarded ad stops it and pays 250 coins times the multiplier that was under it when
+// the player pressed, once per press.
 
 #include "engine/core/Component.h"
 
@@ -30,8 +31,8 @@ public:
     void GrantReward();
     void giverewardwithoutad();
 
-    // Reward of GrantReward, run when the rewarded ad was earned.
-    void OnRewardGranted();
+    // Reward of GrantReward, run when the rewarded ad was earned: pays `multiplier` x 250.
+    void OnRewardGranted(int multiplier);
 
     // The multiplier at a needle value; the bands are laid out around 5.
     static int MultiplierAt(float value);

@@ -16,7 +16,13 @@ void WheelManager::Start() {
 }
 
 void WheelManager::OnDisable() {
-    if (!GetGameObject().ActiveInHierarchy()) wheel.RunDropped();
+    if (GetGameObject().ActiveInHierarchy()) return;
+    // The panel closed: a turning run is dropped unpaid, a win already paid keeps its coins, and
+    // the wheel is ready to spin when the panel opens again.
+    wheel.RunDropped();
+    CancelInvoke("ShowWin");
+    cellbreak::SetVisible(win, false);
+    if (spin) spin->interactable = true;
 }
 
 int WheelManager::PrizeOf(int sector) {
@@ -34,6 +40,11 @@ void WheelManager::OnResult(int sector) {
     if (prize > 0) {
         money = SavedProgress::SaturatingAdd(money, prize);
         if (winT) winT->text = std::to_string(prize);
+        auto& prefs = *Ctx().prefs;
+        SavedProgress::AddCoins(prefs, prize);
+        if (!totalcashStr.empty())
+            prefs.SetInt(totalcashStr, SavedProgress::SaturatingAdd(prefs.GetInt(totalcashStr), prize));
+        prefs.Save();
     }
     Invoke("ShowWin", kPopUpDelay, [this] {
         CancelInvoke("ShowWin");
@@ -49,8 +60,4 @@ void WheelManager::OkWin() {
 
 void WheelManager::UpdateText() {
     if (text) text->text = std::to_string(money);
-    if (totalcashStr.empty()) return;
-    // The total takes the whole of `money` again at every update, as the wheel has always counted.
-    auto& prefs = *Ctx().prefs;
-    prefs.SetInt(totalcashStr, SavedProgress::SaturatingAdd(prefs.GetInt(totalcashStr), money));
 }

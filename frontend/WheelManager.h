@@ -1,6 +1,7 @@
 #pragma once
-// The free spin wheel: eight sectors with a fixed prize each, no ad in front, winnings counted in
-// `money` and added on every text update to the total kept under the key `totalcashStr`.
+// The free spin wheel: eight sectors with a fixed prize each, no ad in front. Each win is paid
+// once into "PlayerCoins" and added to the running total kept under the key `totalcashStr`;
+// `money` counts this scene's winnings. Closing the wheel mid-spin cancels the spin cleanly.
 
 #include "engine/core/Component.h"
 #include "frontend/widgets/SpinWheel.h"

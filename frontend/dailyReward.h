@@ -1,7 +1,9 @@
 #pragma once
-// The seven-day congratulation panel: shows the picture and the claimed mark of the day stored
-// in "Reward Day" and moves that key on by one (6 wraps to 0); it pays nothing. It also records
-// the login minute three seconds after it starts.
+// The seven-day congratulation panel. COLLECT, once per calendar day of the device clock, shows
+// the picture of the day stored in "Reward Day", pays that day's coins and moves the key on by
+// one (6 wraps to 0), all in one saved change. The panel shows the days collected in this
+// cycle and, once today's is taken, today's picture. It also records the login minute three
+// seconds after it starts.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -10,8 +12,10 @@
 #include <vector>
 
 namespace engine {
+class Button;
 class GameObject;
 class Image;
+class Text;
 }  // namespace engine
 
 class dailyReward : public engine::Component {
@@ -23,6 +27,9 @@ public:
     engine::GameObject* congrats_panel = nullptr;
     std::vector<engine::Image*> congrats_image;      // 7: day i's picture
     std::vector<engine::Image*> reward_backgrounds;  // 7: day i's background; 2nd child its mark
+    std::vector<int> rewardCoins;                    // 7: day i's coins
+    engine::Button* collectButton = nullptr;         // live while today's reward waits
+    engine::Text* statusText = nullptr;
 
     // State.
     int dailyRewar = 0;  // the day last shown
@@ -32,6 +39,10 @@ public:
     float DT_S_C = 0;
 
     static constexpr float kLoginDelay = 3;
+    // Calendar day (days since 1970) of the last collection.
+    static constexpr const char* kLastCollectDay = "SevenDayRewards.LastCollectDay";
+    // The day of the cycle (0 to 6) that collection paid; -1 when the stored day was unusable.
+    static constexpr const char* kLastCollectIndex = "SevenDayRewards.LastCollectIndex";
 
     // Engine hooks.
     void Awake() override;
@@ -43,6 +54,12 @@ public:
     void GetDailyReward();
     void DailyRewardsContainers();
     void RewardCase00(int day);
+    // The close button.
+    void CloseRewardPanel();
+
+    bool CollectedToday() const;
+    // Redraws the marks, today's picture and the button from the saved state.
+    void Refresh();
 
 private:
     engine::Routine RecordLogin();

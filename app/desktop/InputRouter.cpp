@@ -22,7 +22,8 @@ std::optional<engine::KeyCode> KeyFromWindowName(std::string_view name) {
 
 const std::vector<ActionBinding>& DefaultActionBindings() {
     static const std::vector<ActionBinding> bindings{
-        {engine::KeyCode::Space, {"PunchButton", "Punch", "AttackButton", "Attack", "FireButton", "Fire", "Shoot"}},
+        {engine::KeyCode::Space,
+         {"PunchButton", "Punch", "AttackButton", "Attack", "FireButton", "Fire", "Shoot"}},
         {engine::KeyCode::E, {"TakeDownButton", "TakeDown", "KillButton"}},
         {engine::KeyCode::Q, {"SwitchWeaponButton", "WeaponButton", "SwitchWeapon"}},
         {engine::KeyCode::LeftShift, {"RunButton", "WalkButton"}},
@@ -42,7 +43,8 @@ bool InputRouter::KeyDown(engine::Input& input, engine::KeyCode key, bool repeat
 
 void InputRouter::KeyUp(engine::Input& input, engine::KeyCode key) { input.ReleaseKey(key); }
 
-void InputRouter::PointerMoved(engine::Input& input, float x, float y, float dx, float dy, float windowHeight) {
+void InputRouter::PointerMoved(engine::Input& input, float x, float y, float dx, float dy,
+                               float windowHeight) {
     const engine::Vec2 at = WindowToInput(x, y, windowHeight);
     input.SetPointerPosition(at);
     if (mode_ == PointerMode::Desktop) {
@@ -53,27 +55,40 @@ void InputRouter::PointerMoved(engine::Input& input, float x, float y, float dx,
     }
 }
 
-void InputRouter::PointerButton(engine::Input& input, int button, bool down, float x, float y,
-                                float windowHeight) {
+bool InputRouter::PointerButton(engine::Input& input, int button, bool down, float x, float y,
+                                float windowHeight, const UiScene* ui) {
+    bool clicked = false;
+    if (ui && button == 0) {
+        engine::GameObject* under = ui->ControlAt(x, y);
+        if (down) {
+            pressedControl_ = under;
+        } else {
+            // A click is a press and a release on the same control.
+            if (under && under == pressedControl_) clicked = ui->ClickAt(x, y);
+            pressedControl_ = nullptr;
+        }
+    }
     const engine::Vec2 at = WindowToInput(x, y, windowHeight);
     input.SetPointerPosition(at);
     if (mode_ == PointerMode::Mobile) {
-        if (button != 0) return;
+        if (button != 0) return clicked;
         if (down && !fingerDown_) input.AddTouch(0, at);
         if (!down && fingerDown_) input.EndTouch(0);
         fingerDown_ = down;
-        return;
+        return clicked;
     }
-    if (button < 0 || button >= engine::Input::kMouseButtons) return;
+    if (button < 0 || button >= engine::Input::kMouseButtons) return clicked;
     if (down)
         input.PressMouseButton(button);
     else
         input.ReleaseMouseButton(button);
+    return clicked;
 }
 
 void InputRouter::FocusLost(engine::Input& input) {
     input.ReleaseAll();
     fingerDown_ = false;
+    pressedControl_ = nullptr;
 }
 
 }  // namespace cellbreak::desktop

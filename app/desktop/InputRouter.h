@@ -3,7 +3,9 @@
 // keys are keys (WASD and the arrows drive "Horizontal" and "Vertical" in the input service),
 // pointer movement drives "Mouse X" and "Mouse Y", and the action keys press the on-screen
 // action buttons; in the mobile mode the pointer is finger 0 on the touch areas. Escape is
-// the device's back key in both. Window coordinates have their origin at the upper left.
+// the device's back key in both. A left press and release on the same on-screen control
+// clicks it; a press on a panel never reaches the canvases under it. Window coordinates have
+// their origin at the upper left.
 
 #include "engine/input/KeyCode.h"
 
@@ -16,7 +18,13 @@ class Input;
 class World;
 }  // namespace engine
 
+namespace engine {
+class GameObject;
+}
+
 namespace cellbreak::desktop {
+
+class UiScene;
 
 enum class PointerMode { Desktop, Mobile };
 
@@ -47,8 +55,10 @@ public:
 
     // The pointer moved to (x, y) in a window of `windowHeight` pixels, by (dx, dy).
     void PointerMoved(engine::Input& input, float x, float y, float dx, float dy, float windowHeight);
-    // A pointer button went down or up at (x, y).
-    void PointerButton(engine::Input& input, int button, bool down, float x, float y, float windowHeight);
+    // A pointer button went down or up at (x, y). With the UI as last collected, a left
+    // release on the control the press went down on clicks it; returns whether one ran.
+    bool PointerButton(engine::Input& input, int button, bool down, float x, float y, float windowHeight,
+                       const UiScene* ui = nullptr);
     // The window lost focus: every key, button and finger lets go.
     void FocusLost(engine::Input& input);
 
@@ -57,6 +67,7 @@ public:
 private:
     PointerMode mode_;
     bool fingerDown_ = false;
+    engine::GameObject* pressedControl_ = nullptr;
 };
 
 }  // namespace cellbreak::desktop

@@ -52,12 +52,13 @@ void UiScene::Collect(engine::World& world, float windowWidth, float windowHeigh
     for (engine::Component* c : world.AllComponents()) {
         auto* canvas = dynamic_cast<engine::Canvas*>(c);
         if (!canvas || !IsRootCanvas(*canvas)) continue;
-        canvases_.push_back({canvas, CanvasLayout(canvas->referenceWidth, canvas->referenceHeight, windowWidth,
-                                                  windowHeight)});
+        canvases_.push_back({canvas, CanvasLayout(canvas->referenceWidth, canvas->referenceHeight,
+                                                  windowWidth, windowHeight)});
     }
     // Insertion sort: stable, in place, and there are only a few canvases.
     for (std::size_t i = 1; i < canvases_.size(); ++i)
-        for (std::size_t j = i; j > 0 && canvases_[j - 1].canvas->sortingOrder > canvases_[j].canvas->sortingOrder; --j)
+        for (std::size_t j = i;
+             j > 0 && canvases_[j - 1].canvas->sortingOrder > canvases_[j].canvas->sortingOrder; --j)
             std::swap(canvases_[j - 1], canvases_[j]);
     for (const UiCanvas& entry : canvases_) {
         const engine::Canvas& canvas = *entry.canvas;
@@ -78,15 +79,16 @@ void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRec
     const auto* button = g.GetComponent<engine::Button>();
     const auto* uiButton = g.GetComponent<engine::UIButton>();
     const auto* toggle = g.GetComponent<engine::Toggle>();
-    const bool control = (button && button->Enabled()) || (uiButton && uiButton->Enabled()) ||
-                         (toggle && toggle->Enabled());
+    const bool control =
+        (button && button->Enabled()) || (uiButton && uiButton->Enabled()) || (toggle && toggle->Enabled());
     bool drewBox = false;
 
     if (const auto* image = g.GetComponent<engine::Image>(); image && image->Enabled()) {
         UiItem item;
         item.rect = pixels;
         item.color = image->color;
-        if (button && button->targetGraphic == image) item.color = Multiply(item.color, button->CurrentTint());
+        if (button && button->targetGraphic == image)
+            item.color = Multiply(item.color, button->CurrentTint());
         if (uiButton) item.color = Multiply(item.color, uiButton->CurrentColor());
         if (image->type == engine::Image::Type::Filled) {
             item.fill = image->FillAmount();
@@ -110,7 +112,8 @@ void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRec
         drewBox = true;
     }
     const bool tapArea = pixels.w * pixels.h > 0.25f * canvas.layout.Scale() * canvas.layout.Scale() *
-                                                       canvas.canvas->referenceWidth * canvas.canvas->referenceHeight;
+                                                   canvas.canvas->referenceWidth *
+                                                   canvas.canvas->referenceHeight;
     if (control && !drewBox && !tapArea) {
         // A control with no graphic of its own still shows where it can be pressed, unless it
         // is a tap area over most of the screen.
@@ -127,7 +130,8 @@ void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRec
         item.kind = UiItem::Kind::SliderTrack;
         item.rect = pixels;
         item.fill = slider->NormalizedValue();
-        item.color = slider->interactable ? engine::Color{0.95f, 0.75f, 0.2f, 1} : engine::Color{0.6f, 0.6f, 0.6f, 1};
+        item.color =
+            slider->interactable ? engine::Color{0.95f, 0.75f, 0.2f, 1} : engine::Color{0.6f, 0.6f, 0.6f, 1};
         items_.push_back(item);
     }
     if (toggle && toggle->Enabled()) {
@@ -148,7 +152,8 @@ void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRec
         item.alignment = static_cast<int>(text->alignment);
         items_.push_back(item);
     }
-    if (const auto* label = g.GetComponent<engine::UILabel>(); label && label->Enabled() && !label->text.empty()) {
+    if (const auto* label = g.GetComponent<engine::UILabel>();
+        label && label->Enabled() && !label->text.empty()) {
         UiItem item;
         item.kind = UiItem::Kind::Text;
         item.rect = pixels;
@@ -158,23 +163,27 @@ void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRec
         item.alignment = static_cast<int>(engine::Text::Alignment::MiddleCenter);
         items_.push_back(item);
     }
-    for (engine::Transform* child : g.GetTransform().Children()) CollectObject(child->GetGameObject(), rect, canvas);
+    for (engine::Transform* child : g.GetTransform().Children())
+        CollectObject(child->GetGameObject(), rect, canvas);
 }
 
 engine::GameObject* UiScene::ControlAt(float windowX, float windowY) const {
     for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it) {
         if (!it->layout.OnCanvas(windowX, windowY)) continue;
-        if (engine::GameObject* g = engine::Ui::ButtonAt(*it->canvas, it->layout.ToCanvas(windowX, windowY)))
-            return g;
+        const engine::Vec2 point = it->layout.ToCanvas(windowX, windowY);
+        // A canvas with nothing under the pointer lets the press through; any hit keeps it.
+        if (!engine::Ui::TopHitAt(*it->canvas, point)) continue;
+        return engine::Ui::ButtonAt(*it->canvas, point);
     }
     return nullptr;
 }
 
 bool UiScene::ClickAt(float windowX, float windowY) const {
-    for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it) {
-        if (!it->layout.OnCanvas(windowX, windowY)) continue;
-        if (engine::Ui::ClickAt(*it->canvas, it->layout.ToCanvas(windowX, windowY))) return true;
-    }
+    engine::GameObject* g = ControlAt(windowX, windowY);
+    if (!g) return false;
+    if (auto* b = g->GetComponent<engine::Button>()) return b->Click();
+    if (auto* b = g->GetComponent<engine::UIButton>()) return b->Click();
+    if (auto* t = g->GetComponent<engine::Toggle>()) return t->Click();
     return false;
 }
 
@@ -188,8 +197,8 @@ void Describe(const engine::GameObject& g, const engine::Vec4& parentRect, int d
         rect = {parentRect.x + local.x, parentRect.y + local.y, local.z, local.w};
     }
     char line[256];
-    std::snprintf(line, sizeof line, "%*s%s [%.0f %.0f %.0f x %.0f]", depth * 2, "", g.Name().c_str(), rect.x, rect.y,
-                  rect.z, rect.w);
+    std::snprintf(line, sizeof line, "%*s%s [%.0f %.0f %.0f x %.0f]", depth * 2, "", g.Name().c_str(), rect.x,
+                  rect.y, rect.z, rect.w);
     out += line;
     if (g.GetComponent<engine::Image>()) out += " image";
     if (g.GetComponent<engine::UISprite>()) out += " sprite";

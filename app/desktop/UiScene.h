@@ -49,8 +49,9 @@ public:
     // Canvases drawn, lowest first.
     const std::vector<UiCanvas>& Canvases() const { return canvases_; }
 
-    // The control (Button, UIButton or Toggle object) under a window pixel on the top-most
-    // canvas that has one, or nullptr.
+    // The control (Button, UIButton or Toggle object) a press at a window pixel reaches: the
+    // top-most canvas with anything under the pointer takes the press, so a panel's backing
+    // keeps it from the canvases below; nullptr when that is no control.
     engine::GameObject* ControlAt(float windowX, float windowY) const;
     // Presses that control; returns whether one was pressed.
     bool ClickAt(float windowX, float windowY) const;

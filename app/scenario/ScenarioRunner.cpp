@@ -134,6 +134,7 @@ std::string RunScenarioStep(GameSession& session, const nlohmann::json& step,
         if (!ctx.input->ApplyScenarioInput(step["input"], error)) return "input: " + error;
         return {};
     }
+    if (step.contains("clock")) return ApplyClockStep(session.Clock(), ctx, step["clock"]);
     if (step.contains("prefs")) {
         const auto before = session.Errors().size();
         session.ApplyPrefs(step["prefs"], "prefs");
@@ -160,6 +161,7 @@ ScenarioResult RunScenario(const nlohmann::json& scenario, const ScenarioOptions
     }
     GameSession session(scenario, sessionOptions);
     engine::Trace& trace = *session.Ctx().trace;
+    trace.SetMemoryLimit(options.traceMemory);
     if (options.writer) {
         // Records made while the session was assembled (the scenario's prefs) go out first.
         for (const auto& record : trace.Records()) options.writer(record);

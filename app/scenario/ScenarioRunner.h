@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ struct ScenarioResult {
 struct ScenarioOptions {
     // Also hands every trace record to this writer as it happens (the --trace file).
     std::function<void(const nlohmann::json&)> writer;
+    // Trace records kept in memory (the newest ones) and returned in the result; a long run
+    // that streams its trace to `writer` keeps only a bounded tail, so its memory stays flat.
+    std::size_t traceMemory = std::numeric_limits<std::size_t>::max();
     // Seconds of real time a "wait_scene" step waits when it gives no timeout.
     double defaultSceneTimeout = 30;
 };

@@ -5,17 +5,8 @@
 // CELLBREAK_BENCH_TRAP_ALLOC=1 prints a backtrace of each allocation made in steady state (the
 // first few), to find where a frame allocates.
 
-#include "content/GameSession.h"
-
-#include "engine/core/Context.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Scenes.h"
+#include "bench/game/LevelInPlay.h"
 #include "engine/core/Trace.h"
-#include "engine/core/World.h"
-#include "engine/ui/Ui.h"
-#include "game/level/Gamemanager.h"
-#include "game/security/Enemy.h"
 
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
@@ -84,98 +75,7 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 
 namespace {
 
-// Both ad networks fill and close their ads on their own; remote "AdTimer" 0 keeps the timed
-// interstitial off, so the level stays in play for the whole run.
-nlohmann::json Profile(int level) {
-    nlohmann::json profile = nlohmann::json::parse(R"({
-      "device": {"memory_mb": 4096, "reachable": true, "internet": true, "debug_build": false, "android_sdk": 30},
-      "remote": {"fetch": "success", "latency_s": 0.5, "values": {"allads": "true", "AdTimer": "0", "SplashAd": "false"}},
-      "networks": {"admob": {"fill": 1.0, "load_latency_s": 0.5, "auto_close_s": 2.0},
-                   "max": {"fill": 1.0, "load_latency_s": 0.5, "auto_close_s": 2.0}}
-    })");
-    profile["prefs"] = {{"SelectedLevel", level}};
-    return profile;
-}
-
-// A level in play: scene "01" started on `level`, the objective dismissed and `settle` seconds
-// played so that every guard is on its patrol or at its post. `throughMenu` starts from the
-// splash instead, so the monetization layer is up (Firebase, both networks, banners) and the
-// level is loaded from the main menu the way the game does it.
-class LevelInPlay {
-public:
-    explicit LevelInPlay(int level, bool throughMenu = false, double settle = 5.0) {
-        session = std::make_unique<cellbreak::GameSession>(Profile(level));
-        if (!session->Ok()) {
-            error = "profile: " + session->Errors().front();
-            return;
-        }
-        engine::Engine& engine = session->Engine();
-        engine::Context& ctx = session->Ctx();
-        if (throughMenu) {
-            session->Start("Splash");
-            if (!engine.RunUntil([&] { return ctx.scenes->ActiveSceneName() == "MainMenu"; }, 15.0)) {
-                error = "the main menu never came up";
-                return;
-            }
-            engine.RunFor(2.0);
-            ctx.scenes->LoadSceneAsync("01");
-        } else {
-            session->Start("01");
-        }
-        const bool dialog = engine.RunUntil(
-            [&] {
-                const engine::GameObject* ok = ctx.world->Find("Canvas/ObjectiveDialog/OKButton");
-                return ok && ok->ActiveInHierarchy();
-            },
-            10.0);
-        if (!dialog) {
-            error = "the objective dialog never came up";
-            return;
-        }
-        const std::string clicked = engine::Ui::ClickButton(*ctx.world, "Canvas/ObjectiveDialog/OKButton");
-        if (!clicked.empty()) {
-            error = clicked;
-            return;
-        }
-        engine.RunFor(settle);
-        manager = Gamemanager::_gameManagerInstance.Get();
-        if (!manager) {
-            error = "no level manager";
-            return;
-        }
-        // A long benchmark run plays far past the level's own time limit.
-        manager->_timer = 1e6f;
-        guardList = ctx.world->FindObjectsOfType<Enemy>();
-        for (Enemy* guard : guardList) {
-            if (guard->_enemyMovementType == EnemyMovement::Patrolling) ++patrolling;
-            start.push_back(guard->GetTransform().Position());
-        }
-        error = InPlayProblem();
-    }
-
-    // Guards that have walked more than half a metre since the set-up.
-    int GuardsMoved() const {
-        int moved = 0;
-        for (std::size_t i = 0; i < guardList.size(); ++i)
-            if (glm::distance(guardList[i]->GetTransform().Position(), start[i]) > 0.5f) ++moved;
-        return moved;
-    }
-
-    // Empty while the level is still undecided and no alarm is up.
-    std::string InPlayProblem() const {
-        if (!manager || manager != Gamemanager::_gameManagerInstance.Get()) return "the level manager is gone";
-        if (manager->_gameDecision) return "the level was decided";
-        if (Gamemanager::_alarmStatus) return "the alarm went up";
-        return {};
-    }
-
-    std::unique_ptr<cellbreak::GameSession> session;
-    Gamemanager* manager = nullptr;
-    std::vector<Enemy*> guardList;
-    std::vector<engine::Vec3> start;
-    int patrolling = 0;
-    std::string error;
-};
+using bench::LevelInPlay;
 
 int LevelIndex(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
 
@@ -187,16 +87,18 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     engine::Engine& engine = play.session->Engine();
     for (auto _ : state) engine.Tick();
-    if (const std::string problem = play.InPlayProblem(); !problem.empty()) state.SkipWithError(problem.c_str());
+    if (const std::string problem = play.InPlayProblem(); !problem.empty())
+        state.SkipWithError(problem.c_str());
     state.counters["guards"] = static_cast<double>(play.guardList.size());
     state.counters["patrolling"] = play.patrolling;
     state.counters["moved"] = play.GuardsMoved();
 }
 
-// Allocations per frame over ten seconds of play after a further ten seconds of warm-up. The
-// second argument 0 stops the level manager's timed-interstitial countdown first, as after its
-// interstitial has been requested: that countdown writes a "time_" log line every frame, which
-// the session's trace tap records as a JSON record, so this separates that line's share.
+// Allocations per frame over ten seconds of play after a further ten seconds of warm-up.
+// adTimer 1 keeps the level manager's timed-interstitial countdown running (its "time_" log
+// line every frame), 0 stops it first, as after its interstitial has been requested. trace 0
+// plays as the game does, with nothing keeping the trace; trace 1 as a scenario run does, the
+// trace streamed to a file with a bounded tail in memory.
 void BM_LevelFrameAllocations(benchmark::State& state) {
     LevelInPlay play(LevelIndex(state), state.range(2) != 0);
     if (!play.error.empty()) {
@@ -204,6 +106,19 @@ void BM_LevelFrameAllocations(benchmark::State& state) {
         return;
     }
     if (state.range(1) == 0) play.manager->isTimerRunning = false;
+    engine::Trace& trace = *play.session->Ctx().trace;
+    std::FILE* file = nullptr;
+    if (state.range(3) == 0) {
+        trace.SetKeepInMemory(false);
+    } else {
+        file = std::tmpfile();
+        trace.SetMemoryLimit(4096);
+        trace.SetWriter([file](const nlohmann::json& record) {
+            const std::string line = record.dump();
+            std::fputs(line.c_str(), file);
+            std::fputc('\n', file);
+        });
+    }
     engine::Engine& engine = play.session->Engine();
     engine.RunFor(10.0);
     const bool trap = std::getenv("CELLBREAK_BENCH_TRAP_ALLOC") != nullptr;
@@ -211,7 +126,7 @@ void BM_LevelFrameAllocations(benchmark::State& state) {
     backtrace(warm, 4);  // loads the unwinder now, not inside the counted frames
     constexpr int kFrames = 600;
     long long allocations = 0;
-    const std::size_t recordsBefore = play.session->Ctx().trace->Records().size();
+    const std::size_t recordsBefore = trace.RecordCount();
     for (auto _ : state) {
         const long long before = g_allocations.load();
         g_trap = trap;
@@ -219,20 +134,23 @@ void BM_LevelFrameAllocations(benchmark::State& state) {
         g_trap = false;
         allocations += g_allocations.load() - before;
     }
-    if (const std::string problem = play.InPlayProblem(); !problem.empty()) state.SkipWithError(problem.c_str());
+    if (const std::string problem = play.InPlayProblem(); !problem.empty())
+        state.SkipWithError(problem.c_str());
     const double frames = static_cast<double>(state.iterations()) * kFrames;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
-    // The session keeps its trace in memory; records added per frame are memory it never frees.
     state.counters["trace_records_per_frame"] =
-        static_cast<double>(play.session->Ctx().trace->Records().size() - recordsBefore) / frames;
+        static_cast<double>(trace.RecordCount() - recordsBefore) / frames;
+    state.counters["trace_kept"] = static_cast<double>(trace.Records().size());
     state.counters["guards"] = static_cast<double>(play.guardList.size());
+    trace.SetWriter({});
+    if (file) std::fclose(file);
 }
 
 // Level 1 (index 0) and the largest level, L15 (index 14).
 BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(14)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelFrameAllocations)
-    ->ArgsProduct({{0, 14}, {1, 0}, {0, 1}})
-    ->ArgNames({"level", "adTimer", "fromSplash"})
+    ->ArgsProduct({{0, 14}, {1, 0}, {0, 1}, {0, 1}})
+    ->ArgNames({"level", "adTimer", "fromSplash", "trace"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

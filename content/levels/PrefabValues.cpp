@@ -14,11 +14,15 @@ namespace cellbreak {
 namespace {
 
 engine::Component* FindComponent(engine::GameObject& object, const std::type_index& type) {
-    for (const auto& c : object.Components())
-        if (std::type_index(typeid(*c)) == type) return c.get();
+    for (const auto& c : object.Components()) {
+        const engine::Component& component = *c;
+        if (std::type_index(typeid(component)) == type) return c.get();
+    }
     return nullptr;
 }
 
+// "values" depends on "component", and "active" is an instruction rather than a member, so the
+// whole record is read at once.
 void ReadPrefabValues(PrefabValues& p, engine::FieldReader& r) {
     r.Read("object", p.object);
     r.Read("component", p.component);
@@ -57,7 +61,7 @@ void ReadPrefabValues(PrefabValues& p, engine::FieldReader& r) {
             std::unique_ptr<engine::Component> scratch = entry->create();
             engine::FieldReader sub(r.Session(), *values, r.PathOf("values"), entry->name);
             entry->read(*scratch, sub);
-            sub.CheckUnread();
+            sub.CheckUnread(entry->keys);
         }
         return;
     }
@@ -87,7 +91,22 @@ void ReadPrefabValues(PrefabValues& p, engine::FieldReader& r) {
 }  // namespace
 
 void RegisterPrefabValues(engine::ComponentRegistry& registry) {
-    registry.Register<PrefabValues>("PrefabValues", &ReadPrefabValues);
+    using Json = nlohmann::json;
+    // The keys a record may hold; the loader checks "values" against the named component.
+    const Json schema = {{"type", "object"},
+                         {"properties",
+                          {{"object", {{"type", "string"}}},
+                           {"component", {{"type", "string"}}},
+                           {"active", {{"type", "boolean"}}},
+                           {"values", {{"type", "object"}}}}},
+                         {"additionalProperties", false}};
+    engine::FieldTable<PrefabValues> fields;
+    // One custom entry reads the record; the others only declare their keys.
+    fields.Custom("object", &ReadPrefabValues, schema["properties"]["object"]);
+    for (const char* key : {"component", "active", "values"})
+        fields.Custom(
+            key, [](PrefabValues&, engine::FieldReader&) {}, schema["properties"][key]);
+    registry.Register<PrefabValues>("PrefabValues", std::move(fields));
 }
 
 }  // namespace cellbreak

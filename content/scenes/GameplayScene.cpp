@@ -19,7 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UISprite.h"
-#include "frontend/CountdownTimer.h"
+#include "frontend/FrontendScenes.h"
 #include "game/level/Gamemanager.h"
 #include "game/player/InputHandler.h"
 #include "game/player/InputMode.h"
@@ -52,32 +52,6 @@ PlayerRig BuildPlayerAndCamera(engine::Context& ctx, InputMode mode) {
     return BuildPlayerRig(ctx, {0, 0, 0}, mode);
 }
 
-// The reward countdown of an end-of-level dialog: a short count, then a rewarded ad on its own
-// (coins on the win dialog, a revive on the lose dialog); "No thanks" stops it.
-void BuildRewardPrompt(engine::Context& ctx, engine::GameObject* dialog, bool levelComplete) {
-    auto& panel = BuildPanel(ctx, "RewardPrompt", dialog, {0, -60}, {760, 200});
-    auto& prompt = panel.AddComponent<CountdownTimer>();
-    prompt.ISlEVELcOMPLETE = levelComplete;
-    prompt.countdownDuration = 3;
-    prompt.myPanel = &panel;
-    BuildLabel(ctx, "Caption", &panel, levelComplete ? "Free video: +500 coins in" : "Free video: revive in",
-               {-80, 40}, {520, 80});
-    prompt.countdownText = &BuildLabel(ctx, "Countdown", &panel, "3", {250, 40}, {100, 80});
-    auto& ring = BuildPanel(ctx, "Ring", &panel, {250, 40}, {110, 110});
-    auto& fill = ring.AddComponent<engine::Image>();
-    fill.type = engine::Image::Type::Filled;
-    fill.fillMethod = engine::Image::FillMethod::Radial360;
-    prompt.fillImage = &fill;
-    CountdownTimer* timer = &prompt;
-    BuildButton(ctx, "NoThanksButton", &panel, "No thanks", [timer] { timer->MISSout(); }, {0, -55},
-                {260, 80});
-    if (levelComplete) {
-        auto& paid = BuildLabel(ctx, "RewardPaid", dialog, "+500 coins!", {0, -60}, {400, 80});
-        paid.GetGameObject().SetActive(false);
-        prompt.afterReward = &paid.GetGameObject();
-    }
-}
-
 engine::AudioSource& Source(engine::World& world, const char* name, engine::AudioClip* clip, float volume,
                             bool loop, bool playOnAwake) {
     auto& source = world.CreateGameObject(name).AddComponent<engine::AudioSource>();
@@ -102,7 +76,8 @@ void BuildGameplayScene(engine::Context& ctx, const SceneSettings& settings) {
         ctx.log->Error("Scene 01: " + std::to_string(records.size()) + " level records instead of " +
                        std::to_string(kCatalogLevelCount));
 
-    const PlayerRig rig = BuildPlayerAndCamera(ctx, settings.desktopInput ? InputMode::Desktop : InputMode::Mobile);
+    const PlayerRig rig =
+        BuildPlayerAndCamera(ctx, settings.desktopInput ? InputMode::Desktop : InputMode::Mobile);
 
     auto& managerObject = world.CreateGameObject("GameManager");
     auto& m = managerObject.AddComponent<Gamemanager>();
@@ -151,13 +126,12 @@ void BuildGameplayScene(engine::Context& ctx, const SceneSettings& settings) {
     BuildButton(ctx, "SwitchWeaponButton", &controls, "Switch", call(&Gamemanager::OnSwitchWeapon),
                 {780, -160});
     BuildButton(ctx, "RunButton", &controls, "Walk/Run", call(&Gamemanager::OnRunning), {780, -20});
-    m._enemyTakeDownButton =
-        &BuildButton(ctx, "TakeDownButton", &controls, "Take down",
-                     [input = rig.input] {
-                         if (input) input->takeingDownEnemy();
-                     },
-                     {430, -300})
-             .GetGameObject();
+    m._enemyTakeDownButton = &BuildButton(ctx, "TakeDownButton", &controls, "Take down",
+                                          [input = rig.input] {
+                                              if (input) input->takeingDownEnemy();
+                                          },
+                                          {430, -300})
+                                  .GetGameObject();
     m._enemyTakeDownButton->SetActive(false);
     // Left of the button column, clear of the switch button.
     auto& crouch = BuildPanel(ctx, "CrouchButton", &controls, {490, -160}, {200, 110});
@@ -198,7 +172,8 @@ void BuildGameplayScene(engine::Context& ctx, const SceneSettings& settings) {
     BuildButton(ctx, "MainMenuButton", win, "Main menu", call(&Gamemanager::OnMainMenu), {-260, -220});
     BuildButton(ctx, "CoinsRewardButton", win, "Watch an ad: +1000 coins",
                 call(&Gamemanager::Grant1000Reward), {0, 110}, {640, 100});
-    BuildRewardPrompt(ctx, win, true);
+    // The reward countdowns: the front end's own builder, the one its tests play.
+    BuildRewardPrompt(ctx, *win, true);
 
     auto* lose = dialogs[static_cast<int>(Dialogs::Lose)];
     BuildLabel(ctx, "Title", lose, "Caught!", {0, 280});
@@ -208,7 +183,7 @@ void BuildGameplayScene(engine::Context& ctx, const SceneSettings& settings) {
                 {640, 100});
     BuildButton(ctx, "CoinsRewardButton", lose, "Watch an ad: +1000 coins",
                 call(&Gamemanager::Grant1000Reward), {0, 80}, {640, 100});
-    BuildRewardPrompt(ctx, lose, false);
+    BuildRewardPrompt(ctx, *lose, false);
 
     // The overlay panels swap the standard banner for the MREC and the adaptive banner.
     for (auto* panel : {pause, win, lose}) panel->AddComponent<KalvorSdk::showGamePlayBanners>();

@@ -93,6 +93,13 @@ void ConfigureFacade(engine::Context& ctx, engine::GameObject& facadeObject) {
     BuildLabel(ctx, "Text", &overlay, "Ad loading...", {0, 0}, {800, 120});
     overlay.SetActive(false);
     facade->loadingAd = &overlay;
+
+    // A rewarded tap with no ad on either network shows the current scene's "no video ad" notice.
+    engine::Context* context = &ctx;
+    facade->onRewardedNotAvailable.AddListener([context] {
+        using KalvorSdk::AdMob::AdsLoading;
+        if (auto* loading = context->world->FindObjectOfType<AdsLoading>(true)) loading->DisplayLoading();
+    });
 }
 
 engine::GameObject& BuildAdsLoadingOverlay(engine::Context& ctx) {

@@ -111,9 +111,9 @@ KalvorSdk::AdMob::AdManager& BuildAdMob(engine::World& world, const SceneSetting
 
 // AppLovin MAX: the manager with its initialiser and five unit components on children. MAX has
 // no public sample ids; the units carry this game's placement names. MAX is the fallback
-// network: its start-up loads the interstitial and rewarded rotations. Its banners and MREC
-// are not loaded at start-up, since a MAX banner shows itself as soon as it loads and would
-// cover the game beside AdMob's.
+// network: its start-up loads the interstitial and rewarded rotations, then its two banners and
+// its MREC. They load hidden and show only when the facade routes a slot to MAX (AdMob has no
+// banner for it), so a MAX banner never appears beside AdMob's.
 KalvorSdk::AppLovin::ApplovinManager& BuildApplovin(engine::World& world, const SceneSettings& settings) {
     using namespace KalvorSdk::AppLovin;
     auto& root = world.CreateGameObject("ApplovinManager");
@@ -156,6 +156,20 @@ KalvorSdk::AppLovin::ApplovinManager& BuildApplovin(engine::World& world, const 
     };
     action(0.0f, [&interstitial] { interstitial.LoadInterstitialAdAuto(); });
     action(1.0f, [&rewarded] { rewarded.LoadRewardedAdAuto(); });
+    // With ads switched off remotely there is nothing for them to stand in for.
+    auto adsOn = [] {
+        auto* firebase = KalvorSdk::Firebase::FirebaseManager::Main.Get();
+        return firebase && firebase->GetBool("allads");
+    };
+    action(1.0f, [&banner, adsOn] {
+        if (adsOn()) banner.LoadBannerAd(0);
+    });
+    action(1.0f, [&banner, adsOn] {
+        if (adsOn()) banner.LoadBannerAd(1);
+    });
+    action(1.0f, [&mrec, adsOn] {
+        if (adsOn()) mrec.LoadMRectBannerAd(0);
+    });
     return manager;
 }
 

@@ -154,13 +154,19 @@ void Engine::RunFixedSteps() {
     constexpr double kEps = 1e-9;
     while (t.fixedAccumulator_ + kEps >= t.fixedDeltaTime_) {
         t.fixedAccumulator_ -= t.fixedDeltaTime_;
-        t.fixedTime_ += t.fixedDeltaTime_;
-        t.inFixedStep_ = true;
-        s.world.RunFixedUpdates();
-        s.physics.Step(static_cast<float>(t.fixedDeltaTime_));
-        s.physics.DispatchContacts();
-        t.inFixedStep_ = false;
+        RunFixedStep();
     }
+}
+
+void Engine::RunFixedStep() {
+    Services& s = *services_;
+    Time& t = s.time;
+    t.fixedTime_ += t.fixedDeltaTime_;
+    t.inFixedStep_ = true;
+    s.world.RunFixedUpdates();
+    s.physics.Step(static_cast<float>(t.fixedDeltaTime_));
+    s.physics.DispatchContacts();
+    t.inFixedStep_ = false;
 }
 
 void Engine::RunFrames(int frames) {

@@ -50,6 +50,10 @@ public:
     // Runs frames until `done` holds or `maxSeconds` of real time pass; returns whether it held.
     bool RunUntil(const std::function<bool()>& done, double maxSeconds);
 
+    // One fixed step now, outside the frame loop (benchmarks and tools): every FixedUpdate, the
+    // physics step and its contact callbacks, with the fixed clock advanced by one step.
+    void RunFixedStep();
+
     // Application focus: pause and resume hooks; the store is saved on pause. While paused no
     // scaled time passes (no fixed steps, scaled waits and delayed calls stand still), as a
     // phone runs no game frames in the background; real time goes on.

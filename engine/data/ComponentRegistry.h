@@ -1,6 +1,6 @@
 #pragma once
-// Component types that level and prefab files may name, each with the function that reads
-// its scene values. Every layer registers its own types (the engine its colliders and UI,
+// Component types that level and prefab files may name, each with the table of its scene
+// values (engine/data/FieldTable.h). Every layer registers its own types (the engine its colliders and UI,
 // the game "Enemy", "DoorManager", ...), so the engine never needs to know them. Actions
 // are named operations of a type that file events (button clicks) may call, and name
 // kinds are asset names a field may hold ("clip" for audio clips; "prefab" is built in).
@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/FieldReader.h"
+#include "engine/data/FieldTable.h"
 
 #include <functional>
 #include <map>
@@ -25,9 +26,6 @@ class GameObject;
 
 class ComponentRegistry {
 public:
-    template <class T>
-    using ReadFn = std::function<void(T&, FieldReader&)>;
-
     struct Entry {
         std::string name;
         std::type_index type = typeid(void);
@@ -35,6 +33,8 @@ public:
         std::function<std::unique_ptr<Component>()> create;
         std::function<Component&(GameObject&)> add;
         std::function<void(Component&, FieldReader&)> read;
+        std::vector<std::string> keys;  // every field the type declares
+        nlohmann::json schema;          // the JSON Schema of its fields
     };
 
     struct Action {
@@ -44,12 +44,16 @@ public:
 
     using NameCheck = std::function<bool(Context&, const std::string& name)>;
 
-    // Registers (or replaces) a type under `name`; a type without fields needs no read function.
+    // Registers (or replaces) a type under `name` with its fields; a type without fields
+    // needs no table.
     template <class T>
-    void Register(std::string name, ReadFn<T> read = {});
+    void Register(std::string name, FieldTable<T> fields = {});
     // Registers an action callable from file events on components of type T.
     template <class T>
     void RegisterAction(std::string call, std::function<void(T&)> action);
+    // Registers methods of T as actions under their names.
+    template <class T>
+    void RegisterActions(std::initializer_list<std::pair<const char*, void (T::*)()>> methods);
     // Registers a kind of asset name and how to tell whether a name exists.
     void RegisterNameKind(std::string kind, NameCheck check) {
         nameKinds_[std::move(kind)] = std::move(check);
@@ -69,14 +73,16 @@ private:
 };
 
 template <class T>
-void ComponentRegistry::Register(std::string name, ReadFn<T> read) {
+void ComponentRegistry::Register(std::string name, FieldTable<T> fields) {
     Entry e;
     e.name = name;
     e.type = typeid(T);
     e.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     e.add = [](GameObject& object) -> Component& { return object.AddComponent<T>(); };
-    e.read = [read = std::move(read)](Component& c, FieldReader& r) {
-        if (read) read(static_cast<T&>(c), r);
+    e.keys = fields.Keys();
+    e.schema = fields.Schema();
+    e.read = [fields = std::move(fields)](Component& c, FieldReader& r) {
+        fields.ReadFields(static_cast<T&>(c), r);
     };
     entries_[std::move(name)] = std::move(e);
 }
@@ -89,6 +95,13 @@ void ComponentRegistry::RegisterAction(std::string call, std::function<void(T&)>
         if (auto* t = dynamic_cast<T*>(&c)) action(*t);
     };
     actions_[std::move(call)].push_back(std::move(a));
+}
+
+template <class T>
+void ComponentRegistry::RegisterActions(
+    std::initializer_list<std::pair<const char*, void (T::*)()>> methods) {
+    for (const auto& [name, method] : methods)
+        RegisterAction<T>(name, [m = method](T& target) { (target.*m)(); });
 }
 
 }  // namespace engine

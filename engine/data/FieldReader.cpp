@@ -9,6 +9,7 @@
 #include "engine/data/LevelSession.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -29,6 +30,48 @@ std::string EscapeKey(std::string_view key) {
     }
     return out;
 }
+
+std::string NearestKey(std::string_view key, const std::vector<std::string>& declared) {
+    // Levenshtein distance, case-insensitive; a key counts as near when at most a third of
+    // its letters (at least one, at most three) differ, or when a declared key holds it whole.
+    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    std::string best;
+    std::size_t bestDistance = std::min<std::size_t>(3, std::max<std::size_t>(1, key.size() / 3)) + 1;
+    std::vector<std::size_t> row;
+    for (const std::string& candidate : declared) {
+        row.resize(candidate.size() + 1);
+        for (std::size_t j = 0; j <= candidate.size(); ++j) row[j] = j;
+        for (std::size_t i = 1; i <= key.size(); ++i) {
+            std::size_t diagonal = row[0];
+            row[0] = i;
+            for (std::size_t j = 1; j <= candidate.size(); ++j) {
+                const std::size_t above = row[j];
+                const std::size_t cost = lower(key[i - 1]) == lower(candidate[j - 1]) ? 0 : 1;
+                row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + cost});
+                diagonal = above;
+            }
+        }
+        if (row[candidate.size()] < bestDistance) {
+            bestDistance = row[candidate.size()];
+            best = candidate;
+        }
+    }
+    if (!best.empty() || key.size() < 4) return best;
+    // Else a declared key that holds the whole key ("friction" in "dynamicFriction").
+    auto holds = [&](const std::string& candidate) {
+        return std::search(candidate.begin(), candidate.end(), key.begin(), key.end(),
+                           [&](char a, char b) { return lower(a) == lower(b); }) != candidate.end();
+    };
+    for (const std::string& candidate : declared)
+        if (holds(candidate)) return candidate;
+    return best;
+}
+
+nlohmann::json NumberArraySchema(std::size_t n) {
+    return {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", n}, {"maxItems", n}};
+}
+
+nlohmann::json ReferenceSchema() { return {{"$ref", "#/$defs/reference"}}; }
 
 bool DecodeFloats(const nlohmann::json& v, float* out, std::size_t n, FieldReader& r, const std::string& path,
                   std::string_view expected) {
@@ -78,6 +121,14 @@ bool FieldCodec<Quat>::Decode(const nlohmann::json& v, Quat& out, FieldReader& r
     return true;
 }
 
+nlohmann::json FieldCodec<Color>::Schema() {
+    using Json = nlohmann::json;
+    Json component = {{"type", "number"}, {"minimum", 0}, {"maximum", 1}};
+    return {{"oneOf",
+             Json::array({Json{{"type", "array"}, {"items", component}, {"minItems", 3}, {"maxItems", 4}},
+                          Json{{"type", "string"}, {"pattern", "^#([0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})$"}}})}};
+}
+
 bool FieldCodec<Color>::Decode(const nlohmann::json& v, Color& out, FieldReader& r, const std::string& path) {
     constexpr std::string_view expected = "a colour: [r, g, b], [r, g, b, a] (0 to 1) or \"#RRGGBB[AA]\"";
     if (v.is_string()) {
@@ -109,6 +160,13 @@ bool FieldCodec<Color>::Decode(const nlohmann::json& v, Color& out, FieldReader&
     }
     out = {c[0], c[1], c[2], c[3]};
     return true;
+}
+
+nlohmann::json FieldCodec<LayerMask>::Schema() {
+    using Json = nlohmann::json;
+    Json layer = {{"type", "integer"}, {"minimum", 0}, {"maximum", 31}};
+    return {{"oneOf", Json::array({Json{{"type", "integer"}, {"minimum", 0}, {"maximum", 4294967295LL}},
+                                   Json{{"type", "array"}, {"items", layer}}})}};
 }
 
 bool FieldCodec<LayerMask>::Decode(const nlohmann::json& v, LayerMask& out, FieldReader& r,
@@ -209,6 +267,12 @@ std::string FieldReader::PathOf(std::string_view key) const { return path_ + "/"
 
 void FieldReader::Fail(const std::string& path, std::string_view expected) { session_.Fail(path, expected); }
 
+void FieldReader::Report(const std::string& path, std::string_view message) {
+    session_.Report(path, message);
+}
+
+std::size_t FieldReader::Failures() const { return session_.Failures(); }
+
 bool FieldReader::ResolveReference(const Json& value, const std::string& path, RefTarget& out) {
     return session_.Resolve(value, path, out);
 }
@@ -218,11 +282,15 @@ std::string FieldReader::TypeName(const std::type_info& type) const {
     return "matching";
 }
 
-void FieldReader::CheckUnread() {
+void FieldReader::CheckUnread(const std::vector<std::string>& declared) {
     if (!object_.is_object()) return;
     for (auto it = object_.begin(); it != object_.end(); ++it) {
         if (std::find(read_.begin(), read_.end(), it.key()) != read_.end()) continue;
-        Fail(PathOf(it.key()), "no such field (not a field of " + owner_ + ")");
+        if (std::find(declared.begin(), declared.end(), it.key()) != declared.end()) continue;
+        std::string message = "`" + it.key() + "`: unknown field of " + owner_;
+        if (const std::string near = detail::NearestKey(it.key(), declared); !near.empty())
+            message += "; did you mean `" + near + "`?";
+        Report(PathOf(it.key()), message);
     }
 }
 

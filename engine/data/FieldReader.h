@@ -4,13 +4,9 @@
 // instance while the whole file is checked, then on the live component while the tree is
 // built, so a file that cannot load is rejected before any object exists.
 //
-//   registry.Register<SphereCollider>("SphereCollider", [](SphereCollider& c, FieldReader& r) {
-//       r.Read("radius", c.radius);
-//       r.Read("isTrigger", c.isTrigger);
-//   });
-//
-// Absent fields keep the component's defaults; a present field of the wrong kind, and any
-// field the read function does not read, is an error naming its JSON path.
+// Components declare their fields in a FieldTable (engine/data/FieldTable.h), which calls
+// these readers. Absent fields keep the component's defaults; a present field of the wrong
+// kind, and any field the table does not declare, is an error naming its JSON path.
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -62,12 +58,16 @@ public:
     // An enumeration by name or by its integer value.
     template <class E>
     void ReadEnum(std::string_view key, E& out, std::initializer_list<std::pair<std::string_view, E>> names);
-    // A nested record, or a list of them, read by their own read function.
+    template <class E>
+    void ReadEnumOf(std::string_view key, E& out, const std::vector<std::pair<std::string, E>>& names);
+    // A nested record, or a list of them, read by their own read function; `keys` are the
+    // record's declared fields, any other key in it is an error.
     template <class R>
-    void ReadRecord(std::string_view key, R& out, const std::function<void(R&, FieldReader&)>& read);
+    void ReadRecord(std::string_view key, R& out, const std::function<void(R&, FieldReader&)>& read,
+                    const std::vector<std::string>& keys);
     template <class R>
     void ReadRecords(std::string_view key, std::vector<R>& out,
-                     const std::function<void(R&, FieldReader&)>& read);
+                     const std::function<void(R&, FieldReader&)>& read, const std::vector<std::string>& keys);
     // The name of a registered prefab resource.
     void ReadPrefab(std::string_view key, std::string& out);
     // The name of an asset of a kind registered with the component registry ("clip", ...).
@@ -84,11 +84,16 @@ public:
     std::string PathOf(std::string_view key) const;
     // Records "file: path: expected ..." for the file being loaded.
     void Fail(const std::string& path, std::string_view expected);
+    // Records "file: path: <message>".
+    void Report(const std::string& path, std::string_view message);
+    // How many problems the file has so far (to tell whether a read succeeded).
+    std::size_t Failures() const;
     bool ResolveReference(const Json& value, const std::string& path, RefTarget& out);
     // Registered name of a component type, for messages.
     std::string TypeName(const std::type_info& type) const;
-    // Reports keys of this object that nothing read (called by the loader).
-    void CheckUnread();
+    // Reports each key of this object that is not among `declared`, with the nearest declared
+    // key when one is close ("did you mean ...").
+    void CheckUnread(const std::vector<std::string>& declared);
     LevelSession& Session() const { return session_; }
 
 private:
@@ -100,13 +105,19 @@ private:
 };
 
 // Decoders of field values, one per value type. A layer can add its own by specialising
-// FieldCodec<V> with: static bool Decode(const Json&, V&, FieldReader&, const std::string& path).
+// FieldCodec<V> with: static bool Decode(const Json&, V&, FieldReader&, const std::string& path)
+// and static Json Schema() (the JSON Schema of the values it accepts).
 template <class V, class Enable = void>
 struct FieldCodec {
     static_assert(sizeof(V) == 0, "no FieldCodec for this field type");
 };
 
 namespace detail {
+// The declared key nearest to `key` by edit distance, or empty when none is close.
+std::string NearestKey(std::string_view key, const std::vector<std::string>& declared);
+// Schemas shared by several decoders.
+nlohmann::json NumberArraySchema(std::size_t n);
+nlohmann::json ReferenceSchema();
 bool DecodeFloats(const nlohmann::json& v, float* out, std::size_t n, FieldReader& r, const std::string& path,
                   std::string_view expected);
 std::string EscapeKey(std::string_view key);
@@ -114,6 +125,7 @@ std::string EscapeKey(std::string_view key);
 
 template <>
 struct FieldCodec<bool> {
+    static nlohmann::json Schema() { return {{"type", "boolean"}}; }
     static bool Decode(const nlohmann::json& v, bool& out, FieldReader& r, const std::string& path) {
         if (!v.is_boolean()) {
             r.Fail(path, "true or false");
@@ -126,16 +138,21 @@ struct FieldCodec<bool> {
 
 template <>
 struct FieldCodec<int> {
+    static nlohmann::json Schema() {
+        return {{"type", "integer"}, {"minimum", -2147483648LL}, {"maximum", 2147483647LL}};
+    }
     static bool Decode(const nlohmann::json& v, int& out, FieldReader& r, const std::string& path);
 };
 
 template <>
 struct FieldCodec<float> {
+    static nlohmann::json Schema() { return {{"type", "number"}}; }
     static bool Decode(const nlohmann::json& v, float& out, FieldReader& r, const std::string& path);
 };
 
 template <>
 struct FieldCodec<double> {
+    static nlohmann::json Schema() { return {{"type", "number"}}; }
     static bool Decode(const nlohmann::json& v, double& out, FieldReader& r, const std::string& path) {
         if (!v.is_number()) {
             r.Fail(path, "a number");
@@ -148,6 +165,7 @@ struct FieldCodec<double> {
 
 template <>
 struct FieldCodec<std::string> {
+    static nlohmann::json Schema() { return {{"type", "string"}}; }
     static bool Decode(const nlohmann::json& v, std::string& out, FieldReader& r, const std::string& path) {
         if (!v.is_string()) {
             r.Fail(path, "a string");
@@ -160,6 +178,7 @@ struct FieldCodec<std::string> {
 
 template <>
 struct FieldCodec<Vec2> {
+    static nlohmann::json Schema() { return detail::NumberArraySchema(2); }
     static bool Decode(const nlohmann::json& v, Vec2& out, FieldReader& r, const std::string& path) {
         return detail::DecodeFloats(v, &out.x, 2, r, path, "an array of 2 numbers");
     }
@@ -167,6 +186,7 @@ struct FieldCodec<Vec2> {
 
 template <>
 struct FieldCodec<Vec3> {
+    static nlohmann::json Schema() { return detail::NumberArraySchema(3); }
     static bool Decode(const nlohmann::json& v, Vec3& out, FieldReader& r, const std::string& path) {
         return detail::DecodeFloats(v, &out.x, 3, r, path, "an array of 3 numbers");
     }
@@ -174,6 +194,7 @@ struct FieldCodec<Vec3> {
 
 template <>
 struct FieldCodec<Vec4> {
+    static nlohmann::json Schema() { return detail::NumberArraySchema(4); }
     static bool Decode(const nlohmann::json& v, Vec4& out, FieldReader& r, const std::string& path) {
         return detail::DecodeFloats(v, &out.x, 4, r, path, "an array of 4 numbers");
     }
@@ -182,36 +203,42 @@ struct FieldCodec<Vec4> {
 // Rotations are written as Euler angles in degrees, [x, y, z].
 template <>
 struct FieldCodec<Quat> {
+    static nlohmann::json Schema() { return detail::NumberArraySchema(3); }
     static bool Decode(const nlohmann::json& v, Quat& out, FieldReader& r, const std::string& path);
 };
 
 // Colours: [r, g, b] or [r, g, b, a] with components 0 to 1, or "#RRGGBB" / "#RRGGBBAA".
 template <>
 struct FieldCodec<Color> {
+    static nlohmann::json Schema();
     static bool Decode(const nlohmann::json& v, Color& out, FieldReader& r, const std::string& path);
 };
 
 // Layer masks: an integer bit mask, or a list of layer numbers 0 to 31.
 template <>
 struct FieldCodec<LayerMask> {
+    static nlohmann::json Schema();
     static bool Decode(const nlohmann::json& v, LayerMask& out, FieldReader& r, const std::string& path);
 };
 
 // Audio clips by name, from the audio service's clip library (registered before the file).
 template <>
 struct FieldCodec<AudioClip*> {
+    static nlohmann::json Schema() { return {{"type", nlohmann::json::array({"string", "null"})}}; }
     static bool Decode(const nlohmann::json& v, AudioClip*& out, FieldReader& r, const std::string& path);
 };
 
 // Animator controllers by name, from the animation service's library.
 template <>
 struct FieldCodec<std::shared_ptr<const AnimatorController>> {
+    static nlohmann::json Schema() { return {{"type", nlohmann::json::array({"string", "null"})}}; }
     static bool Decode(const nlohmann::json& v, std::shared_ptr<const AnimatorController>& out,
                        FieldReader& r, const std::string& path);
 };
 
 template <class V>
 struct FieldCodec<std::vector<V>> {
+    static nlohmann::json Schema() { return {{"type", "array"}, {"items", FieldCodec<V>::Schema()}}; }
     static bool Decode(const nlohmann::json& v, std::vector<V>& out, FieldReader& r,
                        const std::string& path) {
         if (!v.is_array()) {
@@ -231,6 +258,9 @@ struct FieldCodec<std::vector<V>> {
 
 template <class V, std::size_t N>
 struct FieldCodec<std::array<V, N>> {
+    static nlohmann::json Schema() {
+        return {{"type", "array"}, {"items", FieldCodec<V>::Schema()}, {"minItems", N}, {"maxItems", N}};
+    }
     static bool Decode(const nlohmann::json& v, std::array<V, N>& out, FieldReader& r,
                        const std::string& path) {
         if (!v.is_array() || v.size() != N) {
@@ -248,17 +278,20 @@ struct FieldCodec<std::array<V, N>> {
 // ("." for the root itself), {"id": ...} or {"path": ...}; null for none.
 template <>
 struct FieldCodec<GameObject*> {
+    static nlohmann::json Schema() { return detail::ReferenceSchema(); }
     static bool Decode(const nlohmann::json& v, GameObject*& out, FieldReader& r, const std::string& path);
 };
 
 template <>
 struct FieldCodec<Transform*> {
+    static nlohmann::json Schema() { return detail::ReferenceSchema(); }
     static bool Decode(const nlohmann::json& v, Transform*& out, FieldReader& r, const std::string& path);
 };
 
 // A component of the referenced object: the first one of type T (or derived from it).
 template <class T>
 struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static nlohmann::json Schema() { return detail::ReferenceSchema(); }
     static bool Decode(const nlohmann::json& v, T*& out, FieldReader& r, const std::string& path) {
         out = nullptr;
         if (v.is_null()) return true;
@@ -278,6 +311,7 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 
 template <class T>
 struct FieldCodec<Ref<T>> {
+    static nlohmann::json Schema() { return detail::ReferenceSchema(); }
     static bool Decode(const nlohmann::json& v, Ref<T>& out, FieldReader& r, const std::string& path) {
         T* raw = nullptr;
         if (!FieldCodec<T*>::Decode(v, raw, r, path)) return false;
@@ -308,6 +342,14 @@ V FieldReader::Get(std::string_view key, V fallback) {
 template <class E>
 void FieldReader::ReadEnum(std::string_view key, E& out,
                            std::initializer_list<std::pair<std::string_view, E>> names) {
+    std::vector<std::pair<std::string, E>> list;
+    for (const auto& [name, value] : names) list.emplace_back(std::string(name), value);
+    ReadEnumOf(key, out, list);
+}
+
+template <class E>
+void FieldReader::ReadEnumOf(std::string_view key, E& out,
+                             const std::vector<std::pair<std::string, E>>& names) {
     const Json* v = Raw(key);
     if (!v) return;
     if (v->is_string()) {
@@ -324,14 +366,13 @@ void FieldReader::ReadEnum(std::string_view key, E& out,
             }
     }
     std::string expected = "one of";
-    for (auto& [name, value] : names)
-        expected += std::string(expected == "one of" ? " " : ", ") + std::string(name);
+    for (auto& [name, value] : names) expected += std::string(expected == "one of" ? " " : ", ") + name;
     Fail(PathOf(key), expected);
 }
 
 template <class R>
-void FieldReader::ReadRecord(std::string_view key, R& out,
-                             const std::function<void(R&, FieldReader&)>& read) {
+void FieldReader::ReadRecord(std::string_view key, R& out, const std::function<void(R&, FieldReader&)>& read,
+                             const std::vector<std::string>& keys) {
     const Json* v = Raw(key);
     if (!v) return;
     if (!v->is_object()) {
@@ -340,12 +381,13 @@ void FieldReader::ReadRecord(std::string_view key, R& out,
     }
     FieldReader sub(session_, *v, PathOf(key), owner_);
     read(out, sub);
-    sub.CheckUnread();
+    sub.CheckUnread(keys);
 }
 
 template <class R>
 void FieldReader::ReadRecords(std::string_view key, std::vector<R>& out,
-                              const std::function<void(R&, FieldReader&)>& read) {
+                              const std::function<void(R&, FieldReader&)>& read,
+                              const std::vector<std::string>& keys) {
     const Json* v = Raw(key);
     if (!v) return;
     if (!v->is_array()) {
@@ -361,7 +403,7 @@ void FieldReader::ReadRecords(std::string_view key, std::vector<R>& out,
         else {
             FieldReader sub(session_, (*v)[i], itemPath, owner_);
             read(item, sub);
-            sub.CheckUnread();
+            sub.CheckUnread(keys);
         }
         out.push_back(std::move(item));
     }

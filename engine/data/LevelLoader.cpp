@@ -62,13 +62,14 @@ public:
             const std::string& key = it.key();
             const std::string path = "/" + detail::EscapeKey(key);
             if (key == "resource") continue;  // read by the loader
+            if (key == "$schema") continue;   // for editors: the file's JSON Schema
             if (key == "components")
                 ParseComponents(0, *it, path);
             else if (key == "objects")
                 ParseChildren(0, *it, path);
             else if (!ParseIdentity(0, key, *it, path))
                 Fail(path,
-                     "no such field (the top level has: resource, id, tag, layer, components, objects)");
+                     "no such field (the top level has: $schema, resource, id, tag, layer, components, objects)");
         }
     }
 
@@ -255,7 +256,7 @@ void ReadComponents(LevelSession& session, const LevelData& data,
             reader.Raw("type");
             reader.Raw("enabled");
             e.type->read(*components[n][i], reader);
-            if (checkUnread) reader.CheckUnread();
+            if (checkUnread) reader.CheckUnread(e.type->keys);
         }
     }
 }
@@ -372,6 +373,10 @@ LevelSession::LevelSession(Context& ctx, const ComponentRegistry& registry, cons
 
 void LevelSession::Fail(const std::string& path, std::string_view expected) {
     errors_.push_back(Message(data_.file, path, expected));
+}
+
+void LevelSession::Report(const std::string& path, std::string_view message) {
+    errors_.push_back(data_.file + ": " + (path.empty() ? "/" : path) + ": " + std::string(message));
 }
 
 bool LevelSession::HasPrefab(const std::string& name) const { return PrefabKnown(ctx_, batch_, name); }

@@ -60,6 +60,8 @@ public:
     const ComponentRegistry& Registry() const { return registry_; }
     bool Validating() const { return live_.empty(); }
     void Fail(const std::string& path, std::string_view expected);
+    void Report(const std::string& path, std::string_view message);
+    std::size_t Failures() const { return errors_.size(); }
     bool HasPrefab(const std::string& name) const;
 
     // Check pass: scratch components per node. Build pass: the live object per node.

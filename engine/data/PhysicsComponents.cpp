@@ -13,41 +13,39 @@ namespace engine {
 
 namespace {
 
-void ReadMaterial(PhysicMaterial& m, FieldReader& r) {
+FieldTable<PhysicMaterial> MaterialFields() {
+    using Self = PhysicMaterial;
     const std::initializer_list<std::pair<std::string_view, PhysicMaterialCombine>> combine = {
         {"Average", PhysicMaterialCombine::Average},
         {"Minimum", PhysicMaterialCombine::Minimum},
         {"Multiply", PhysicMaterialCombine::Multiply},
         {"Maximum", PhysicMaterialCombine::Maximum}};
-    r.Read("name", m.name);
-    r.Read("dynamicFriction", m.dynamicFriction);
-    r.Read("staticFriction", m.staticFriction);
-    r.Read("bounciness", m.bounciness);
-    r.ReadEnum("frictionCombine", m.frictionCombine, combine);
-    r.ReadEnum("bounceCombine", m.bounceCombine, combine);
+    return FieldTable<Self>() CB_FIELDS(name, dynamicFriction, staticFriction, bounciness)
+        .Enum(CB_FIELD(frictionCombine), combine)
+        .Enum(CB_FIELD(bounceCombine), combine);
 }
 
-void ReadCollider(Collider& c, FieldReader& r) {
-    r.Read("isTrigger", c.isTrigger);
-    r.Read("center", c.center);
-    r.ReadRecord<PhysicMaterial>("material", c.material, ReadMaterial);
+template <class Self>
+FieldTable<Self> ColliderFields() {
+    return FieldTable<Self>() CB_FIELDS(isTrigger, center).Record(CB_FIELD(material), MaterialFields());
 }
+
+constexpr std::pair<std::string_view, RigidbodyConstraints> kConstraintFlags[] = {
+    {"None", RigidbodyConstraints::None},
+    {"FreezePositionX", RigidbodyConstraints::FreezePositionX},
+    {"FreezePositionY", RigidbodyConstraints::FreezePositionY},
+    {"FreezePositionZ", RigidbodyConstraints::FreezePositionZ},
+    {"FreezeRotationX", RigidbodyConstraints::FreezeRotationX},
+    {"FreezeRotationY", RigidbodyConstraints::FreezeRotationY},
+    {"FreezeRotationZ", RigidbodyConstraints::FreezeRotationZ},
+    {"FreezePosition", RigidbodyConstraints::FreezePosition},
+    {"FreezeRotation", RigidbodyConstraints::FreezeRotation},
+    {"FreezeAll", RigidbodyConstraints::FreezeAll}};
 
 // Constraints as a list of flag names, e.g. ["FreezeRotation", "FreezePositionY"].
 void ReadConstraints(Rigidbody& b, FieldReader& r) {
     const FieldReader::Json* v = r.Raw("constraints");
     if (!v) return;
-    static constexpr std::pair<std::string_view, RigidbodyConstraints> kFlags[] = {
-        {"None", RigidbodyConstraints::None},
-        {"FreezePositionX", RigidbodyConstraints::FreezePositionX},
-        {"FreezePositionY", RigidbodyConstraints::FreezePositionY},
-        {"FreezePositionZ", RigidbodyConstraints::FreezePositionZ},
-        {"FreezeRotationX", RigidbodyConstraints::FreezeRotationX},
-        {"FreezeRotationY", RigidbodyConstraints::FreezeRotationY},
-        {"FreezeRotationZ", RigidbodyConstraints::FreezeRotationZ},
-        {"FreezePosition", RigidbodyConstraints::FreezePosition},
-        {"FreezeRotation", RigidbodyConstraints::FreezeRotation},
-        {"FreezeAll", RigidbodyConstraints::FreezeAll}};
     const std::string path = r.PathOf("constraints");
     if (!v->is_array()) {
         r.Fail(path, "a list of constraint names (FreezePositionX ... FreezeAll)");
@@ -58,7 +56,7 @@ void ReadConstraints(Rigidbody& b, FieldReader& r) {
         const auto& item = (*v)[i];
         bool found = false;
         if (item.is_string())
-            for (const auto& [name, flag] : kFlags)
+            for (const auto& [name, flag] : kConstraintFlags)
                 if (item.get<std::string>() == name) {
                     set = set | flag;
                     found = true;
@@ -74,33 +72,35 @@ void ReadConstraints(Rigidbody& b, FieldReader& r) {
     b.constraints = set;
 }
 
+nlohmann::json ConstraintsSchema() {
+    nlohmann::json names = nlohmann::json::array();
+    for (const auto& [name, flag] : kConstraintFlags) names.push_back(name);
+    return {{"type", "array"}, {"items", {{"enum", names}}}};
+}
+
 }  // namespace
 
 void RegisterPhysicsComponents(ComponentRegistry& reg) {
-    reg.Register<BoxCollider>("BoxCollider", [](BoxCollider& c, FieldReader& r) {
-        ReadCollider(c, r);
-        r.Read("size", c.size);
-    });
-    reg.Register<SphereCollider>("SphereCollider", [](SphereCollider& c, FieldReader& r) {
-        ReadCollider(c, r);
-        r.Read("radius", c.radius);
-    });
-    reg.Register<CapsuleCollider>("CapsuleCollider", [](CapsuleCollider& c, FieldReader& r) {
-        ReadCollider(c, r);
-        r.Read("radius", c.radius);
-        r.Read("height", c.height);
-        r.Read("direction", c.direction);
-        if (c.direction < 0 || c.direction > 2)
-            r.Fail(r.PathOf("direction"), "an axis: 0 (X), 1 (Y) or 2 (Z)");
-    });
-    reg.Register<Rigidbody>("Rigidbody", [](Rigidbody& b, FieldReader& r) {
-        r.Read("mass", b.mass);
-        r.Read("drag", b.drag);
-        r.Read("angularDrag", b.angularDrag);
-        r.Read("useGravity", b.useGravity);
-        r.Read("isKinematic", b.isKinematic);
-        ReadConstraints(b, r);
-    });
+    {
+        using Self = BoxCollider;
+        reg.Register<Self>("BoxCollider", ColliderFields<Self>() CB_FIELDS(size));
+    }
+    {
+        using Self = SphereCollider;
+        reg.Register<Self>("SphereCollider", ColliderFields<Self>() CB_FIELDS(radius));
+    }
+    {
+        using Self = CapsuleCollider;
+        reg.Register<Self>("CapsuleCollider", ColliderFields<Self>() CB_FIELDS(radius, height)
+                                                  .Field(CB_FIELD(direction),
+                                                         FieldRange{0, 2, "an axis: 0 (X), 1 (Y) or 2 (Z)"}));
+    }
+    {
+        using Self = Rigidbody;
+        reg.Register<Self>("Rigidbody",
+                           FieldTable<Self>() CB_FIELDS(mass, drag, angularDrag, useGravity, isKinematic)
+                               .Custom("constraints", &ReadConstraints, ConstraintsSchema()));
+    }
     // A marker without fields: its colliders block paths and are never walked on.
     reg.Register<NavMeshObstacle>("NavMeshObstacle");
 }

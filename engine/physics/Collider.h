@@ -6,6 +6,10 @@
 //
 // Triggers detect overlaps and never push. Trigger and collision callbacks need a Rigidbody
 // (dynamic or kinematic) on at least one side; collisions need a dynamic body on one side.
+// A trigger pairs only with the solid colliders of bodies: never with another trigger or with
+// static geometry, unless one side of the pair opts in (`pairWithTriggers`, `pairWithStatic`).
+// Its overlap is a yes/no test of the two shapes, without contact points, so perception
+// volumes cost little however many a level holds.
 // Colliders of one body never touch each other. Which body a collider belongs to is settled
 // when it or the body enters the world (reparenting does not move it to another body), and
 // which pairs may touch when they first meet (a layer changed later keeps its old pairs).
@@ -55,6 +59,10 @@ public:
     bool isTrigger = false;
     PhysicMaterial material;
     Vec3 center{0, 0, 0};  // in the object's local space
+    // Opt-ins of a trigger pair that the engine otherwise never forms: with another trigger, or
+    // with a static collider (either side's flag is enough; read when the two first meet).
+    bool pairWithTriggers = false;
+    bool pairWithStatic = false;
 
     // Shape.
     virtual WorldShape GetWorldShape() const = 0;

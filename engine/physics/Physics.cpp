@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsImpl.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace engine {
@@ -530,8 +531,16 @@ void Physics::Step(float dt) {
     PhysicsImpl& p = *impl_;
     p.SyncIn();
     p.ApplyForces(dt);
+    p.triggerHits.clear();
     // Exactly one internal step of dt: no substeps, no interpolation.
-    p.world.stepSimulation(dt, 0, dt);
+    if (p.stepTiming) {
+        const auto start = std::chrono::steady_clock::now();
+        p.world.stepSimulation(dt, 0, dt);
+        p.simulationSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    } else {
+        p.world.stepSimulation(dt, 0, dt);
+    }
     p.SyncOut();
     p.CollectContacts();
 }
@@ -543,6 +552,14 @@ void Physics::SyncTransforms() { impl_->SyncIn(); }
 int Physics::ColliderCount() const { return static_cast<int>(impl_->colliders.size()); }
 int Physics::BodyCount() const { return static_cast<int>(impl_->bodies.size()); }
 int Physics::TouchingPairCount() const { return static_cast<int>(impl_->touching.size()); }
+void Physics::SetStepTiming(bool on) {
+    impl_->stepTiming = on;
+    impl_->simulationSeconds = 0;
+}
+double Physics::SimulationSeconds() const { return impl_->simulationSeconds; }
+int Physics::BroadphasePairCount() const {
+    return impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
+}
 unsigned Physics::StaticGeometryVersion() const {
     impl_->FlushPending();  // colliders enabled since the last step count already
     return impl_->staticVersion;

@@ -81,6 +81,12 @@ public:
     int BodyCount() const;
     // Pairs touching after the last dispatch (triggers and collisions).
     int TouchingPairCount() const;
+    // Wall time spent in the simulation step proper (the solver and contact generation), summed
+    // over the steps since timing was switched on; off by default.
+    void SetStepTiming(bool on);
+    double SimulationSeconds() const;
+    // Candidate pairs the broadphase keeps (bounds overlapping, allowed to touch).
+    int BroadphasePairCount() const;
     // Bumped whenever a static, non-trigger collider enters or leaves the world, so derived
     // data (the navigation mesh) knows the level geometry changed.
     unsigned StaticGeometryVersion() const;

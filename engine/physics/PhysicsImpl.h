@@ -130,6 +130,18 @@ private:
     struct PhysicsImpl& impl;
 };
 
+// Runs Bullet's contact generation for solid pairs only: a pair with a trigger gets the yes/no
+// overlap test of PhysicsImpl::TestTriggerPair instead of a contact manifold.
+class EngineDispatcher : public btCollisionDispatcher {
+public:
+    EngineDispatcher(struct PhysicsImpl& owner, btCollisionConfiguration* configuration);
+    struct PhysicsImpl& impl;
+
+private:
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+};
+
 // Which pairs the broadphase keeps (the rules in Collider.h, and the layer matrix).
 struct PairFilter : btOverlapFilterCallback {
     const struct PhysicsImpl* impl = nullptr;
@@ -142,7 +154,7 @@ struct PhysicsImpl {
 
     Context& ctx;
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    EngineDispatcher dispatcher{*this, &configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     EngineDynamicsWorld world{*this, &dispatcher, &broadphase, &solver, &configuration};
@@ -153,6 +165,8 @@ struct PhysicsImpl {
     std::uint32_t nextId = 1;
     unsigned staticVersion = 0;
     bool staticSettling = false;  // a static collider moved in the last sync
+    bool stepTiming = false;
+    double simulationSeconds = 0;
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
@@ -172,6 +186,12 @@ struct PhysicsImpl {
         Vec3 velocityA, velocityB;
     };
     std::vector<PointEntry> points;  // scratch of CollectContacts
+    // Trigger pairs found overlapping by the last step's collision detection, in pair order.
+    struct TriggerHit {
+        Collider* a;
+        Collider* b;
+    };
+    std::vector<TriggerHit> triggerHits;
     std::vector<ContactEvent> events;
     std::size_t eventCursor = 0;
     bool dispatching = false;
@@ -204,6 +224,9 @@ struct PhysicsImpl {
     void Notify(ContactEvent::Type type, Collider& self, Collider& other, const ContactPair* pair, bool sideA,
                 const Life& selfLife, const Life& otherLife);
     void PurgeDeparted(Collider& c, bool destroying);
+
+    // Triggers: the overlap test of a broadphase pair with a trigger on either side.
+    void TestTriggerPair(const btCollisionObject& o0, const btCollisionObject& o1);
 
     // Rules.
     bool ShouldPair(const ObjectRecord& a, const ObjectRecord& b) const;

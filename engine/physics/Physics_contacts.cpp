@@ -4,7 +4,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsImpl.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -18,7 +21,10 @@ struct PairSide {
     const BodyRecord* body = nullptr;
     bool trigger = false;
     bool dynamic = false;
-    bool solid = true;  // has a shape that can touch
+    bool solid = true;    // has a shape that can touch
+    bool isBody = false;  // the solid colliders of a body (its compound)
+    bool pairWithTriggers = false;
+    bool pairWithStatic = false;
     int layer = 0;
 };
 
@@ -30,12 +36,15 @@ PairSide SideOf(const ObjectRecord& r) {
         s.body = c.body;
         s.trigger = c.trigger;
         s.dynamic = c.body && !c.body->kinematic;
+        s.pairWithTriggers = c.collider->pairWithTriggers;
+        s.pairWithStatic = c.collider->pairWithStatic;
     } else {
         const auto& b = static_cast<const BodyRecord&>(r);
         s.object = &b.rigidbody->GetGameObject();
         s.body = &b;
         s.dynamic = !b.kinematic;
         s.solid = !b.children.empty();
+        s.isBody = true;
     }
     s.layer = s.object->Layer();
     return s;
@@ -89,8 +98,220 @@ bool PhysicsImpl::ShouldPair(const ObjectRecord& ra, const ObjectRecord& rb) con
     if (a.body && a.body == b.body) return false;  // one body never touches itself
     if (a.object == b.object) return false;
     if (!LayersTouch(a.layer, b.layer)) return false;
-    if (a.trigger || b.trigger) return a.body || b.body;
+    if (a.trigger || b.trigger) {
+        if (!a.body && !b.body) return false;
+        if (a.trigger && b.trigger) return a.pairWithTriggers || b.pairWithTriggers;
+        // A trigger and a solid collider: the solid colliders of a body, or static geometry
+        // only where one side asked for it.
+        const PairSide& solid = a.trigger ? b : a;
+        return solid.isBody || a.pairWithStatic || b.pairWithStatic;
+    }
     return a.dynamic || b.dynamic;
+}
+
+namespace {
+
+// Two oriented boxes by their separating axes; touching counts as overlapping. The boxes are
+// sharp, as Bullet's own box-box contacts treat them.
+bool BoxesOverlap(const btBoxShape& box0, const btTransform& t0, const btBoxShape& box1,
+                  const btTransform& t1) {
+    const btVector3 a = box0.getHalfExtentsWithMargin();
+    const btVector3 b = box1.getHalfExtentsWithMargin();
+    const btMatrix3x3& basisA = t0.getBasis();
+    // Box 1 in box 0's frame: R[i][j] = axis i of A . axis j of B.
+    const btMatrix3x3 R = basisA.transposeTimes(t1.getBasis());
+    const btVector3 d = t1.getOrigin() - t0.getOrigin();
+    const btScalar t[3] = {d.dot(basisA.getColumn(0)), d.dot(basisA.getColumn(1)),
+                           d.dot(basisA.getColumn(2))};
+    // Parallel edges make the cross axes degenerate; the epsilon keeps them from separating.
+    constexpr btScalar kEps = 1e-6f;
+    btScalar absR[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) absR[i][j] = std::abs(R[i][j]) + kEps;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar rb = b[0] * absR[i][0] + b[1] * absR[i][1] + b[2] * absR[i][2];
+        if (std::abs(t[i]) > a[i] + rb) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const btScalar ra = a[0] * absR[0][j] + a[1] * absR[1][j] + a[2] * absR[2][j];
+        if (std::abs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) > ra + b[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const btScalar ra = a[i1] * absR[i2][j] + a[i2] * absR[i1][j];
+            const btScalar rb = b[j1] * absR[i][j2] + b[j2] * absR[i][j1];
+            if (std::abs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb) return false;
+        }
+    }
+    return true;
+}
+
+// A sphere or capsule as its core segment (a sphere's is a point) and its radius.
+struct RoundShape {
+    btVector3 p, q;
+    btScalar radius;
+};
+
+bool AsRound(const btCollisionShape& shape, const btTransform& t, RoundShape& out) {
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        out = {t.getOrigin(), t.getOrigin(), static_cast<const btSphereShape&>(shape).getRadius()};
+        return true;
+    }
+    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        const btVector3 half = t.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+        out = {t.getOrigin() - half, t.getOrigin() + half, capsule.getRadius()};
+        return true;
+    }
+    return false;
+}
+
+// Squared distance between the segments p1-q1 and p2-q2 (either may be a point).
+btScalar SegmentDistance2(const btVector3& p1, const btVector3& q1, const btVector3& p2,
+                          const btVector3& q2) {
+    const btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const btScalar a = d1.dot(d1), e = d2.dot(d2), f = d2.dot(r);
+    constexpr btScalar kTiny = 1e-12f;
+    btScalar s = 0, t = 0;
+    if (a <= kTiny && e <= kTiny) return r.length2();
+    if (a <= kTiny) {
+        t = btClamped(f / e, btScalar(0), btScalar(1));
+    } else {
+        const btScalar c = d1.dot(r);
+        if (e <= kTiny) {
+            s = btClamped(-c / a, btScalar(0), btScalar(1));
+        } else {
+            const btScalar b = d1.dot(d2), denom = a * e - b * b;
+            s = denom > kTiny ? btClamped((b * f - c * e) / denom, btScalar(0), btScalar(1)) : 0;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = btClamped(-c / a, btScalar(0), btScalar(1));
+            } else if (t > 1) {
+                t = 1;
+                s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+            }
+        }
+    }
+    return ((p1 + d1 * s) - (p2 + d2 * t)).length2();
+}
+
+// Squared distance from a point (in the box's frame) to a box of half extents h.
+btScalar BoxPointDistance2(const btVector3& h, const btVector3& local) {
+    btScalar d2 = 0;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar over = std::abs(local[i]) - h[i];
+        if (over > 0) d2 += over * over;
+    }
+    return d2;
+}
+
+// Whether a sphere or capsule comes within its radius of a box rounded by the box's margin, as
+// Bullet's box shape is. The distance from the segment to the box's core is convex along the
+// segment, so a golden-section search finds its least value.
+bool RoundOverlapsBox(const RoundShape& round, const btBoxShape& box, const btTransform& t) {
+    const btVector3 h = box.getHalfExtentsWithoutMargin();
+    const btScalar reach = round.radius + box.getMargin();
+    const btScalar reach2 = reach * reach;
+    const btVector3 p = t.invXform(round.p), q = t.invXform(round.q);
+    const btVector3 d = q - p;
+    auto at = [&](btScalar u) { return BoxPointDistance2(h, p + d * u); };
+    if (d.length2() < 1e-12f) return at(0) <= reach2;
+    constexpr btScalar kGolden = 0.618033988749895f;
+    btScalar lo = 0, hi = 1;
+    btScalar u1 = hi - kGolden * (hi - lo), u2 = lo + kGolden * (hi - lo);
+    btScalar f1 = at(u1), f2 = at(u2);
+    for (int i = 0; i < 28; ++i) {
+        if (f1 <= reach2 || f2 <= reach2) return true;
+        if (f1 < f2) {
+            hi = u2;
+            u2 = u1;
+            f2 = f1;
+            u1 = hi - kGolden * (hi - lo);
+            f1 = at(u1);
+        } else {
+            lo = u1;
+            u1 = u2;
+            f1 = f2;
+            u2 = lo + kGolden * (hi - lo);
+            f2 = at(u2);
+        }
+    }
+    return std::min(std::min(f1, f2), std::min(at(0), at(1))) <= reach2;
+}
+
+// Whether two convex shapes overlap (touching counts). Spheres and capsules are exact; boxes are
+// rounded by their small margin against spheres and capsules and sharp against each other, as
+// Bullet's own contacts treat them.
+bool ShapesOverlap(const btCollisionShape& s0, const btTransform& t0, const btCollisionShape& s1,
+                   const btTransform& t1) {
+    const bool box0 = s0.getShapeType() == BOX_SHAPE_PROXYTYPE;
+    const bool box1 = s1.getShapeType() == BOX_SHAPE_PROXYTYPE;
+    if (box0 && box1)
+        return BoxesOverlap(static_cast<const btBoxShape&>(s0), t0, static_cast<const btBoxShape&>(s1), t1);
+    RoundShape r0, r1;
+    const bool round0 = AsRound(s0, t0, r0), round1 = AsRound(s1, t1, r1);
+    if (round0 && round1) {
+        const btScalar reach = r0.radius + r1.radius;
+        return SegmentDistance2(r0.p, r0.q, r1.p, r1.q) <= reach * reach;
+    }
+    if (round0 && box1) return RoundOverlapsBox(r0, static_cast<const btBoxShape&>(s1), t1);
+    if (box0 && round1) return RoundOverlapsBox(r1, static_cast<const btBoxShape&>(s0), t0);
+    // Any other convex pair: GJK on the shapes' cores, which overlap when they come within the
+    // two margins.
+    btGjkEpaSolver2::sResults result;
+    const btVector3 guess = t1.getOrigin() - t0.getOrigin();
+    if (btGjkEpaSolver2::Distance(static_cast<const btConvexShape*>(&s0), t0,
+                                  static_cast<const btConvexShape*>(&s1), t1, guess, result))
+        return result.distance <= s0.getMargin() + s1.getMargin();
+    // The cores themselves intersect (or the test could not separate them).
+    return true;
+}
+
+}  // namespace
+
+EngineDispatcher::EngineDispatcher(PhysicsImpl& owner, btCollisionConfiguration* configuration)
+    : btCollisionDispatcher(configuration), impl(owner) {
+    setNearCallback(&EngineDispatcher::NearCallback);
+}
+
+void EngineDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                    const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    // Only triggers have no contact response.
+    if (o0->hasContactResponse() && o1->hasContactResponse()) {
+        defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    // Decided at the poses Bullet's contacts see: before this step moves the bodies.
+    if (dispatcher.needsCollision(o0, o1))
+        static_cast<EngineDispatcher&>(dispatcher).impl.TestTriggerPair(*o0, *o1);
+}
+
+void PhysicsImpl::TestTriggerPair(const btCollisionObject& o0, const btCollisionObject& o1) {
+    auto* r0 = static_cast<const ObjectRecord*>(o0.getUserPointer());
+    auto* r1 = static_cast<const ObjectRecord*>(o1.getUserPointer());
+    if (!r0 || !r1) return;
+    // Calls f(collider, shape, world transform) for each collider of one side: a standalone
+    // collider, or every child of a body's shape.
+    auto forEachPart = [](const btCollisionObject& o, const ObjectRecord& r, auto&& f) {
+        if (r.kind == ObjectRecord::Kind::Collider) {
+            f(static_cast<const ColliderRecord&>(r).collider, *o.getCollisionShape(), o.getWorldTransform());
+            return;
+        }
+        const auto& b = static_cast<const BodyRecord&>(r);
+        for (std::size_t i = 0; i < b.children.size() && i < b.childShapes.size(); ++i)
+            f(b.children[i]->collider, *b.childShapes[i],
+              o.getWorldTransform() * b.compound->getChildTransform(static_cast<int>(i)));
+    };
+    forEachPart(o0, *r0, [&](Collider* c0, const btCollisionShape& s0, const btTransform& t0) {
+        forEachPart(o1, *r1, [&](Collider* c1, const btCollisionShape& s1, const btTransform& t1) {
+            if (c0 != c1 && ShapesOverlap(s0, t0, s1, t1)) triggerHits.push_back({c0, c1});
+        });
+    });
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
@@ -186,6 +407,16 @@ void PhysicsImpl::CollectContacts() {
             points.push_back(e);
         }
     }
+    for (const TriggerHit& hit : triggerHits) {
+        PointEntry e{};
+        e.order = order++;
+        e.trigger = true;
+        e.a = hit.a->id_ < hit.b->id_ ? hit.a : hit.b;
+        e.b = hit.a->id_ < hit.b->id_ ? hit.b : hit.a;
+        e.key = (static_cast<std::uint64_t>(e.a->id_) << 32) | e.b->id_;
+        points.push_back(e);
+    }
+    triggerHits.clear();
     std::sort(points.begin(), points.end(), [](const PointEntry& x, const PointEntry& y) {
         return x.key != y.key ? x.key < y.key : x.order < y.order;
     });
@@ -203,7 +434,7 @@ void PhysicsImpl::CollectContacts() {
             p.velocityB = e.velocityB;
         }
         ContactPair& p = found.back();
-        if (p.contactCount < Collision::kMaxContacts)
+        if (!e.trigger && p.contactCount < Collision::kMaxContacts)
             p.contacts[static_cast<std::size_t>(p.contactCount++)] = e.point;
     }
 }

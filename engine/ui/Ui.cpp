@@ -147,6 +147,12 @@ bool HasControl(const GameObject& g) {
 
 }  // namespace
 
+GameObject* Ui::TopHitAt(const Canvas& canvas, const Vec2& canvasPoint) {
+    GameObject* top = nullptr;
+    FindTopHit(canvas.GetGameObject(), canvasPoint, {canvas.referenceWidth, canvas.referenceHeight}, top);
+    return top;
+}
+
 GameObject* Ui::ButtonAt(const Canvas& canvas, const Vec2& canvasPoint) {
     const Vec2 size{canvas.referenceWidth, canvas.referenceHeight};
     GameObject* top = nullptr;

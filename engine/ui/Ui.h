@@ -69,6 +69,9 @@ public:
     // raycastTarget, and controls) passes the press up to the nearest control of its own or
     // a parent's. nullptr when nothing clickable is hit, or a graphic above blocks it.
     static GameObject* ButtonAt(const Canvas& canvas, const Vec2& canvasPoint);
+    // The top-most raycast target under the point, control or not (a window's backing, a
+    // shade), or nullptr when the press meets nothing on this canvas.
+    static GameObject* TopHitAt(const Canvas& canvas, const Vec2& canvasPoint);
     // Clicks what ButtonAt finds; returns whether a control was pressed.
     static bool ClickAt(const Canvas& canvas, const Vec2& canvasPoint);
 

@@ -89,6 +89,8 @@ void DailyRewards::ClaimPrize() {
     Ctx().prefs->SetInt(Key("LastClaimDay"), Today());
     Ctx().prefs->SetInt(Key("LastClaimIndex"), day);
     onClaimPrize.Invoke(day);
+    // The claim (and whatever its handlers paid with it) is one durable change.
+    Ctx().prefs->Save();
     if (dailyRewardsInterface) SetVisible(dailyRewardsInterface->panelDoubleReward, true);
     Refresh();
 }

@@ -17,6 +17,7 @@ int FirstSession(const engine::Prefs& prefs) { return prefs.GetInt(kFirstSession
 float AdTimer(const engine::Prefs& prefs) { return prefs.GetFloat(kAdTimer, 0.0f); }
 int SoundStatus(const engine::Prefs& prefs) { return prefs.GetInt(kSoundStatus, 0); }
 int RewardDay(const engine::Prefs& prefs) { return prefs.GetInt(kRewardDay, 0); }
+bool IsNight(const engine::Prefs& prefs) { return prefs.GetInt(kDay, 0) == 1; }
 std::string CompletedLevels(const engine::Prefs& prefs) { return prefs.GetString(kCompletedLevels, ""); }
 
 int SaturatingAdd(int a, int b) {
@@ -31,12 +32,14 @@ void AddCoins(engine::Prefs& prefs, int amount) {
 void RaiseUnlockLevels(engine::Prefs& prefs) {
     const int unlocked = UnlockLevels(prefs);
     const int level = Level(prefs);
+    // A replayed level, below the highest reached, opens nothing new.
+    if (SelectedLevel(prefs) < level) return;
     prefs.SetInt(kUnlockLevels, unlocked <= SaturatingAdd(level, 1) ? SaturatingAdd(unlocked, 1) : unlocked);
 }
 
 void RaiseLevel(engine::Prefs& prefs) {
     const int level = Level(prefs);
-    if (SelectedLevel(prefs) <= level) prefs.SetInt(kLevel, SaturatingAdd(level, 1));
+    if (SelectedLevel(prefs) == level) prefs.SetInt(kLevel, SaturatingAdd(level, 1));
 }
 
 std::vector<int> ParseCompletedLevels(std::string_view text) {

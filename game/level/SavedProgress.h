@@ -13,14 +13,16 @@
 //   "justads"           int     (write only)  level manager (Next 1, Main menu 0)
 //   "AdTimer"           float   0             level manager, interstitial units (remote value)
 //   "soundstatus"       int     0             main menu sound buttons (0 on, 1 off)
-//   "weather", "day"    int     (write only)  loading screen setters
+//   "weather"           int     (write only)  loading screen setter
+//   "day"               int     0             time-of-day buttons (0 day, 1 night); the level's look
 //   "SPINREWARD"        int     (write only)  rewarded prize wheel
 //   "Reward Day"        int     0             daily rewards (0 to 6, cycling)
 //   "LastLogIn"         int     (write only)  daily rewards (minute of the hour)
 //
-// Keys are never deleted. The store is saved explicitly only after level selection writes,
-// when a daily prize is claimed and after the interstitial units rewrite "AdTimer"; every
-// other write relies on the store's own persistence.
+// Keys are never deleted. The store is saved explicitly after level selection writes, when a
+// daily prize is claimed (with its coins), after every reward-game pay-out, when the time of day
+// is chosen and after the interstitial units rewrite "AdTimer"; every other write relies on the
+// store's own persistence.
 
 #include <string>
 #include <string_view>
@@ -64,15 +66,18 @@ int FirstSession(const engine::Prefs& prefs);
 float AdTimer(const engine::Prefs& prefs);
 int SoundStatus(const engine::Prefs& prefs);
 int RewardDay(const engine::Prefs& prefs);
+// The time of day the player chose for the levels: "day" 1 is night, anything else day.
+bool IsNight(const engine::Prefs& prefs);
 std::string CompletedLevels(const engine::Prefs& prefs);
 
 // Adds `amount` to "PlayerCoins". The balance saturates at the int range instead of wrapping.
 void AddCoins(engine::Prefs& prefs, int amount);
 
-// The two progress rules of a won (or skipped) level, applied in this order:
+// The two progress rules of a won (or skipped) level, applied in this order. A replayed level
+// ("SelectedLevel" below "Level") changes neither key.
 // "Unlock Levels" is raised by one when it is at most "Level" + 1, else written back unchanged;
 void RaiseUnlockLevels(engine::Prefs& prefs);
-// "Level" is raised by one when "SelectedLevel" is at most "Level" (also on a replayed level).
+// "Level" is raised by one when "SelectedLevel" is "Level", the highest level reached.
 void RaiseLevel(engine::Prefs& prefs);
 
 // "CompletedLevels": the numbers of a comma-separated text, pieces that are not integers skipped.

@@ -59,7 +59,12 @@ void InputHandler::Update() {
 // The fixed-step pipeline
 
 void InputHandler::readInput() {
-    if (_currentInputMode == InputMode::Desktop) {
+    Gamemanager* manager = Gamemanager::_gameManagerInstance.Get();
+    if (manager && manager->_pickingLock) {
+        // Kneeling at a lock: its screen covers the level, so no input walks the player off.
+        _horizontal = 0;
+        _vertical = 0;
+    } else if (_currentInputMode == InputMode::Desktop) {
         _horizontal = Ctx().input->GetAxis("Horizontal");
         _vertical = Ctx().input->GetAxis("Vertical");
         if (Ctx().input->GetKeyDown(engine::KeyCode::C)) _states->_crouching = !_states->_crouching;
@@ -67,7 +72,7 @@ void InputHandler::readInput() {
         _horizontal = Joystick::_joyStickOutput.x;
         _vertical = Joystick::_joyStickOutput.y;
     }
-    if (Gamemanager* manager = Gamemanager::_gameManagerInstance.Get()) {
+    if (manager) {
         engine::GameObject* button = manager->_enemyTakeDownButton;
         if (button && button->ActiveSelf() != _states->_canTakeDown) button->SetActive(_states->_canTakeDown);
     }

@@ -38,182 +38,131 @@
 
 namespace {
 
-using engine::FieldReader;
+using engine::FieldTable;
 
-void ReadInputMode(FieldReader& r, std::string_view key, InputMode& out) {
-    r.ReadEnum<InputMode>(key, out, {{"Mobile", InputMode::Mobile}, {"Desktop", InputMode::Desktop}});
-}
+const std::initializer_list<std::pair<std::string_view, InputMode>> kInputModes = {
+    {"Mobile", InputMode::Mobile}, {"Desktop", InputMode::Desktop}};
 
-void ReadStateManager(StateManager& s, FieldReader& r) {
-    r.Read("_aiming", s._aiming);
-    r.Read("_crouching", s._crouching);
-    r.Read("_walk", s._walk);
-    r.Read("_shoot", s._shoot);
-    r.Read("_aimingWithGun", s._aimingWithGun);
-    r.Read("_lookPosition", s._lookPosition);
-    r.Read("_lookHitPosition", s._lookHitPosition);
-}
-
-void ReadCameraFOVHandler(CameraFOVHandler& h, FieldReader& r) {
-    r.Read("_yLimits", h._yLimits);
-    r.Read("_zlimits", h._zlimits);
-}
-
-void ReadInputHandler(InputHandler& c, FieldReader& r) {
-    ReadInputMode(r, "_currentInputMode", c._currentInputMode);
-    r.Read("_playerLineCastPoint", c._playerLineCastPoint);
-    r.Read("_footStepsHandling", c._footStepsHandling);
-    r.Read("_normalFOV", c._normalFOV);
-    r.Read("_cameraNormalZ", c._cameraNormalZ);
-    r.Read("_shakeRecoil", c._shakeRecoil);
-    r.Read("_shakeMovement", c._shakeMovement);
-    r.Read("_shakeMin", c._shakeMin);
-    r.ReadRecords<CameraFOVHandler>("_fovValuesHandler", c._fovValuesHandler, &ReadCameraFOVHandler);
-    r.Read("_cameraDetectionMask", c._cameraDetectionMask);
-    r.Read("_targetFOV", c._targetFOV);
-    r.Read("_currentFOV", c._currentFOV);
-    r.Read("_currentZ", c._currentZ);
-}
-
-void ReadPlayerMovement(PlayerMovement& m, FieldReader& r) {
-    r.Read("_runSpeed", m._runSpeed);
-    r.Read("_walkSpeed", m._walkSpeed);
-    r.Read("_crouchingSpeed", m._crouchingSpeed);
-    r.Read("_aimSpeed", m._aimSpeed);
-    r.Read("_speedMultiplier", m._speedMultiplier);
-    r.Read("_rotateSpeed", m._rotateSpeed);
-    r.Read("_turnSpeed", m._turnSpeed);
-}
-
-void ReadJoystick(Joystick& j, FieldReader& r) {
-    r.Read("_stickClampingPosition", j._stickClampingPosition);
-    r.Read("_senstivity", j._senstivity);
-}
-
-void ReadTouchField(TouchField& t, FieldReader& r) { r.Read("_touchSenstivity", t._touchSenstivity); }
-
-void ReadIkHandler(IkHandler& k, FieldReader& r) {
-    r.Read("_lookWeight", k._lookWeight);
-    r.Read("_bodyWeight", k._bodyWeight);
-    r.Read("_headWeight", k._headWeight);
-    r.Read("_clampWeight", k._clampWeight);
-    r.Read("_overrideLookTarget", k._overrideLookTarget);
-    r.Read("_rightHandIkTarget", k._rightHandIkTarget);
-    r.Read("_leftHandIkTarget", k._leftHandIkTarget);
-    r.Read("_rightHandIkWeight", k._rightHandIkWeight);
-    r.Read("_leftHandIkWeight", k._leftHandIkWeight);
-}
-
-void ReadDummyIKHandler(DummyIKHandler& d, FieldReader& r) {
-    r.Read("_leftHandIKTarget", d._leftHandIKTarget);
-    r.Read("_rightHandIKTarget", d._rightHandIKTarget);
-    r.Read("_leftHandIKWeight", d._leftHandIKWeight);
-    r.Read("_rightHandIKWeight", d._rightHandIKWeight);
-    r.Read("_neckBreakAudioClip", d._neckBreakAudioClip);
-}
-
-void ReadCharacterAudioManager(CharacterAudioManager& a, FieldReader& r) {
-    r.Read("_audioShots", a._audioShots);
-    r.Read("_playerFootStepClips", a._playerFootStepClips);
-    r.Read("_hitClips", a._hitClips);
-    r.Read("_punchSound", a._punchSound);
-    r.Read("_neckBreakAudioClip", a._neckBreakAudioClip);
-    r.Read("_crochingSoundThreshold", a._crochingSoundThreshold);
-    r.Read("_walkingSoundThreshold", a._walkingSoundThreshold);
-    r.Read("_runningThreshold", a._runningThreshold);
-    r.Read("_generalAudioSource", a._generalAudioSource);
-    r.Read("_shootingAudioSource", a._shootingAudioSource);
-    r.Read("_footStepsAudioSource", a._footStepsAudioSource);
-    r.Read("_animatorAudioSource", a._animatorAudioSource);
-}
-
-void ReadPlayerWeaponManager(PlayerWeaponManager& w, FieldReader& r) {
-    r.ReadEnum<WeaponType>("_playerWeaponType", w._playerWeaponType,
-                           {{"Bat", WeaponType::Bat}, {"Gun", WeaponType::Gun}, {"Fist", WeaponType::Fist}});
-    r.Read("_playerArsnel", w._playerArsnel);
-}
-
-void ReadHandleShooting(HandleShooting& s, FieldReader& r) {
-    r.Read("_pistolAnimator", s._pistolAnimator);
-    r.Read("_weaponAnimator", s._weaponAnimator);
-    r.Read("_fireRate", s._fireRate);
-    r.Read("_bulletSpawnPoint", s._bulletSpawnPoint);
-    r.Read("_muzzleParticle", s._muzzleParticle);
-    r.Read("_magzineSize", s._magzineSize);
-}
-
-void ReadPool(Pool& p, FieldReader& r) {
-    r.ReadPrefab("_poolObject", p._poolObject);
-    r.Read("_instancesToCreate", p._instancesToCreate);
-    r.Read("_reEnablingTime", p._reEnablingTime);
-}
-
-void ReadPoolInstanceManager(PoolInstanceManager& m, FieldReader& r) {
-    r.Read("_bulletsPool", m._bulletsPool);
-    r.Read("_metalImpactPool", m._metalImpactPool);
-    r.Read("_woodImpactPool", m._woodImpactPool);
-}
-
-void ReadPoolSoundManager(PoolSoundManager& s, FieldReader& r) {
-    r.Read("_localAudioClips", s._localAudioClips);
-    r.Read("_localAudioSource", s._localAudioSource);
-}
-
-void ReadBullet(Bullet& b, FieldReader& r) {
-    r.Read("_bulletSpeed", b._bulletSpeed);
-    r.Read("_hitMask", b._hitMask);
-    r.Read("_lineRenderer", b._lineRenderer);
-}
-
-void ReadSelfDestroy(SelfDestroy& s, FieldReader& r) { r.Read("m_time", s.m_time); }
-
-void ReadPlayerHealthManager(PlayerHealthManager& h, FieldReader& r) {
-    r.Read("_playerHealth", h._playerHealth);
-    r.Read("_playerMaxHealth", h._playerMaxHealth);
-    r.Read("_demageEffects", h._demageEffects);
-}
-
-void ReadCameraFollow(Camera_Follow& c, FieldReader& r) {
-    ReadInputMode(r, "_inputMode", c._inputMode);
-    r.Read("_inverted", c._inverted);
-    r.Read("_target", c._target);
-    r.Read("_moveSpeed", c._moveSpeed);
-    r.Read("_turnSpeed", c._turnSpeed);
-    r.Read("_turnSmoothing", c._turnSmoothing);
-    r.Read("_tiltMax", c._tiltMax);
-    r.Read("_tiltMin", c._tiltMin);
-}
-
-void ReadShakeCamera(ShakeCamera& s, FieldReader& r) {
-    r.Read("positionShakeSpeed", s.positionShakeSpeed);
-    r.Read("positionShakeRange", s.positionShakeRange);
+FieldTable<CameraFOVHandler> CameraFOVHandlerFields() {
+    using Self = CameraFOVHandler;
+    return FieldTable<Self>() CB_FIELDS(_yLimits, _zlimits);
 }
 
 }  // namespace
 
 void RegisterPlayerComponents(engine::ComponentRegistry& registry) {
-    registry.Register<StateManager>("StateManager", &ReadStateManager);
-    registry.Register<InputHandler>("InputHandler", &ReadInputHandler);
-    registry.Register<PlayerMovement>("PlayerMovement", &ReadPlayerMovement);
-    registry.Register<Joystick>("Joystick", &ReadJoystick);
-    registry.Register<TouchField>("TouchField", &ReadTouchField);
+    {
+        using Self = StateManager;
+        registry.Register<Self>(
+            "StateManager", FieldTable<Self>() CB_FIELDS(_aiming, _crouching, _walk, _shoot, _aimingWithGun,
+                                                         _lookPosition, _lookHitPosition));
+    }
+    {
+        using Self = InputHandler;
+        registry.Register<Self>("InputHandler",
+                                FieldTable<Self>()
+                                    .Enum(CB_FIELD(_currentInputMode), kInputModes)
+                                        CB_FIELDS(_playerLineCastPoint, _footStepsHandling, _normalFOV,
+                                                  _cameraNormalZ, _shakeRecoil, _shakeMovement, _shakeMin)
+                                    .Records(CB_FIELD(_fovValuesHandler), CameraFOVHandlerFields())
+                                        CB_FIELDS(_cameraDetectionMask, _targetFOV, _currentFOV, _currentZ));
+    }
+    {
+        using Self = PlayerMovement;
+        registry.Register<Self>(
+            "PlayerMovement", FieldTable<Self>() CB_FIELDS(_runSpeed, _walkSpeed, _crouchingSpeed, _aimSpeed,
+                                                           _speedMultiplier, _rotateSpeed, _turnSpeed));
+    }
+    {
+        using Self = Joystick;
+        registry.Register<Self>("Joystick",
+                                FieldTable<Self>() CB_FIELDS(_stickClampingPosition, _senstivity));
+    }
+    {
+        using Self = TouchField;
+        registry.Register<Self>("TouchField", FieldTable<Self>() CB_FIELDS(_touchSenstivity));
+    }
     registry.Register<MouseLock>("MouseLock");
     registry.Register<CursorLockHide>("CursorLockHide");
     registry.Register<AnimatorHashes>("AnimatorHashes");
     registry.Register<HandleAnimations>("HandleAnimations");
-    registry.Register<IkHandler>("IkHandler", &ReadIkHandler);
-    registry.Register<DummyIKHandler>("DummyIKHandler", &ReadDummyIKHandler);
-    registry.Register<CharacterAudioManager>("CharacterAudioManager", &ReadCharacterAudioManager);
-    registry.Register<PlayerWeaponManager>("PlayerWeaponManager", &ReadPlayerWeaponManager);
-    registry.Register<HandleShooting>("HandleShooting", &ReadHandleShooting);
-    registry.Register<Pool>("Pool", &ReadPool);
-    registry.Register<PoolInstanceManager>("PoolInstanceManager", &ReadPoolInstanceManager);
-    registry.Register<PoolSoundManager>("PoolSoundManager", &ReadPoolSoundManager);
-    registry.Register<Bullet>("Bullet", &ReadBullet);
-    registry.Register<SelfDestroy>("SelfDestroy", &ReadSelfDestroy);
-    registry.Register<PlayerHealthManager>("PlayerHealthManager", &ReadPlayerHealthManager);
-    registry.Register<Camera_Follow>("Camera_Follow", &ReadCameraFollow);
-    registry.Register<ShakeCamera>("ShakeCamera", &ReadShakeCamera);
+    {
+        using Self = IkHandler;
+        registry.Register<Self>(
+            "IkHandler", FieldTable<Self>() CB_FIELDS(
+                             _lookWeight, _bodyWeight, _headWeight, _clampWeight, _overrideLookTarget,
+                             _rightHandIkTarget, _leftHandIkTarget, _rightHandIkWeight, _leftHandIkWeight));
+    }
+    {
+        using Self = DummyIKHandler;
+        registry.Register<Self>("DummyIKHandler",
+                                FieldTable<Self>()
+                                    CB_FIELDS(_leftHandIKTarget, _rightHandIKTarget, _leftHandIKWeight,
+                                              _rightHandIKWeight, _neckBreakAudioClip));
+    }
+    {
+        using Self = CharacterAudioManager;
+        registry.Register<Self>(
+            "CharacterAudioManager",
+            FieldTable<Self>() CB_FIELDS(_audioShots, _playerFootStepClips, _hitClips, _punchSound,
+                                         _neckBreakAudioClip, _crochingSoundThreshold, _walkingSoundThreshold,
+                                         _runningThreshold, _generalAudioSource, _shootingAudioSource,
+                                         _footStepsAudioSource, _animatorAudioSource));
+    }
+    {
+        using Self = PlayerWeaponManager;
+        registry.Register<Self>("PlayerWeaponManager", FieldTable<Self>().Enum(CB_FIELD(_playerWeaponType),
+                                                                               {{"Bat", WeaponType::Bat},
+                                                                                {"Gun", WeaponType::Gun},
+                                                                                {"Fist", WeaponType::Fist}})
+                                                           CB_FIELDS(_playerArsnel));
+    }
+    {
+        using Self = HandleShooting;
+        registry.Register<Self>(
+            "HandleShooting", FieldTable<Self>() CB_FIELDS(_pistolAnimator, _weaponAnimator, _fireRate,
+                                                           _bulletSpawnPoint, _muzzleParticle, _magzineSize));
+    }
+    {
+        using Self = Pool;
+        registry.Register<Self>("Pool", FieldTable<Self>().Name(CB_FIELD(_poolObject), "prefab")
+                                            CB_FIELDS(_instancesToCreate, _reEnablingTime));
+    }
+    {
+        using Self = PoolInstanceManager;
+        registry.Register<Self>("PoolInstanceManager", FieldTable<Self>() CB_FIELDS(
+                                                           _bulletsPool, _metalImpactPool, _woodImpactPool));
+    }
+    {
+        using Self = PoolSoundManager;
+        registry.Register<Self>("PoolSoundManager",
+                                FieldTable<Self>() CB_FIELDS(_localAudioClips, _localAudioSource));
+    }
+    {
+        using Self = Bullet;
+        registry.Register<Self>("Bullet",
+                                FieldTable<Self>() CB_FIELDS(_bulletSpeed, _hitMask, _lineRenderer));
+    }
+    {
+        using Self = SelfDestroy;
+        registry.Register<Self>("SelfDestroy", FieldTable<Self>() CB_FIELDS(m_time));
+    }
+    {
+        using Self = PlayerHealthManager;
+        registry.Register<Self>("PlayerHealthManager", FieldTable<Self>() CB_FIELDS(
+                                                           _playerHealth, _playerMaxHealth, _demageEffects));
+    }
+    {
+        using Self = Camera_Follow;
+        registry.Register<Self>("Camera_Follow", FieldTable<Self>().Enum(CB_FIELD(_inputMode), kInputModes)
+                                                     CB_FIELDS(_inverted, _target, _moveSpeed, _turnSpeed,
+                                                               _turnSmoothing, _tiltMax, _tiltMin));
+    }
+    {
+        using Self = ShakeCamera;
+        registry.Register<Self>("ShakeCamera",
+                                FieldTable<Self>() CB_FIELDS(positionShakeSpeed, positionShakeRange));
+    }
 
     registry.RegisterAction<InputHandler>("takeingDownEnemy", [](InputHandler& c) { c.takeingDownEnemy(); });
     registry.RegisterAction<Joystick>("stickPressed", [](Joystick& j) { j.stickPressed(); });

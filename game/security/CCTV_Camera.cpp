@@ -1,11 +1,13 @@
 #include "game/security/CCTV_Camera.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/TweenRotation.h"
 #include "game/level/Gamemanager.h"
 #include "game/security/Enemy.h"
+#include "game/security/PlayerLink.h"
 
 namespace {
 constexpr float kCalmDelay = 5;
@@ -18,12 +20,20 @@ void CCTV_Camera::cameraSetup() {
 }
 
 void CCTV_Camera::OnTriggerEnter(engine::Collider& other) {
-    if (other.GetGameObject().CompareTag("Player") && !_playerSighted) setPlayerSighted();
+    if (!_playerSighted && playerlink::IsPlayerBody(other) && seesPlayer()) setPlayerSighted();
+}
+
+void CCTV_Camera::OnTriggerStay(engine::Collider& other) { OnTriggerEnter(other); }
+
+bool CCTV_Camera::seesPlayer() {
+    const engine::Transform* lens = _sightOrigin ? _sightOrigin : GetTransform().Parent();
+    if (!lens) lens = &GetTransform();
+    return playerlink::PlayerVisibleFrom(Ctx(), lens->Position(), _sightMask);
 }
 
 void CCTV_Camera::OnTriggerExit(engine::Collider& other) {
     // Every exit schedules its own calm-down; a re-entry in between does not cancel it.
-    if (other.GetGameObject().CompareTag("Player") && _playerSighted)
+    if (playerlink::IsPlayerBody(other) && _playerSighted)
         Invoke("setCameraBacktoNormal", kCalmDelay, [this] { setCameraBacktoNormal(); });
 }
 

@@ -8,6 +8,7 @@
 #include "game/level/Gamemanager.h"
 #include "game/security/ClassLockPicking.h"
 #include "game/security/DigitalLock.h"
+#include "game/security/PlayerLink.h"
 
 void DoorManager::Start() { fetchLocks(); }
 
@@ -19,12 +20,14 @@ void DoorManager::fetchLocks() {
 }
 
 void DoorManager::OnTriggerEnter(engine::Collider& other) {
-    if (other.GetGameObject().CompareTag("Player")) openLockScreen();
+    if (playerlink::IsPlayerBody(other)) openLockScreen();
 }
 
 void DoorManager::openLockScreen() {
     // Play goes on behind the end-of-level dialogs; a door reached then opens nothing.
-    if (Gamemanager* manager = Gamemanager::_gameManagerInstance.Get(); manager && manager->_gameDecision)
+    // A lock screen already open (this door's, entered again) keeps its own time.
+    if (Gamemanager* manager = Gamemanager::_gameManagerInstance.Get();
+        manager && (manager->_gameDecision || manager->_pickingLock))
         return;
     if (!_classicLock && !_digitalLocks) fetchLocks();
     if (_lockType == LockType::Digital) {

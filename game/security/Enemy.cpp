@@ -21,6 +21,7 @@
 #include "game/level/Gamemanager.h"
 #include "game/security/PlayerLink.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -67,6 +68,7 @@ void Enemy::Init() {
     if (_danda) _danda->SetActive(_enemyAttackType == EnemyAttackType::Danda);
     _localAnimator = GetComponent<engine::Animator>();
     _localNavMeshPath.ClearCorners();
+    patrolQuery_.held = false;
     _localRigidbody = GetComponent<engine::Rigidbody>();
     _localCapsuleCollider = GetComponent<engine::CapsuleCollider>();
     _localSphereCollider = GetComponent<engine::SphereCollider>();
@@ -179,6 +181,11 @@ void Enemy::alertFellows() {
 // Chasing and attacking
 
 void Enemy::PathtoPlayer() {
+    // Corners already reached are passed, as on a patrol: the navigation query often puts the
+    // first one a few centimetres from the guard, and turning on it would hold the guard there.
+    while (_currentDestinationPathIndex + 1 < static_cast<int>(_waypointsPositions.size()) &&
+           Flat(GetTransform().Position(), currentCorner()) <= _enemyDestinationStopDistance)
+        ++_currentDestinationPathIndex;
     if (!hasCorner()) return;
     const float dt = stepTime();
     smoothLookAt(_enemyInSightRotationSpeed);
@@ -208,7 +215,7 @@ bool Enemy::attackIdle() const {
 void Enemy::getPatrolPath() {
     const std::size_t index = static_cast<std::size_t>(_currentPatrolPointIndex);
     engine::Transform* point = index < _patrollingPoints.size() ? _patrollingPoints[index] : nullptr;
-    if (!_genratePathStatus && point && calculatePath(point->Position())) {
+    if (!_genratePathStatus && point && patrolPathTo(point->Position())) {
         if (_currentPatrollingPointWaitOffset < _enemyPatrollingPointWait) {
             setSpeed(0);
             _currentPatrollingPointWaitOffset += stepTime();
@@ -289,12 +296,26 @@ void Enemy::movePlayer(float speed, float animSpeed) {
     const engine::Vec3 forward = t.Forward();
     if (glm::dot(forward, dir) < _minfaceValueforMovement) return;
     setSpeed(animSpeed);
-    t.SetPosition(t.Position() + forward * (stepTime() * speed));
+    // Never past the corner: an overshoot leaves the corner behind the guard, which must turn
+    // round to it again.
+    const float step = std::min(stepTime() * speed, length);
+    t.SetPosition(t.Position() + forward * step);
 }
 
 bool Enemy::calculatePath(const engine::Vec3& destination) {
+    patrolQuery_.held = false;  // _localNavMeshPath now answers this query
     if (!Ctx().navigation) return false;
     return Ctx().navigation->CalculatePath(GetTransform().Position(), destination, _localNavMeshPath);
+}
+
+bool Enemy::patrolPathTo(const engine::Vec3& destination) {
+    const engine::Vec3 from = GetTransform().Position();
+    const unsigned geometry = Ctx().physics ? Ctx().physics->StaticGeometryVersion() : 0;
+    PatrolQuery& q = patrolQuery_;
+    if (q.held && q.from == from && q.to == destination && q.geometry == geometry) return q.found;
+    const bool found = calculatePath(destination);
+    q = {true, from, destination, geometry, found};
+    return found;
 }
 
 void Enemy::takePath() {
@@ -414,8 +435,27 @@ void Enemy::PlaySound(int) {
             _generalEnemyAudioSource->PlayOneShot(clip);
     }
     if (_playerTransform &&
-        engine::Distance(GetTransform().Position(), _playerTransform->Position()) < _fightingDistance)
+        engine::Distance(GetTransform().Position(), _playerTransform->Position()) < _fightingDistance &&
+        clearStrikeLine())
         playerlink::DamagePlayer(_enemyPunchDemage);
+}
+
+bool Enemy::clearStrikeLine() const {
+    // Chest to chest; a wall or a closed door (static colliders) in between takes the blow, a
+    // fellow guard's body does not. Each body passed starts the next test just beyond it.
+    constexpr int kMostBodies = 4;
+    constexpr float kPastBody = 0.01f;
+    const engine::Vec3 target = _playerTransform->Position() + engine::Vec3{0, kEyeHeight, 0};
+    engine::Vec3 from = GetTransform().Position() + engine::Vec3{0, kEyeHeight, 0};
+    for (int i = 0; i < kMostBodies; ++i) {
+        engine::RaycastHit hit;
+        if (!Ctx().physics->Linecast(from, target, _enemySightMask, hit, engine::QueryTriggers::Ignore))
+            return true;
+        if (hit.gameObject && hit.gameObject->CompareTag("Player")) return true;
+        if (!hit.rigidbody) return false;
+        from = hit.point + engine::Normalized(target - from) * kPastBody;
+    }
+    return false;
 }
 
 void Enemy::PunchDemage() {

@@ -159,8 +159,13 @@ private:
     void smoothLookAt(float rate);
     void movePlayer(float speed, float animSpeed);
     bool calculatePath(const engine::Vec3& destination);
+    // calculatePath for the patrol point: a guard waiting at a point asks once on arrival and
+    // reuses the answer while it stands still (the same query gives the same path).
+    bool patrolPathTo(const engine::Vec3& destination);
     void takePath();
     bool heard() const;
+    // Nothing static (a wall, a closed door) between this guard and the player.
+    bool clearStrikeLine() const;
     bool attackIdle() const;
     float stepTime() const;
     void setSpeed(float value);
@@ -169,4 +174,15 @@ private:
     bool hasCorner() const;
 
     bool patrolReady_ = false;  // a patrolling guard with a valid route
+
+    // The last patrol query whose answer is in _localNavMeshPath: from, to, the level geometry
+    // it saw, and whether it found a path.
+    struct PatrolQuery {
+        bool held = false;
+        engine::Vec3 from{0, 0, 0};
+        engine::Vec3 to{0, 0, 0};
+        unsigned geometry = 0;
+        bool found = false;
+    };
+    PatrolQuery patrolQuery_;
 };

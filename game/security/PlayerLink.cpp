@@ -1,5 +1,9 @@
 #include "game/security/PlayerLink.h"
 
+#include "engine/core/Context.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "game/player/InputHandler.h"
 #include "game/player/PlayerHealthManager.h"
 #include "game/player/PlayerWeaponManager.h"
@@ -23,6 +27,19 @@ void DamagePlayer(float amount) {
 bool WieldsBat() {
     PlayerWeaponManager* weapons = PlayerWeaponManager::_instance.Get();
     return weapons && weapons->_playerWeaponType == WeaponType::Bat;
+}
+
+bool IsPlayerBody(const engine::Collider& collider) {
+    return !collider.isTrigger && collider.GetGameObject().CompareTag("Player");
+}
+
+bool PlayerVisibleFrom(engine::Context& ctx, const engine::Vec3& origin, engine::LayerMask mask) {
+    InputHandler* player = InputHandler::_scriptReference.Get();
+    if (!player || !ctx.physics) return false;
+    const engine::Vec3 target = player->GetTransform().Position() + engine::Vec3{0, kSightHeight, 0};
+    engine::RaycastHit hit;
+    if (!ctx.physics->Linecast(origin, target, mask, hit, engine::QueryTriggers::Ignore)) return false;
+    return hit.gameObject && hit.gameObject->CompareTag("Player");
 }
 
 }  // namespace playerlink

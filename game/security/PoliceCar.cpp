@@ -10,6 +10,7 @@
 #include "engine/ui/TweenRotation.h"
 #include "game/level/Gamemanager.h"
 #include "game/security/Enemy.h"
+#include "game/security/PlayerLink.h"
 #include "game/security/WaypointMover.h"
 
 void PoliceCar::Start() {
@@ -21,8 +22,17 @@ void PoliceCar::Start() {
     _localMovementReference = GetComponent<WaypointMover>();
 }
 
+void PoliceCar::OnTriggerStay(engine::Collider& other) { OnTriggerEnter(other); }
+
+bool PoliceCar::seesPlayer() {
+    constexpr float kEyeHeight = 1.2f;
+    const engine::Vec3 eye =
+        _sightOrigin ? _sightOrigin->Position() : GetTransform().Position() + engine::Vec3{0, kEyeHeight, 0};
+    return playerlink::PlayerVisibleFrom(Ctx(), eye, _sightMask);
+}
+
 void PoliceCar::OnTriggerEnter(engine::Collider& other) {
-    if (_localEnemySighted || !other.GetGameObject().CompareTag("Player")) return;
+    if (_localEnemySighted || !playerlink::IsPlayerBody(other) || !seesPlayer()) return;
     if (_canTriggerAlarm) {
         if (Gamemanager* manager = Gamemanager::_gameManagerInstance.Get()) manager->setAlarm(false);
     }

@@ -3,6 +3,7 @@
 // into the cone the car stops for good, may raise the alarm (which never loses the level), and
 // drops its hidden guards, already alerted, at the deployment point nearest to the player.
 // The cone is a trigger collider on a child; the car's kinematic body brings its contacts here.
+// Only the player's body counts, and only with a clear line from the car's eye.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -30,6 +31,8 @@ public:
     engine::SpriteRenderer* _localRenderer = nullptr;       // the visible cone
     engine::TweenRotation* _localTweenReference = nullptr;  // a rotating part (the light bar)
     engine::Animator* _localAnimationComponent = nullptr;   // an animation of the car
+    engine::Transform* _sightOrigin = nullptr;              // where it looks from; none: 1.2 above its origin
+    engine::LayerMask _sightMask = engine::LayerMask::All();  // layers that block or carry its sight
 
     // State.
     WaypointMover* _localMovementReference = nullptr;  // fetched from the car's own object
@@ -39,7 +42,12 @@ public:
     // Engine hooks.
     void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    // A player hidden on entering is spotted once it comes into the car's line.
+    void OnTriggerStay(engine::Collider& other) override;
 
     // Places, detaches, alerts and activates the carried guards.
     void setGuards();
+
+private:
+    bool seesPlayer();
 };

@@ -396,6 +396,7 @@ void FillCctvCamera(engine::Context& ctx, engine::GameObject& root) {
     camera._enemyDetectedColor = {1, 0, 0, 0.5f};
     camera._indenpendentTriggerAlarm = true;
     camera._camSightedLoseStatus = true;
+    camera._sightOrigin = &head.GetTransform();
     sprite.color = camera._normalColor;
 }
 
@@ -427,6 +428,8 @@ void FillPoliceCar(engine::Context& ctx, engine::GameObject& root) {
     sprite.size = {4, 8};
     sprite.color = {0.2f, 0.4f, 1, 0.35f};
     car._localRenderer = &sprite;
+    // At the windscreen, inside the car's own box (a line starting inside a collider ignores it).
+    car._sightOrigin = &Child(ctx, "Eye", &root, {0, 1.2f, 1.5f}).GetTransform();
 
     auto& lightBar = Child(ctx, "LightBar", &root, {0, 1.6f, 0});
     Shape(lightBar, engine::MeshShape::Shape::Box, {1.2f, 0.15f, 0.3f}, {0, 0, 0}, {0.2f, 0.3f, 1, 1});

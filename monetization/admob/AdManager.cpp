@@ -64,7 +64,7 @@ bool AdManager::ConnectionAvailable() const {
 bool AdManager::CanShowAd() const { return ConnectionAvailable() && _initialized; }
 
 bool AdManager::CanShowAppOpenAd() const {
-    return !RewardedAdActive && !InterstitialAdActive && !RewardedInterstitialAdActive;
+    return !RewardedAdActive && !InterstitialAdActive && !RewardedInterstitialAdActive && !AppOpenAdActive;
 }
 
 int AdManager::LastRewardedAdIndex() const { return _rewardeddAd ? _rewardeddAd->_lastAdIndex : 0; }
@@ -132,7 +132,11 @@ void AdManager::DisplayRewardedInterstitialAd(int adIndex, bool reload, Callback
 
 void AdManager::ShowAppopenAd(int adIndex, Callback onShow, Callback onAdNotAvailable, Callback onViewFail,
                               Callback onAdOpen, Callback onAdClose) {
-    if (!_appOpenedAd || !CanShowAd()) return;
+    if (!_appOpenedAd || !CanShowAd()) {
+        // The caller hears that nothing can be shown, so it can turn to the other network.
+        if (onAdNotAvailable) onAdNotAvailable();
+        return;
+    }
     _appOpenedAd->ShowAppOpenAd(adIndex, std::move(onShow), std::move(onAdNotAvailable),
                                 std::move(onViewFail), std::move(onAdOpen), std::move(onAdClose));
 }
@@ -264,14 +268,8 @@ void AdManager::DisplayBannerAd(int adIndex, Callback onAdRequested, Callback on
 }
 
 void AdManager::DestroyBannerAd(int adIndex, bool stopReloading) {
-    if (!_bannerAd) return;
-    if (CanShowAd()) {
-        _bannerAd->DestroyBannerAd(adIndex, stopReloading);
-        return;
-    }
-    _adLoadRequests.push_back([self = engine::Ref<AdManager>(this), adIndex, stopReloading] {
-        if (self) self->DestroyBannerAd(adIndex, stopReloading);
-    });
+    // Taking a banner off the screen needs no connection, so it never waits in the queue.
+    if (_bannerAd) _bannerAd->DestroyBannerAd(adIndex, stopReloading);
 }
 
 void AdManager::CollapsibleBannerAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess,
@@ -302,11 +300,23 @@ void AdManager::BroadcastAdResult(Callback adEvent) {
 
 engine::RoutineHandle AdManager::ReloadAd(float reloadDelay, Callback reloadMethod,
                                           Callback noConnectionCallback) {
-    return StartCoroutine(Reload(reloadDelay, std::move(reloadMethod), std::move(noConnectionCallback)));
+    return StartCoroutine(
+        Reload(reloadDelay, false, std::move(reloadMethod), std::move(noConnectionCallback)));
 }
 
-engine::Routine AdManager::Reload(float reloadDelay, Callback reloadMethod, Callback noConnectionCallback) {
-    co_await engine::WaitForSeconds{reloadDelay};
+engine::RoutineHandle AdManager::ReloadAdRealtime(float reloadDelay, Callback reloadMethod,
+                                                  Callback noConnectionCallback) {
+    return StartCoroutine(
+        Reload(reloadDelay, true, std::move(reloadMethod), std::move(noConnectionCallback)));
+}
+
+engine::Routine AdManager::Reload(float reloadDelay, bool realtime, Callback reloadMethod,
+                                  Callback noConnectionCallback) {
+    if (realtime) {
+        co_await engine::WaitForSecondsRealtime{reloadDelay};
+    } else {
+        co_await engine::WaitForSeconds{reloadDelay};
+    }
     if (CanShowAd()) {
         if (reloadMethod) reloadMethod();
     } else {

@@ -69,6 +69,7 @@ public:
     bool RewardedAdActive = false;
     bool InterstitialAdActive = false;
     bool RewardedInterstitialAdActive = false;
+    bool AppOpenAdActive = false;
 
     // Start-up state; each is set once and never cleared.
     bool _initialized = false;
@@ -95,7 +96,7 @@ public:
     // Readable values.
     // Connected (ConnectionDetector::Main->Available) and initialised; the facade's "AdMob ready".
     bool CanShowAd() const;
-    // No AdMob full-screen ad is on screen.
+    // No AdMob full-screen ad (app-open included) is on screen.
     bool CanShowAppOpenAd() const;
     int LastRewardedAdIndex() const;
     bool RestrictBackgroundAppOpen() const;
@@ -129,7 +130,7 @@ public:
                                        Callback onLoadFail, Callback onAdOpen, Callback onAdClose,
                                        Callback onViewSuccess, Callback onViewFail, Callback onRewardGranted);
 
-    // Loads; queued while AdMob can't serve.
+    // Loads; queued while AdMob can't serve. A destroy is never queued: it acts at once.
     void LoadInterstitialAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail);
     void LoadRewardedAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail);
     void LoadRewardedInterstitialAd(int adIndex, Callback onAdRequested, Callback onLoadSuccess,
@@ -156,6 +157,9 @@ public:
     // After `reloadDelay` seconds of game time: runs `reloadMethod` if AdMob can serve, else queues
     // it and runs `noConnectionCallback`.
     engine::RoutineHandle ReloadAd(float reloadDelay, Callback reloadMethod, Callback noConnectionCallback);
+    // The same after `reloadDelay` seconds of real time, which runs on in the background.
+    engine::RoutineHandle ReloadAdRealtime(float reloadDelay, Callback reloadMethod,
+                                           Callback noConnectionCallback);
     void StopReloading(engine::RoutineHandle reloadRoutine);
     // The retry back-off: 2^min(k + 1, 6) seconds after the k-th consecutive failure (k from 0).
     static float RetryDelay(int requestsSent);
@@ -175,7 +179,8 @@ public:
 
 private:
     engine::Routine StartUp();
-    engine::Routine Reload(float reloadDelay, Callback reloadMethod, Callback noConnectionCallback);
+    engine::Routine Reload(float reloadDelay, bool realtime, Callback reloadMethod,
+                           Callback noConnectionCallback);
     bool ConnectionAvailable() const;
 };
 

@@ -119,6 +119,7 @@ void RegisterAdMobCommands(engine::Commands& commands, engine::Context& ctx) {
     on.Field("InterstitialAdActive", &AdManager::InterstitialAdActive);
     on.Field("RewardedAdActive", &AdManager::RewardedAdActive);
     on.Field("RewardedInterstitialAdActive", &AdManager::RewardedInterstitialAdActive);
+    on.Field("AppOpenAdActive", &AdManager::AppOpenAdActive);
 }
 
 }  // namespace KalvorSdk::AdMob

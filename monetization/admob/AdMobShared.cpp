@@ -56,6 +56,8 @@ void AdMobShared::ScheduleRetry(int& requestsSent, engine::RoutineHandle& routin
     if (!manager) return;
     const int sent = requestsSent;
     requestsSent = sent + 1;
+    // At most one pending retry per owner: a new one replaces the old, never runs beside it.
+    manager->StopReloading(routine);
     routine = manager->ReloadAd(AdManager::RetryDelay(sent), std::move(reload), std::move(noConnection));
 }
 

@@ -2,14 +2,29 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scenes.h"
+#include "engine/core/Time.h"
 #include "monetization/admob/AdMobShared.h"
-#include "monetization/core/AdsHandler.h"
+#include "monetization/core/FullScreenArbiter.h"
 #include "platform/gma/AdsClient.h"
 
 namespace KalvorSdk::AdMob {
 
 namespace {
+
+using Monetization::AD_TYPE;
+using Monetization::FullScreenArbiter;
+using Monetization::FullScreenFormat;
+
+void SetActive(engine::Context& ctx, bool active) {
+    AdManager* manager = AdManager::Main.Get();
+    if (!manager) return;
+    manager->AppOpenAdActive = active;
+    if (active) {
+        FullScreenArbiter::Began(ctx, AD_TYPE::ADMOB, FullScreenFormat::AppOpen);
+    } else {
+        FullScreenArbiter::Ended(ctx, AD_TYPE::ADMOB, FullScreenFormat::AppOpen);
+    }
+}
 
 Callback Hub(engine::SceneEvent AdManager::AdEvents::*event) {
     return AdManager::Fire(&AdManager::AppOpenAdEvents, event);
@@ -35,6 +50,7 @@ void AppOpenedAd::LoadAppOpenAd(int adIndex, bool reload, Callback onAdRequested
     if (adIndex >= 0) {
         if (!ValidIndex(adIndex)) return;
         Ctx().log->Info("Loading App Open Ad at Index : " + UnitText(adIndex));
+        _appOpenAdUnits[adIndex]._reloadedByComponent = false;
         UnitLoad(adIndex, true, reload, std::move(onAdRequested), std::move(onLoadSuccess),
                  std::move(onLoadFail), std::move(onAdOpen), std::move(onAdClose), std::move(onViewSuccess),
                  std::move(onViewFail));
@@ -67,6 +83,7 @@ void AppOpenedAd::LoadAppOpenAd(int adIndex, bool reload, Callback onAdRequested
                    }),
              Chain(onLoadFail, componentRetry), onAdOpen, Chain(onAdClose, componentReload), onViewSuccess,
              Chain(onViewFail, componentReload));
+    if (ValidIndex(chosen)) _appOpenAdUnits[chosen]._reloadedByComponent = true;
 }
 
 void AppOpenedAd::LoadAppOpenAdAuto() { LoadAppOpenAd(-1, true); }
@@ -109,7 +126,11 @@ void AppOpenedAd::ResetReloadRequests() {
 
 bool AppOpenedAd::UnitIsAdAvailable(int i) const {
     const auto& ad = _appOpenAdUnits[i]._appOpenAd;
-    return ad && ad->CanShowAd();
+    return ad && ad->CanShowAd() && !UnitIsStale(i);
+}
+
+bool AppOpenedAd::UnitIsStale(int i) const {
+    return Ctx().time->RealtimeExact() - _appOpenAdUnits[i]._loadedRealtime >= kRefreshSeconds;
 }
 
 void AppOpenedAd::UnitLoad(int i, bool reloadOnLoadFail, bool reloadAfterCompletion, Callback onAdRequested,
@@ -170,17 +191,22 @@ void AppOpenedAd::OnLoadFailed(int i, const platform::gma::AdError* error) {
 void AppOpenedAd::OnLoaded(int i, std::shared_ptr<platform::gma::FullScreenAd> ad) {
     AppOpenAdUnit& unit = _appOpenAdUnits[i];
     Ctx().log->Info("App Open Ad Loaded : " + ad->GetResponseInfo().ToString());
+    // A load that finishes after a newer one replaced the ad: the older ad is let go properly.
+    if (unit._appOpenAd && unit._appOpenAd != ad) unit._appOpenAd->Destroy();
     unit._appOpenAd = std::move(ad);
+    unit._loadedRealtime = Ctx().time->RealtimeExact();
     UnitResetReloadRequests(i);
     AdMobShared::Broadcast(Chain(unit._onLoadSuccess, Hub(&AdManager::AdEvents::OnAdLoadSuccess)));
-    // The 4-hour refresh; queued after the reset above, so the reset stops the old routine only.
+    // The 4-hour refresh, on real time; queued after the reset above, so the reset stops the old
+    // routine only.
     const engine::Ref<AppOpenedAd> self(this);
     AdMobShared::Dispatch([self, i] {
         AdManager* manager = AdManager::Main.Get();
         if (!self || !manager || !self->ValidIndex(i)) return;
         auto [reload, reset] = AdMobShared::UnitReloadSteps(self.Get(), i);
-        self->_appOpenAdUnits[i]._adReloadRoutine =
-            manager->ReloadAd(kRefreshSeconds, std::move(reload), std::move(reset));
+        auto& routine = self->_appOpenAdUnits[i]._adReloadRoutine;
+        manager->StopReloading(routine);
+        routine = manager->ReloadAdRealtime(kRefreshSeconds, std::move(reload), std::move(reset));
     });
 }
 
@@ -213,6 +239,7 @@ void AppOpenedAd::UnitShow(int i, Callback onShow, Callback onAdNotAvailable, Ca
         if (onAdNotAvailable) onAdNotAvailable();
         return;
     }
+    if (!FullScreenArbiter::CanShow(Ctx(), AD_TYPE::ADMOB, FullScreenFormat::AppOpen)) return;
     std::shared_ptr<platform::gma::FullScreenAd> ad = _appOpenAdUnits[i]._appOpenAd;
     const engine::Ref<AppOpenedAd> self(this);
     ad->OnAdFullScreenContentFailed.Add([self, i, onViewFail](const platform::gma::AdError& error) {
@@ -239,6 +266,7 @@ void AppOpenedAd::UnitShow(int i, Callback onShow, Callback onAdNotAvailable, Ca
             paidAd ? paidAd->GetResponseInfo().GetMediationAdapterClassName() : std::string());
     });
     Ctx().log->Info("Showing App Open Admob");
+    SetActive(Ctx(), true);
     if (onShow) onShow();
     ad->Show();
 }
@@ -248,6 +276,7 @@ void AppOpenedAd::OnShowFailed(int i, const platform::gma::AdError& error, const
     AdMobShared::Broadcast(Chain(_appOpenAdUnits[i]._onViewFail, Hub(&AdManager::AdEvents::OnAdViewFail)));
     if (onViewFail) onViewFail();
     UnitCheckAndPerformReload(i);
+    SetActive(Ctx(), false);
 }
 
 void AppOpenedAd::OnOpened(int i, const Callback& onAdOpen) {
@@ -257,16 +286,14 @@ void AppOpenedAd::OnOpened(int i, const Callback& onAdOpen) {
 }
 
 void AppOpenedAd::OnClosed(int i, const Callback& onAdClose) {
-    const bool gameScene = Ctx().scenes && Ctx().scenes->ActiveSceneName() == "GameScene";
-    if (auto* handler = AdsHandler::Instance.Get()) {
-        handler->ShowAdaptiveBanner(1);
-        if (!gameScene) handler->ShowSmartBanner(0);
-    }
     Ctx().log->Info("admob App open ad closed.");
     AdMobShared::Broadcast(Chain(_appOpenAdUnits[i]._onAdClose, Hub(&AdManager::AdEvents::OnAdClose)));
-    UnitReload(i);
+    // One reload per close: an automatic load's stored close chain reloads through the
+    // component; any other unit reloads itself here, at once.
+    if (!_appOpenAdUnits[i]._reloadedByComponent) UnitReload(i);
     if (onAdClose) onAdClose();
-    UnitCheckAndPerformReload(i);
+    // The banners come back (the facade shows again exactly what it put away for this ad).
+    SetActive(Ctx(), false);
 }
 
 void AppOpenedAd::UnitDestroy(int i, bool stopReloading) {

@@ -3,7 +3,11 @@
 // the other full-screen units, with five departures: a load stores all seven callbacks and the
 // shows replay the show-side ones; a loaded ad is replaced by a fresh load after 4 hours; a
 // show prefers unit 0 whenever it holds a ready ad; a show takes its own callbacks, one of
-// them for "no ad available"; and a close brings the banners back and reloads at once.
+// them for "no ad available"; and a close brings the banners back and reloads at once (once: an
+// automatic load's component reload is that one reload).
+//
+// Freshness counts real time, the background included: an ad held longer than kRefreshSeconds
+// is no longer offered, and the unit loads a fresh one.
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -31,6 +35,8 @@ struct AppOpenAdUnit : FullScreenAdUnit<AppOpenedAd> {
     Callback _onViewSuccess;
     Callback _onViewFail;
     std::shared_ptr<platform::gma::FullScreenAd> _appOpenAd;
+    double _loadedRealtime = 0;         // real time of the load that brought the ad it holds
+    bool _reloadedByComponent = false;  // loaded by the automatic choice: the component reloads it
 
     bool IsAdAvailable() const;
     void LoadAppOpenAd(bool reloadOnLoadFail, bool reloadAfterCompletion, Callback onAdRequested,
@@ -47,7 +53,7 @@ public:
 
     // Google's published sample app-open unit id; every unit loads it in a development build.
     static constexpr const char* TEST_AD_ID = "ca-app-pub-3940256099942544/3419835294";
-    // A loaded ad is replaced by a fresh load after this long (game time), unless shown first.
+    // A loaded ad is replaced by a fresh load after this long (real time), unless shown first.
     static constexpr float kRefreshSeconds = 14400.0f;
 
     // Scene values.
@@ -92,6 +98,8 @@ public:
     void UnitDestroy(int i, bool stopReloading);
     void UnitResetReloadRequests(int i);
     bool UnitIsAdAvailable(int i) const;
+    // The unit's ad has been held for kRefreshSeconds of real time or more.
+    bool UnitIsStale(int i) const;
 
 private:
     friend struct AdMobShared;  // its reload steps check the unit index

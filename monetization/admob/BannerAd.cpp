@@ -172,8 +172,14 @@ void BannerAd::OnLoaded(int i, const std::shared_ptr<platform::gma::BannerView>&
     UnitResetReloadRequests(i);
     AdMobShared::Broadcast(Chain(onLoadSuccess, Hub(&AdManager::AdEvents::OnAdLoadSuccess)));
     _bannerAdUnits[i].isBannerLoaded = true;
-    // A freshly loaded banner stays hidden until ToggleBannerAd shows it.
-    if (view) view->Hide();
+    // A freshly loaded banner stays hidden until ToggleBannerAd shows it, unless the facade asked
+    // for it before it loaded (or it refreshed while shown).
+    if (!view) return;
+    if (_bannerAdUnits[i]._showRequested) {
+        view->Show();
+    } else {
+        view->Hide();
+    }
 }
 
 void BannerAd::OnLoadFailed(int i, const platform::gma::AdError& error, bool reload, bool collapsible,
@@ -223,6 +229,7 @@ void BannerAd::UnitDestroy(int i, bool stopReloading) {
     unit._bannerView->Destroy();
     unit._bannerView.reset();
     unit.isBannerLoaded = false;
+    unit._showRequested = false;
     if (stopReloading) UnitResetReloadRequests(i);
 }
 
@@ -242,6 +249,7 @@ void BannerAdUnit::LoadBannerAd(bool reload, bool collapsible, Callback onAdRequ
 }
 
 void BannerAdUnit::ToggleBannerAd(bool show) {
+    _showRequested = show;
     if (!_bannerView) return;
     if (show) {
         _bannerView->Show();

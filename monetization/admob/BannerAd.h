@@ -1,7 +1,8 @@
 #pragma once
 // AdMob banner views: an ordered list of banner units, each with its own id, size type and
-// position. A unit's banner loads hidden; the facade shows and hides it by index through the
-// manager's ToggleBannerAd, and treats unit 2 as its MREC. Loads retry with the back-off like
+// position. A unit's banner loads hidden unless the facade has asked to show it (the request is
+// remembered across loads, refreshes and retries); the facade shows and hides it by index
+// through the manager's ToggleBannerAd, and treats unit 2 as its MREC. Loads retry with the back-off like
 // the full-screen units, with these differences: there is no already-loaded check, no last
 // used index and no remembered callbacks, and a collapsible load is never retried.
 
@@ -35,6 +36,9 @@ struct BannerAdUnit : AdMobUnitLink<BannerAd> {
     engine::RoutineHandle _adReloadRoutine;
     int _adRequestsSent = 0;
     bool isBannerLoaded = false;
+    // What the facade last asked for: a banner that (re)loads is shown if so, else hidden. A
+    // request made before the load, or while a reload or retry is on its way, is kept for it.
+    bool _showRequested = false;
 
     // Replaces the view with a new one of the unit's size at its configured position and loads it.
     void LoadBannerAd(bool reload, bool collapsible, Callback onAdRequested, Callback onLoadSuccess,

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "monetization/admob/AdManager.h"
 #include "monetization/admob/AdMobShared.h"
+#include "monetization/core/FullScreenArbiter.h"
 #include "platform/gma/AdsClient.h"
 
 #include <memory>
@@ -62,6 +63,7 @@ struct FullScreenAdTraits {
     const char* testAdId;
     AdManager::AdEvents AdManager::*hub;
     bool AdManager::*activeFlag;
+    Monetization::FullScreenFormat arbiterFormat;  // how the full-screen arbiter names it
     // Log and warning texts.
     const char* loading;
     const char* alreadyLoaded;
@@ -298,14 +300,18 @@ public:
     void UnitShow(int i, bool reload, bool forceReload, Callback onAdOpen, Callback onAdClose,
                   Callback onViewSuccess, Callback onViewFail, Callback onRewardGranted) {
         Unit& unit = Self().Units()[i];
-        if (T().forceReload && forceReload) unit._reloadOnLoadFail = true;
-        unit._reloadAfterCompletion = reload;
         if (!UnitIsAdAvailable(i)) {
             Ctx().log->Warning(T().notReady);
             return;
         }
         AdManager* manager = AdManager::Main.Get();
         if (!manager) return;
+        if (!Monetization::FullScreenArbiter::CanShow(Ctx(), Monetization::AD_TYPE::ADMOB, T().arbiterFormat))
+            return;
+        // Written only for a show that goes ahead: a second show of the ad on screen must not
+        // change what happens after it closes.
+        if (T().forceReload && forceReload) unit._reloadOnLoadFail = true;
+        unit._reloadAfterCompletion = reload;
         std::shared_ptr<platform::gma::FullScreenAd> ad = unit.Ad();
         auto self = Weak();
         ad->OnAdFullScreenContentOpened.Add([self, onAdOpen] {
@@ -328,6 +334,7 @@ public:
         }
         Info(T().showing);
         manager->*(T().activeFlag) = true;
+        Monetization::FullScreenArbiter::Began(Ctx(), Monetization::AD_TYPE::ADMOB, T().arbiterFormat);
         if (T().rewarded) {
             // One reward per show: a network that reports the same reward twice must not pay twice.
             auto granted = std::make_shared<bool>(false);
@@ -417,6 +424,8 @@ private:
         } else {
             Info(T().loaded);
         }
+        // A load that finishes after a newer one replaced the ad: the older ad is let go properly.
+        if (unit.Ad() && unit.Ad() != ad) unit.Ad()->Destroy();
         unit.Ad() = std::move(ad);
         if (T().successStopsUnitRoutine) {
             UnitResetReloadRequests(i);
@@ -428,13 +437,22 @@ private:
     }
 
     void SetActive(bool active) {
-        if (auto* manager = AdManager::Main.Get()) manager->*(T().activeFlag) = active;
+        AdManager* manager = AdManager::Main.Get();
+        if (!manager) return;
+        manager->*(T().activeFlag) = active;
+        if (active) {
+            Monetization::FullScreenArbiter::Began(Ctx(), Monetization::AD_TYPE::ADMOB, T().arbiterFormat);
+        } else {
+            Monetization::FullScreenArbiter::Ended(Ctx(), Monetization::AD_TYPE::ADMOB, T().arbiterFormat);
+        }
     }
 
     void OnOpened(const Callback& onAdOpen) {
         Info(T().opened);
         AdMobShared::Broadcast(Chain(onAdOpen, Hub(&AdManager::AdEvents::OnAdOpen)));
-        SetActive(true);
+        // Already set at the hand-over; set again in case the close of another ad cleared it.
+        if (AdManager* manager = AdManager::Main.Get(); manager && !(manager->*(T().activeFlag)))
+            SetActive(true);
     }
 
     void OnClosed(int i, const Callback& onAdClose) {

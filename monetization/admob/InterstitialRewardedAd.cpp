@@ -8,6 +8,7 @@ const FullScreenAdTraits& InterstitialRewardedAd::Traits() {
         TEST_AD_ID,
         &AdManager::RewardedInterstitialAdEvents,
         &AdManager::RewardedInterstitialAdActive,
+        Monetization::FullScreenFormat::RewardedInterstitial,
         "Loading Rewarded Interstitial Ad at Index : ",
         "Rewarded Interstitial Ad already loaded at Index : ",
         "Loading Instant Rewarded Interstitial Ad at Index : ",

@@ -8,6 +8,7 @@ const FullScreenAdTraits& InterstitiallAd::Traits() {
         TEST_AD_ID,
         &AdManager::InterstitialAdEvents,
         &AdManager::InterstitialAdActive,
+        Monetization::FullScreenFormat::Interstitial,
         "Loading Interstitial Ad at Index : ",
         "Interstitial Ad already loaded at Index : ",
         "Loading Instant Interstitial Ad at Index : ",

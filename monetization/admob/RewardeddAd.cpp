@@ -8,6 +8,7 @@ const FullScreenAdTraits& RewardeddAd::Traits() {
         TEST_AD_ID,
         &AdManager::RewardedAdEvents,
         &AdManager::RewardedAdActive,
+        Monetization::FullScreenFormat::Rewarded,
         "Loading Rewarded Ad at Index : ",
         "Rewarded Ad already loaded at Index : ",
         "Loading Instant Rewarded Ad at Index : ",

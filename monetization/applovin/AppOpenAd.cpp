@@ -1,15 +1,31 @@
 #include "monetization/applovin/AppOpenAd.h"
 
 #include "engine/core/Context.h"
-#include "engine/core/Scenes.h"
 #include "monetization/applovin/ApplovinManager.h"
-#include "monetization/core/AdsHandler.h"
+#include "monetization/core/AdsManager.h"
+#include "monetization/core/FullScreenArbiter.h"
 #include "platform/max/MaxClient.h"
 
 namespace KalvorSdk::AppLovin {
 
+using Monetization::AD_TYPE;
+using Monetization::FullScreenArbiter;
+using Monetization::FullScreenFormat;
 using platform::max::AdInfo;
 using platform::max::ErrorInfo;
+
+namespace {
+void SetActive(engine::Context& ctx, bool active) {
+    auto* manager = ApplovinManager::Main.Get();
+    if (!manager) return;
+    manager->AppOpenAdActive = active;
+    if (active) {
+        FullScreenArbiter::Began(ctx, AD_TYPE::APPLOVIN, FullScreenFormat::AppOpen);
+    } else {
+        FullScreenArbiter::Ended(ctx, AD_TYPE::APPLOVIN, FullScreenFormat::AppOpen);
+    }
+}
+}  // namespace
 
 // Unit operations.
 
@@ -32,7 +48,14 @@ void AppOpenAdUnit::ShowAppOpenAd(AppOpenAd& owner, const Callback& onAdNotAvail
         Run(onAdNotAvailable);
         return;
     }
-    if (auto* manager = ApplovinManager::Main.Get()) manager->ToggleBannerAd(-1, false);
+    // The facade puts away every banner slot the game shows, and gives them back when the ad
+    // ends; without a facade, the MAX banners are hidden as before.
+    if (auto* facade = Monetization::AdsManager::Instance.Get()) {
+        facade->HoldBannersForFullScreen();
+    } else if (auto* manager = ApplovinManager::Main.Get()) {
+        manager->ToggleBannerAd(-1, false);
+    }
+    SetActive(owner.Ctx(), true);
     if (auto* client = MaxClientOf(owner.Ctx())) client->ShowAppOpenAd(AdUnitID);
 }
 
@@ -61,6 +84,7 @@ void AppOpenAdUnit::OnAppOpenAdLoadFail(AppOpenAd& owner, int index) {
         const int delay = RetryDelay(_appOpenRetryAttempt++);
         if (auto* manager = ApplovinManager::Main.Get()) {
             const engine::Ref<AppOpenAd> ad(&owner);
+            manager->StopReloading(_appOpenAdReloadRoutine);  // at most one pending retry
             _appOpenAdReloadRoutine = manager->ReloadAd(
                 static_cast<float>(delay),
                 [ad, index] {
@@ -77,6 +101,7 @@ void AppOpenAdUnit::OnAppOpenAdLoadFail(AppOpenAd& owner, int index) {
 void AppOpenAdUnit::OnAppOpenAdViewFail(AppOpenAd& owner) {
     if (_reloadAppOpenAdOnComplete) ReloadAppOpenAd(owner);
     Run(_onAppOpenAdViewFail);
+    SetActive(owner.Ctx(), false);
 }
 
 void AppOpenAdUnit::OnAppOpenAdViewSuccess() { Run(_onAppOpenAdViewSuccess); }
@@ -84,6 +109,7 @@ void AppOpenAdUnit::OnAppOpenAdViewSuccess() { Run(_onAppOpenAdViewSuccess); }
 void AppOpenAdUnit::OnAppOpenAdClosed(AppOpenAd& owner) {
     if (_reloadAppOpenAdOnComplete) ReloadAppOpenAd(owner);
     Run(_onAppOpenAdClosed);
+    SetActive(owner.Ctx(), false);
 }
 
 // The component.
@@ -134,6 +160,8 @@ int AppOpenAd::AdIDIndex() {
 }
 
 void AppOpenAd::LoadAppOpenAdAuto() {
+    // This load is the automatic chain's next step: a retry still waiting would start a second.
+    if (auto* manager = ApplovinManager::Main.Get()) manager->StopReloading(_appOpenAdReloadRoutine);
     _autoLoad = true;
     const int i = AdIDIndex();
     LoadAppOpenAd(i, false, false, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -168,12 +196,15 @@ void AppOpenAd::LoadAppOpenAd(int adIndex, bool reloadAppOpenAdOnLoadFail, bool 
 
 void AppOpenAd::ShowAppOpenAd(Callback onAdNotAvailable) {
     LogInfo(Ctx(), std::string("Applovin AppOpen Initizlied") + (_initialized ? "True" : "False"));
-    if (!_initialized) return;
+    if (!_initialized) {
+        // Nothing loaded yet: the caller hears so and can turn to the other network.
+        Run(onAdNotAvailable);
+        return;
+    }
     const int index = _loadedAdIndex;
     const std::string at = std::to_string(index);
-    const auto* manager = ApplovinManager::Main.Get();
-    const bool fullScreenUp = manager && (manager->RewardedAdActive || manager->InterstitialAdActive);
-    if (IsAdAvailable(index) && !fullScreenUp) {
+    // No app-open over any full-screen ad of either network, another app-open included.
+    if (IsAdAvailable(index) && !FullScreenArbiter::Busy()) {
         _onAppOpenAdOpen.Invoke();
         _appOpenAdUnits[index].ShowAppOpenAd(*this, onAdNotAvailable);
         LogInfo(Ctx(), "Showing AppOpen ad at index : " + at + " with ID : " + UnitID(index));
@@ -191,14 +222,6 @@ bool AppOpenAd::IsAdAvailable(int adIndex) const {
 void AppOpenAd::ResetAppOpenAdRetries() {
     _appOpenRetryAttempt = 0;
     if (auto* manager = ApplovinManager::Main.Get()) manager->StopReloading(_appOpenAdReloadRoutine);
-}
-
-void AppOpenAd::RestoreBanners() {
-    auto* handler = KalvorSdk::AdsHandler::Instance.Get();
-    if (!handler) return;
-    handler->ShowAdaptiveBanner(1);
-    const bool gameScene = Ctx().scenes && Ctx().scenes->ActiveSceneName() == "GameScene";
-    if (!gameScene) handler->ShowSmartBanner(0);
 }
 
 void AppOpenAd::OnAppOpenAdLoadedEvent(const std::string& adUnitId, const AdInfo&) {
@@ -221,6 +244,7 @@ void AppOpenAd::OnAppOpenAdFailedEvent(const std::string& adUnitId, const ErrorI
     const int delay = RetryDelay(_appOpenRetryAttempt++);
     if (auto* manager = ApplovinManager::Main.Get()) {
         const engine::Ref<AppOpenAd> self(this);
+        manager->StopReloading(_appOpenAdReloadRoutine);
         _appOpenAdReloadRoutine = manager->ReloadAd(
             static_cast<float>(delay),
             [self] {
@@ -255,7 +279,6 @@ void AppOpenAd::OnAppOpenAdDismissedEvent(const std::string& adUnitId, const AdI
     const int i = IndexOf(adUnitId);
     if (i < 0) return;
     LogInfo(Ctx(), "AppOpen ad closed at applovine : " + std::to_string(i));
-    RestoreBanners();
     _onAppOpenAdClose.Invoke();
     _appOpenAdUnits[i].OnAppOpenAdClosed(*this);
     if (_autoLoad) LoadAppOpenAdAuto();

@@ -104,8 +104,6 @@ private:
     std::string UnitID(int index) const {
         return ValidIndex(index) ? _appOpenAdUnits[index].AdUnitID : std::string();
     }
-    // The banners come back through the scene ad driver when an app-open ad closes.
-    void RestoreBanners();
 };
 
 }  // namespace KalvorSdk::AppLovin

@@ -138,22 +138,10 @@ void ApplovinManager::DisplayMRectBannerAd(int adIndex) {
 }
 
 void ApplovinManager::DestroyBannerAd(int adIndex) {
-    if (!CanLoadAd()) {
-        const engine::Ref<ApplovinManager> self(this);
-        return Defer([self, adIndex] {
-            if (self) self->DestroyBannerAd(adIndex);
-        });
-    }
     if (_bannerAd) _bannerAd->DestroyBannerAd(adIndex);
 }
 
 void ApplovinManager::DestroyMRectBannerAd(int adIndex) {
-    if (!CanLoadAd()) {
-        const engine::Ref<ApplovinManager> self(this);
-        return Defer([self, adIndex] {
-            if (self) self->DestroyMRectBannerAd(adIndex);
-        });
-    }
     if (_mRectBannerAd) _mRectBannerAd->DestroyMRectBannerAd(adIndex);
 }
 
@@ -247,7 +235,11 @@ void ApplovinManager::DisplayRewardedAd(int adIndex, int /*fallbackAdIndex*/, bo
 }
 
 void ApplovinManager::ShowAppOpen(int /*adIndex*/, Callback onAppOpenAdNotAvailable) {
-    if (_appOpenAd) _appOpenAd->ShowAppOpenAd(std::move(onAppOpenAdNotAvailable));
+    if (_appOpenAd) {
+        _appOpenAd->ShowAppOpenAd(std::move(onAppOpenAdNotAvailable));
+    } else {
+        Run(std::move(onAppOpenAdNotAvailable));
+    }
 }
 
 bool ApplovinManager::IsBannerAvailable(int index) const {

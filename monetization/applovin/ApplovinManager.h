@@ -43,6 +43,7 @@ public:
     // Full-screen activity, written by the units: from the show request to its close or failure.
     bool RewardedAdActive = false;
     bool InterstitialAdActive = false;
+    bool AppOpenAdActive = false;
     // The MAX client has reported its initialisation; never returns to false.
     bool _initialized = false;
 
@@ -62,13 +63,14 @@ public:
     bool CanShowAd() const { return _initialized; }
     // A connection is available and MAX is initialised.
     bool CanLoadAd() const;
-    // No MAX rewarded ad or interstitial is on screen.
-    bool CanShowAppOpenAd() const { return !RewardedAdActive && !InterstitialAdActive; }
+    // No MAX full-screen ad (app-open included) is on screen.
+    bool CanShowAppOpenAd() const { return !RewardedAdActive && !InterstitialAdActive && !AppOpenAdActive; }
     // The app-open unit's restriction of the show on return from the background.
     bool RestrictBackgroundAppOpen() const;
     void SetRestrictBackgroundAppOpen(bool restrict);
 
-    // Queue-or-run: queued while CanLoadAd is false, replayed by the pump.
+    // Queue-or-run: queued while CanLoadAd is false, replayed by the pump. Destroying is never
+    // queued: it needs no connection and acts at once.
     void LoadBannerAd(int adIndex, Callback onLoadSuccess, Callback onLoadFail);
     void LoadMRectBannerAd(int adIndex, Callback onLoadSuccess, Callback onLoadFail);
     void DisplayBannerAd(int adIndex);

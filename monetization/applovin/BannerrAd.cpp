@@ -33,10 +33,12 @@ void BannerAdUnit::LoadBannerAdWithPosition(BannerrAd& owner, Callback onBannerA
 }
 
 void BannerAdUnit::ShowBannerAd(BannerrAd& owner) {
+    _showRequested = true;
     if (auto* client = MaxClientOf(owner.Ctx())) client->ShowBanner(AdUnitID);
 }
 
 void BannerAdUnit::ToggleBannerAd(BannerrAd& owner, bool show) {
+    _showRequested = show;
     auto* client = MaxClientOf(owner.Ctx());
     if (!client) return;
     if (show)
@@ -56,6 +58,7 @@ void BannerAdUnit::DestroyBannerAd(BannerrAd& owner) {
     _onBannerAdLoadSuccess = nullptr;
     _onBannerAdLoadFail = nullptr;
     isBannerLoaded = false;
+    _showRequested = false;
     auto* client = MaxClientOf(owner.Ctx());
     if (!client) return;
     client->DestroyBanner(AdUnitID);
@@ -65,9 +68,17 @@ void BannerAdUnit::DestroyBannerAd(BannerrAd& owner) {
 }
 
 void BannerAdUnit::OnBannerAdLoadSuccess(BannerrAd& owner) {
-    // With "allads" off a MAX banner never counts as loaded.
-    if (!AllAdsOn()) return;
-    ShowBannerAd(owner);
+    // With "allads" off a MAX banner never counts as loaded, and stays off the screen.
+    if (!AllAdsOn()) {
+        if (auto* client = MaxClientOf(owner.Ctx())) client->HideBanner(AdUnitID);
+        return;
+    }
+    if (auto* client = MaxClientOf(owner.Ctx())) {
+        if (_showRequested)
+            client->ShowBanner(AdUnitID);
+        else
+            client->HideBanner(AdUnitID);
+    }
     isBannerLoaded = true;
     LogInfo(owner.Ctx(), "AppLovin Loaded");
     Run(_onBannerAdLoadSuccess);

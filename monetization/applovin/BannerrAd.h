@@ -1,6 +1,7 @@
 #pragma once
-// The MAX banners: creates a unit's banner view when asked to load it, shows it by itself each
-// time it reports loaded (while "allads" is on), hides, moves and destroys it, and reports its
+// The MAX banners: creates a unit's banner view when asked to load it, keeps it hidden when it
+// reports loaded unless the facade has asked to show it (so a MAX banner never appears beside
+// AdMob's in the same slot by itself), shows, hides, moves and destroys it, and reports its
 // revenue. One configured unit is a fixed-width banner; every other banner is adaptive.
 // MRectBannerAd follows the same design.
 
@@ -31,8 +32,11 @@ struct BannerAdUnit {
     // State.
     Callback _onBannerAdLoadSuccess;
     Callback _onBannerAdLoadFail;
-    // Loaded and shown since its last failure or destruction.
+    // Loaded since its last failure or destruction.
     bool isBannerLoaded = false;
+    // The facade has asked to show it: a banner that (re)loads shows only then, else it is
+    // hidden at once. Kept across loads and refreshes; cleared by a destroy.
+    bool _showRequested = false;
 
     // Unit operations, run through the component that holds the unit.
     void LoadBannerAd(BannerrAd& owner, Callback onBannerAdLoadSuccess, Callback onBannerAdLoadFail);

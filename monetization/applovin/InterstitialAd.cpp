@@ -2,12 +2,29 @@
 
 #include "engine/core/Context.h"
 #include "monetization/applovin/ApplovinManager.h"
+#include "monetization/core/FullScreenArbiter.h"
 #include "platform/max/MaxClient.h"
 
 namespace KalvorSdk::AppLovin {
 
+using Monetization::AD_TYPE;
+using Monetization::FullScreenArbiter;
+using Monetization::FullScreenFormat;
 using platform::max::AdInfo;
 using platform::max::ErrorInfo;
+
+namespace {
+void SetActive(engine::Context& ctx, bool active) {
+    auto* manager = ApplovinManager::Main.Get();
+    if (!manager) return;
+    manager->InterstitialAdActive = active;
+    if (active) {
+        FullScreenArbiter::Began(ctx, AD_TYPE::APPLOVIN, FullScreenFormat::Interstitial);
+    } else {
+        FullScreenArbiter::Ended(ctx, AD_TYPE::APPLOVIN, FullScreenFormat::Interstitial);
+    }
+}
+}  // namespace
 
 // Unit operations.
 
@@ -24,13 +41,14 @@ void InterstitialAdUnit::ShowInterstitialAd(InterstitialAd& owner, bool reload,
                                             Callback onInterstitialAdViewSuccess,
                                             Callback onInterstitialAdViewFail,
                                             Callback onInterstitialAdClosed) {
+    if (!FullScreenArbiter::CanShow(owner.Ctx(), AD_TYPE::APPLOVIN, FullScreenFormat::Interstitial)) return;
     // A show without a ready ad still goes to the client, which answers with a display failure.
     if (!IsAdAvailable(owner)) LogWarning(owner.Ctx(), "Applovin - Interstitial ad not ready!");
     _reloadInterstitialAdOnComplete = reload;
     _onInterstitialAdViewSuccess = std::move(onInterstitialAdViewSuccess);
     _onInterstitialAdViewFail = std::move(onInterstitialAdViewFail);
     _onInterstitialAdClosed = std::move(onInterstitialAdClosed);
-    if (auto* manager = ApplovinManager::Main.Get()) manager->InterstitialAdActive = true;
+    SetActive(owner.Ctx(), true);
     if (auto* client = MaxClientOf(owner.Ctx())) client->ShowInterstitial(AdUnitID);
 }
 
@@ -60,7 +78,9 @@ void InterstitialAdUnit::OnInterstitialAdLoadFail(InterstitialAd& owner, int ind
         const int delay = RetryDelay(_interstitialRetryAttempt++);
         if (auto* manager = ApplovinManager::Main.Get()) {
             // The retry acts on the record in the component's list, found again when it runs.
+            // At most one is pending: a new one replaces the old.
             const engine::Ref<InterstitialAd> ad(&owner);
+            manager->StopReloading(_interstitialAdReloadRoutine);
             _interstitialAdReloadRoutine = manager->ReloadAd(
                 static_cast<float>(delay),
                 [ad, index] {
@@ -79,7 +99,7 @@ void InterstitialAdUnit::OnInterstitialAdLoadFail(InterstitialAd& owner, int ind
 void InterstitialAdUnit::OnInterstitialAdViewFail(InterstitialAd& owner) {
     if (_reloadInterstitialAdOnComplete) ReloadInterstitialAd(owner);
     Run(_onInterstitialAdViewFail);
-    if (auto* manager = ApplovinManager::Main.Get()) manager->InterstitialAdActive = false;
+    SetActive(owner.Ctx(), false);
 }
 
 void InterstitialAdUnit::OnInterstitialAdViewSuccess() { Run(_onInterstitialAdViewSuccess); }
@@ -89,7 +109,7 @@ void InterstitialAdUnit::OnInterstitialAdClosed(InterstitialAd& owner) {
     if (_reloadInterstitialAdOnComplete) ReloadInterstitialAd(owner);
     // The flag is still set while the closed callback runs.
     Run(_onInterstitialAdClosed);
-    if (auto* manager = ApplovinManager::Main.Get()) manager->InterstitialAdActive = false;
+    SetActive(owner.Ctx(), false);
 }
 
 // The component.
@@ -136,6 +156,8 @@ int InterstitialAd::AdIDIndex() {
 }
 
 void InterstitialAd::LoadInterstitialAdAuto() {
+    // This load is the automatic chain's next step: a retry still waiting would start a second.
+    if (auto* manager = ApplovinManager::Main.Get()) manager->StopReloading(_interstitialAdReloadRoutine);
     _autoLoad = true;
     const int i = AdIDIndex();
     LoadInterstitialAd(i, false, nullptr, nullptr);
@@ -216,6 +238,7 @@ void InterstitialAd::OnInterstitialAdFailedEvent(const std::string& adUnitId, co
     const int delay = RetryDelay(_interstitialRetryAttempt++);
     if (auto* manager = ApplovinManager::Main.Get()) {
         const engine::Ref<InterstitialAd> self(this);
+        manager->StopReloading(_interstitialAdReloadRoutine);
         _interstitialAdReloadRoutine = manager->ReloadAd(
             static_cast<float>(delay),
             [self] {

@@ -25,10 +25,12 @@ void MRecBannerAdUnit::LoadMRecBannerAd(MRectBannerAd& owner, Callback onMRecBan
 }
 
 void MRecBannerAdUnit::ShowMRecBannerAd(MRectBannerAd& owner) {
+    _showRequested = true;
     if (auto* client = MaxClientOf(owner.Ctx())) client->ShowMRec(AdUnitID);
 }
 
 void MRecBannerAdUnit::ToggleBannerAd(MRectBannerAd& owner, bool show) {
+    _showRequested = show;
     auto* client = MaxClientOf(owner.Ctx());
     if (!client) return;
     if (show)
@@ -48,13 +50,18 @@ void MRecBannerAdUnit::DestroyBannerAd(MRectBannerAd& owner) {
     _onMRecBannerAdLoadSuccess = nullptr;
     _onMRecBannerAdLoadFail = nullptr;
     isBannerLoaded = false;
+    _showRequested = false;
     if (auto* client = MaxClientOf(owner.Ctx())) client->DestroyMRec(AdUnitID);
 }
 
-void MRecBannerAdUnit::OnMRecBannerAdLoadSuccess() {
+void MRecBannerAdUnit::OnMRecBannerAdLoadSuccess(MRectBannerAd& owner) {
     auto* firebase = Firebase::FirebaseManager::Main.Get();
     if (!firebase || !firebase->GetBool("allads")) return;
     isBannerLoaded = true;
+    // Shown on load only when the facade asked for it before (it waits to be toggled on).
+    if (_showRequested) {
+        if (auto* client = MaxClientOf(owner.Ctx())) client->ShowMRec(AdUnitID);
+    }
     Run(_onMRecBannerAdLoadSuccess);
 }
 
@@ -162,7 +169,7 @@ void MRectBannerAd::OnMRectBannerAdLoadedEvent(const std::string& adUnitId, cons
     const int i = IndexOf(adUnitId);
     if (i < 0) return;
     LogInfo(Ctx(), "Applovin - Banner ad loaded at index : " + std::to_string(i));
-    _mRectbannerAdUnits[i].OnMRecBannerAdLoadSuccess();
+    _mRectbannerAdUnits[i].OnMRecBannerAdLoadSuccess(*this);
 }
 
 void MRectBannerAd::OnMRectBannerAdFailedEvent(const std::string& adUnitId, const ErrorInfo& errorInfo) {

@@ -27,6 +27,7 @@ struct MRecBannerAdUnit {
     Callback _onMRecBannerAdLoadSuccess;
     Callback _onMRecBannerAdLoadFail;
     bool isBannerLoaded = false;
+    bool _showRequested = false;  // the facade asked to show it; honoured when it (re)loads
 
     // Unit operations, run through the component that holds the unit.
     void LoadMRecBannerAd(MRectBannerAd& owner, Callback onMRecBannerAdLoadSuccess,
@@ -36,7 +37,7 @@ struct MRecBannerAdUnit {
     void SetMRectBannerPosition(MRectBannerAd& owner, platform::max::AdViewPosition mrectBannerPosition);
     bool CanShowMRectBannerAd() const { return isBannerLoaded; }
     void DestroyBannerAd(MRectBannerAd& owner);
-    void OnMRecBannerAdLoadSuccess();
+    void OnMRecBannerAdLoadSuccess(MRectBannerAd& owner);
     void OnMRecBannerAdLoadFail();
 };
 

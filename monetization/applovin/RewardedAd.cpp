@@ -3,12 +3,29 @@
 #include "engine/core/Context.h"
 #include "monetization/applovin/ApplovinManager.h"
 #include "monetization/core/FirebaseManager.h"
+#include "monetization/core/FullScreenArbiter.h"
 #include "platform/max/MaxClient.h"
 
 namespace KalvorSdk::AppLovin {
 
+using Monetization::AD_TYPE;
+using Monetization::FullScreenArbiter;
+using Monetization::FullScreenFormat;
 using platform::max::AdInfo;
 using platform::max::ErrorInfo;
+
+namespace {
+void SetActive(engine::Context& ctx, bool active) {
+    auto* manager = ApplovinManager::Main.Get();
+    if (!manager) return;
+    manager->RewardedAdActive = active;
+    if (active) {
+        FullScreenArbiter::Began(ctx, AD_TYPE::APPLOVIN, FullScreenFormat::Rewarded);
+    } else {
+        FullScreenArbiter::Ended(ctx, AD_TYPE::APPLOVIN, FullScreenFormat::Rewarded);
+    }
+}
+}  // namespace
 
 // Unit operations.
 
@@ -23,12 +40,13 @@ void RewardedAdUnit::LoadRewardedAd(RewardedAd& owner, bool reload, Callback onR
 void RewardedAdUnit::ShowRewardedAd(RewardedAd& owner, bool reload, Callback onRewardedAdViewSuccess,
                                     Callback onRewardedAdViewFail, Callback onRewardedAdClosed,
                                     Callback onRewardedAdRewardGranted) {
+    if (!FullScreenArbiter::CanShow(owner.Ctx(), AD_TYPE::APPLOVIN, FullScreenFormat::Rewarded)) return;
     _reloadRewardedAdOnComplete = reload;
     _onRewardedAdViewSuccess = std::move(onRewardedAdViewSuccess);
     _onRewardedAdViewFail = std::move(onRewardedAdViewFail);
     _onRewardedAdClosed = std::move(onRewardedAdClosed);
     _onRewardedAdRewardGranted = std::move(onRewardedAdRewardGranted);
-    if (auto* manager = ApplovinManager::Main.Get()) manager->RewardedAdActive = true;
+    SetActive(owner.Ctx(), true);
     if (auto* client = MaxClientOf(owner.Ctx())) client->ShowRewardedAd(AdUnitID);
 }
 
@@ -56,6 +74,7 @@ void RewardedAdUnit::OnRewardedAdLoadFail(RewardedAd& owner, int index) {
         const int delay = RetryDelay(_rewardedRetryAttempt++);
         if (auto* manager = ApplovinManager::Main.Get()) {
             const engine::Ref<RewardedAd> ad(&owner);
+            manager->StopReloading(_rewardedAdReloadRoutine);  // at most one pending retry
             _rewardedAdReloadRoutine = manager->ReloadAd(
                 static_cast<float>(delay),
                 [ad, index] {
@@ -72,7 +91,7 @@ void RewardedAdUnit::OnRewardedAdLoadFail(RewardedAd& owner, int index) {
 void RewardedAdUnit::OnRewardedAdViewFail(RewardedAd& owner) {
     if (_reloadRewardedAdOnComplete) ReloadRewardedAd(owner);
     Run(_onRewardedAdViewFail);
-    if (auto* manager = ApplovinManager::Main.Get()) manager->RewardedAdActive = false;
+    SetActive(owner.Ctx(), false);
 }
 
 void RewardedAdUnit::OnRewardedAdViewSuccess() { Run(_onRewardedAdViewSuccess); }
@@ -80,7 +99,7 @@ void RewardedAdUnit::OnRewardedAdViewSuccess() { Run(_onRewardedAdViewSuccess); 
 void RewardedAdUnit::OnRewardedAdClosed(RewardedAd& owner) {
     if (_reloadRewardedAdOnComplete) ReloadRewardedAd(owner);
     Run(_onRewardedAdClosed);
-    if (auto* manager = ApplovinManager::Main.Get()) manager->RewardedAdActive = false;
+    SetActive(owner.Ctx(), false);
 }
 
 void RewardedAdUnit::OnRewardedAdRewardGranted() {
@@ -142,6 +161,8 @@ int RewardedAd::AdIDIndex() {
 }
 
 void RewardedAd::LoadRewardedAdAuto() {
+    // This load is the automatic chain's next step: a retry still waiting would start a second.
+    if (auto* manager = ApplovinManager::Main.Get()) manager->StopReloading(_rewardedAdReloadRoutine);
     _autoLoad = true;
     const int i = AdIDIndex();
     LoadRewardedAd(i, false, nullptr, nullptr);
@@ -221,6 +242,7 @@ void RewardedAd::OnRewardedAdFailedEvent(const std::string& adUnitId, const Erro
     const int delay = RetryDelay(_rewardedRetryAttempt++);
     if (auto* manager = ApplovinManager::Main.Get()) {
         const engine::Ref<RewardedAd> self(this);
+        manager->StopReloading(_rewardedAdReloadRoutine);
         _rewardedAdReloadRoutine = manager->ReloadAd(
             static_cast<float>(delay),
             [self] {

@@ -22,6 +22,21 @@ void LogAnalytics(const std::string& eventName) {
     if (auto* manager = Firebase::FirebaseManager::Main.Get()) manager->LogEvent(eventName);
 }
 
+// Runs `then` after `seconds` of real time: the notices go away on time even while the game is
+// paused (time scale 0) under a dialog.
+engine::Routine AfterRealtime(float seconds, std::function<void()> then) {
+    co_await engine::WaitForSecondsRealtime{seconds};
+    then();
+}
+
+// The routine belongs to the notice's own object where it can (hiding the spinner, which hides
+// the overlay's object, must not cancel the notice's end), else to the overlay.
+engine::Component* TimerOwner(const engine::Ref<engine::GameObject>& notice, engine::Component& fallback) {
+    if (auto* object = notice.Get(); object && object->ActiveInHierarchy())
+        if (auto* rect = object->GetComponent<engine::RectTransform>()) return rect;
+    return &fallback;
+}
+
 }  // namespace
 
 bool AdsLoading::DeviceReachable() const {
@@ -34,7 +49,10 @@ void AdsLoading::DisplayLoading() {
     _isDisplayingLoading = true;
     GetGameObject().SetActive(true);
     SetActive(_noRewarded, true);
-    Invoke("HideLoading", _noRewardedDuration, [this] { HideLoading(); });
+    const engine::Ref<AdsLoading> self(this);
+    Ctx().routines->Start(TimerOwner(_noRewarded, *this), AfterRealtime(_noRewardedDuration, [self] {
+                              if (self) self->HideLoading();
+                          }));
 }
 
 void AdsLoading::HideLoading() {
@@ -105,9 +123,10 @@ void AdsLoading::ShowToast() {
     text.text = "Ads are loading..";
     copy.SetActive(true);
     engine::Ref<engine::GameObject> toast(&copy);
-    Invoke("DestroyToast", kToastSeconds, [this, toast] {
-        if (auto* t = toast.Get()) Ctx().world->Destroy(t);
-    });
+    engine::World* copyWorld = &world;
+    Ctx().routines->Start(&text, AfterRealtime(kToastSeconds, [copyWorld, toast] {
+        if (auto* t = toast.Get()) copyWorld->Destroy(t);
+    }));
 }
 
 engine::Routine AdsLoading::WaitForInternet(engine::Ref<AdsLoading> self) {

@@ -16,7 +16,7 @@ namespace KalvorSdk::AdMob {
 class AdsLoading : public engine::Component {
 public:
     // Scene values.
-    float _noRewardedDuration = 2.0f;             // seconds of game time the notice stays
+    float _noRewardedDuration = 2.0f;             // seconds of real time the notice stays
     engine::Ref<engine::GameObject> _noRewarded;  // the notice; it holds a text element
     engine::Ref<engine::GameObject> _noInternet;  // the no-internet panel
     engine::Ref<engine::GameObject> _wait;        // the wait spinner
@@ -26,7 +26,7 @@ public:
     bool _isDisplayingWait = false;
     engine::RoutineHandle noInternetRoutine;  // the running wait for the connection
 
-    // How long the toast copy stays, seconds of game time.
+    // How long the toast copy stays, seconds of real time.
     static constexpr float kToastSeconds = 1.25f;
 
     // Bound to scene events.

@@ -13,6 +13,7 @@
 #include "monetization/applovin/ApplovinManager.h"
 #include "monetization/applovin/InterstitialAd.h"
 #include "monetization/applovin/RewardedAd.h"
+#include "monetization/core/AdsHandler.h"
 #include "monetization/core/AdsManagerNetworks.h"
 #include "monetization/core/FirebaseManager.h"
 
@@ -199,20 +200,30 @@ int AdsManager::Requests(std::string_view operation) const {
     return it == requests_.end() ? 0 : it->second;
 }
 
-// Banners and MRECs.
+// Banners and MRECs. A banner slot is never shown on both networks at once: an index goes to
+// the main network when that network has its banner loaded, or when neither has it (the adapter
+// remembers the request and shows the banner once it loads); to the fallback network only when
+// the fallback has it loaded and the main network does not.
 
 void AdsManager::ShowBanner(int adIndex) {
     CountRequest("ShowBanner");
     if (!AllAds()) return;
     LogCall("banner_call", Banner_Type);
+    if (std::find(shownBanners_.begin(), shownBanners_.end(), adIndex) == shownBanners_.end())
+        shownBanners_.push_back(adIndex);
     const bool routed = std::find(bannerList.begin(), bannerList.end(), adIndex) != bannerList.end();
-    if (!routed && IsBannerAvailable(Banner_Type.Main_Ad, -1)) {
-        ToggleBanner(Banner_Type.Main_Ad, adIndex, true);
-    } else if (IsBannerAvailable(Banner_Type.Fallback_Ad, -1)) {
+    if (routed) {
         // The index stays with the fallback network until it is hidden.
-        if (!routed) bannerList.push_back(adIndex);
         ToggleBanner(Banner_Type.Fallback_Ad, adIndex, true);
+        return;
     }
+    if (IsBannerAvailable(Banner_Type.Main_Ad, adIndex) ||
+        !IsBannerAvailable(Banner_Type.Fallback_Ad, adIndex)) {
+        ToggleBanner(Banner_Type.Main_Ad, adIndex, true);
+        return;
+    }
+    bannerList.push_back(adIndex);
+    ToggleBanner(Banner_Type.Fallback_Ad, adIndex, true);
 }
 
 void AdsManager::HideBanner(int adIndex) {
@@ -222,25 +233,64 @@ void AdsManager::HideBanner(int adIndex) {
     ToggleBanner(Banner_Type.Fallback_Ad, adIndex, false);
     const auto it = std::find(bannerList.begin(), bannerList.end(), adIndex);
     if (it != bannerList.end()) bannerList.erase(it);
+    const auto shown = std::find(shownBanners_.begin(), shownBanners_.end(), adIndex);
+    if (shown != shownBanners_.end()) shownBanners_.erase(shown);
+}
+
+bool AdsManager::MRectLoaded(AD_TYPE adType) const {
+    // The AdMob MREC is its banner 2: another AdMob banner being loaded says nothing about it.
+    return IsMRectBannerAvailable(adType, adType == AD_TYPE::ADMOB ? Networks::kAdMobMRectIndex : -1);
 }
 
 void AdsManager::ShowMRectBanner(int /*adIndex*/) {
     CountRequest("ShowMRectBanner");
     if (!AllAds()) return;
     LogCall("mrect_banner_call", MRectBanner_Type);
-    if (IsMRectBannerAvailable(MRectBanner_Type.Main_Ad, -1)) {
-        ToggleMRectBanner(MRectBanner_Type.Main_Ad, 0, true);
-    } else if (IsMRectBannerAvailable(MRectBanner_Type.Fallback_Ad, -1)) {
-        ToggleMRectBanner(MRectBanner_Type.Fallback_Ad, 0, true);
-    }
+    mrecShown_ = true;
+    const AD_TYPE main = MRectBanner_Type.Main_Ad;
+    const AD_TYPE fallback = MRectBanner_Type.Fallback_Ad;
+    const bool toMain = MRectLoaded(main) || !MRectLoaded(fallback);
+    // One MREC at a time: the other network's is put away first.
+    if (main != fallback) ToggleMRectBanner(toMain ? fallback : main, 0, false);
+    ToggleMRectBanner(toMain ? main : fallback, 0, true);
 }
 
 void AdsManager::HideMRectBanner(int /*adIndex*/) {
     CountRequest("HideMRectBanner");
     // The MREC hide logs the banner hide's events.
     LogCall("hide_banner_call", MRectBanner_Type);
+    mrecShown_ = false;
     ToggleMRectBanner(MRectBanner_Type.Main_Ad, 0, false);
     ToggleMRectBanner(MRectBanner_Type.Fallback_Ad, 0, false);
+}
+
+// Banners around full-screen ads.
+
+void AdsManager::HoldBannersForFullScreen() {
+    if (bannersHeld_) return;  // already put away for the ad that is coming
+    bannersHeld_ = true;
+    heldBanners_ = shownBanners_;
+    heldMrec_ = mrecShown_;
+    if (AdsHandler* handler = AdsHandler::Instance.Get()) {
+        handler->HideAdaptiveBanner(1);
+        handler->HideMRectBanner(-1);
+        handler->HideSmartBanner(0);
+    }
+    // Slots the driver does not name go too.
+    const std::vector<int> rest = shownBanners_;
+    for (int index : rest) HideBanner(index);
+    if (mrecShown_) HideMRectBanner(-1);
+}
+
+bool AdsManager::RestoreBannersAfterFullScreen() {
+    if (!bannersHeld_) return false;
+    bannersHeld_ = false;
+    const std::vector<int> banners = std::move(heldBanners_);
+    heldBanners_.clear();
+    for (int index : banners) ShowBanner(index);
+    if (heldMrec_) ShowMRectBanner(-1);
+    heldMrec_ = false;
+    return true;
 }
 
 }  // namespace KalvorSdk::Monetization

@@ -14,6 +14,7 @@
 // callbacks; callers never wait for one.
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "platform/gma/GmaTypes.h"
@@ -55,6 +56,9 @@ public:
     AD_Type Interstitial_Type_Splash_GamePlay;
     float EventTimerVal = 3.0f;                 // seconds of scaled time in one unique-click window
     engine::Ref<engine::GameObject> loadingAd;  // overlay shown before the gameplay interstitial
+    // Raised when a rewarded request finds no ad to show on either network (the scene binds the
+    // "no video ad is ready" notice to it).
+    engine::SceneEvent onRewardedNotAvailable;
 
     // The live facade; the first one created keeps it.
     static inline engine::Ref<AdsManager> Instance;
@@ -62,7 +66,7 @@ public:
     // State.
     int AdNotAvailable = 0;             // consecutive online rewarded requests that found no ad anywhere
     bool timeFinished = false;          // the ad-loading time-out has passed (never returns to false)
-    float EventTimer = 0.0f;            // scaled time counted in the running unique-click window
+    float EventTimer = 0.0f;            // game time since the running unique-click window opened
     bool IsEventTimerDeactive = false;  // a unique-click window is running
     std::vector<int> bannerList;        // banner indices routed to the fallback network
     engine::RoutineHandle _appOpenAdNotAvailableRoutine;  // the one running app-open retry, if any
@@ -139,7 +143,7 @@ public:
     bool RestrictBackgroundAppOpenForFallback();
     // Loads app-open ads on one network once it has initialised.
     engine::RoutineHandle LoadAppOpen(AD_TYPE ad_Type, int adIndex, bool reload);
-    // No full-screen ad of either network is on screen.
+    // No full-screen ad of either network is on screen or opening (FullScreenArbiter).
     bool CanShowAppOpen() const;
     // The app-open request of game code and the scene ad driver; the callback is not used.
     void Show_AppOpen(Callback onAppOpenAdNotAvailabl);
@@ -162,6 +166,13 @@ public:
     // The single app-open retry on the fallback network.
     engine::Routine AppOpenAdNotAvailable();
 
+    // Banners around full-screen ads. Hold hides every banner slot the game has shown (once;
+    // a second hold keeps the first snapshot); Restore shows exactly those again and answers
+    // whether there was a hold to restore.
+    void HoldBannersForFullScreen();
+    bool RestoreBannersAfterFullScreen();
+    bool BannersHeld() const { return bannersHeld_; }
+
     // Diagnostics: how often a placement operation was asked for ("ShowInterstitial", ...),
     // whether or not it could be served.
     int Requests(std::string_view operation) const;
@@ -173,28 +184,45 @@ public:
     static constexpr float kSplashWaitSeconds = 1.0f;
     static constexpr float kOverlayTailSeconds = 0.5f;
     static constexpr float kTimeOutSeconds = 15.0f;
-    static constexpr float kAppOpenRetrySeconds = 0.1f;
+    static constexpr float kAppOpenRetrySeconds = 0.1f;  // real time
 
 private:
     engine::Routine StartUp();
     engine::Routine LoadAppOpenRoutine(AD_TYPE ad_Type, int adIndex, bool reload);
     engine::Routine SplashGameplayInterstitial(int adIndex, bool reload);
     engine::Routine EventTimerWindow();
+    // Updates EventTimer from the clock; true once EventTimerVal has passed since the window opened.
+    bool EventWindowOver();
 
     // The placement is online when its main or fallback network is ready.
     bool IsOnline(const AD_Type& pair) const;
     // The remote "allads" switch; false without a remote-config manager.
     bool AllAds() const;
+    // The network can show a loaded interstitial or rewarded ad now: it is ready and the unit
+    // its show takes (the last used one) holds an ad.
+    bool CanServeInterstitial(AD_TYPE adType) const;
+    bool CanServeRewarded(AD_TYPE adType) const;
+    // The network's MREC is loaded (AdMob: its banner 2).
+    bool MRectLoaded(AD_TYPE adType) const;
     // Logs `call`, then "online_" + call or "offline_" + call.
     void LogCall(const std::string& call, const AD_Type& pair);
     // Starts the retry routine unless one is running.
     void OnAppOpenNotAvailable();
-    // Asks the scene ad driver to hide its banners before an app-open ad.
-    void HideBannersForAppOpen();
     void CountRequest(std::string_view operation);
 
     bool restricted_ = false;
     engine::RoutineHandle eventTimerRoutine_;
+    double eventWindowStart_ = 0;  // game time of the click that opened the unique-click window
+    // Banner slots the game has asked to show and not hidden since (MREC apart), and the
+    // snapshot a full-screen ad holds.
+    std::vector<int> shownBanners_;
+    bool mrecShown_ = false;
+    bool bannersHeld_ = false;
+    std::vector<int> heldBanners_;
+    bool heldMrec_ = false;
+    // What the app-open request that the running retry follows found: the time scale and
+    // whether the app was in the background.
+    float retryTimeScale_ = 1.0f;
     std::map<std::string, int, std::less<>> requests_;
 };
 

@@ -3,15 +3,18 @@
 // network, the splash/gameplay interstitial with its overlay, and the ad-loading wait of the
 // scene ad driver with its time-out.
 
+#include "engine/core/App.h"
 #include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scenes.h"
+#include "engine/core/Time.h"
 #include "monetization/core/AdsHandler.h"
 #include "monetization/core/AdsManager.h"
 #include "monetization/core/AdsManagerNetworks.h"
 #include "monetization/core/ConnectionDetector.h"
+#include "monetization/core/FullScreenArbiter.h"
 
 namespace KalvorSdk::Monetization {
 
@@ -106,33 +109,17 @@ engine::Routine AdsManager::LoadAppOpenRoutine(AD_TYPE ad_Type, int adIndex, boo
 
 // App-open ads.
 
-bool AdsManager::CanShowAppOpen() const {
-    if (const auto* admob = Networks::AdMobAdapter();
-        admob &&
-        (admob->RewardedAdActive || admob->InterstitialAdActive || admob->RewardedInterstitialAdActive))
-        return false;
-    if (const auto* max = Networks::MaxAdapter(); max && (max->RewardedAdActive || max->InterstitialAdActive))
-        return false;
-    return true;
-}
-
-void AdsManager::HideBannersForAppOpen() {
-    AdsHandler* handler = AdsHandler::Instance.Get();
-    if (!handler) return;
-    handler->HideAdaptiveBanner(1);
-    handler->HideMRectBanner(-1);
-    handler->HideSmartBanner(0);
-}
+bool AdsManager::CanShowAppOpen() const { return !FullScreenArbiter::Busy(); }
 
 void AdsManager::Show_AppOpen(Callback /*onAppOpenAdNotAvailabl*/) {
     CountRequest("Show_AppOpen");
     if (!CanShowAppOpen()) return;
     if (IsAppOpenAvailable(Appopen_Type.Main_Ad)) {
-        HideBannersForAppOpen();
+        HoldBannersForFullScreen();
         Info(Ctx(), "main AppOpen show");
         Show_AppOpen(Appopen_Type.Main_Ad);
     } else if (IsAppOpenAvailable(Appopen_Type.Fallback_Ad)) {
-        HideBannersForAppOpen();
+        HoldBannersForFullScreen();
         Info(Ctx(), "2nd AppOpen show");
         Show_AppOpen(Appopen_Type.Fallback_Ad);
     } else if (Ctx().log) {
@@ -155,19 +142,34 @@ void AdsManager::Show_AppOpen(AD_TYPE adType) {
                 admob->ShowAppopenAd(-1, nullptr, std::move(notAvailable), nullptr, nullptr, nullptr);
             break;
     }
+    // The banners put away for this ad come back when it ends (FullScreenArbiter), or now when
+    // it never started and no retry is on its way.
+    if (!FullScreenArbiter::Busy() && !Ctx().routines->IsRunning(_appOpenAdNotAvailableRoutine))
+        RestoreBannersAfterFullScreen();
 }
 
 void AdsManager::OnAppOpenNotAvailable() {
     // One retry at a time; the handle is cleared only after the retry's own show, so a report
     // the retry itself raises starts nothing.
     if (Ctx().routines->IsRunning(_appOpenAdNotAvailableRoutine)) return;
+    retryTimeScale_ = Ctx().time->TimeScale();
     _appOpenAdNotAvailableRoutine = StartCoroutine(AppOpenAdNotAvailable());
 }
 
 engine::Routine AdsManager::AppOpenAdNotAvailable() {
-    co_await engine::WaitForSeconds{kAppOpenRetrySeconds};
-    if (CanShowAppOpen()) Show_AppOpen(Appopen_Type.Fallback_Ad);
+    // Real time, so the retry follows the request it retries even under a paused game; one that
+    // comes due after the player is back in play, or with the app in the background again, is
+    // dropped rather than shown in the middle of play.
+    co_await engine::WaitForSecondsRealtime{kAppOpenRetrySeconds};
+    const bool backInPlay = retryTimeScale_ == 0.0f && Ctx().time->TimeScale() > 0.0f;
+    const bool inBackground = Ctx().app && Ctx().app->IsPaused();
+    if (backInPlay || inBackground) {
+        Info(Ctx(), "AppOpen retry dropped");
+    } else if (CanShowAppOpen()) {
+        Show_AppOpen(Appopen_Type.Fallback_Ad);
+    }
     _appOpenAdNotAvailableRoutine = {};
+    if (!FullScreenArbiter::Busy()) RestoreBannersAfterFullScreen();
 }
 
 // The splash/gameplay interstitial.
@@ -196,7 +198,9 @@ engine::Routine AdsManager::SplashGameplayInterstitial(int adIndex, bool reload)
     }
     const AD_Type pair = Interstitial_Type_Splash_GamePlay;
     LogCall("interstitial_call", pair);
-    if (IsInterstitialAvailable(pair.Main_Ad)) {
+    if (!FullScreenArbiter::CanShow(Ctx(), pair.Main_Ad, FullScreenFormat::Interstitial)) {
+        // Nothing to show over another full-screen ad.
+    } else if (CanServeInterstitial(pair.Main_Ad)) {
         Callback viewFailFallback = [self = engine::Ref<AdsManager>(this), adIndex, reload] {
             if (self)
                 self->Show_Interstitial(self->Interstitial_Type_Splash_GamePlay.Fallback_Ad, adIndex, reload,
@@ -204,7 +208,7 @@ engine::Routine AdsManager::SplashGameplayInterstitial(int adIndex, bool reload)
         };
         Show_Interstitial_SplashGamePlay(pair.Main_Ad, adIndex, reload, nullptr, nullptr,
                                          std::move(viewFailFallback), "");
-    } else if (IsInterstitialAvailable(pair.Fallback_Ad)) {
+    } else if (CanServeInterstitial(pair.Fallback_Ad)) {
         Show_Interstitial_SplashGamePlay(pair.Fallback_Ad, adIndex, reload, nullptr, nullptr, nullptr,
                                          "fallback_interstitial");
     } else if (CheckCanShowAd(pair.Fallback_Ad)) {

@@ -7,6 +7,7 @@
 #include "monetization/core/AdsManager.h"
 #include "monetization/core/AdsManagerNetworks.h"
 #include "monetization/core/ConnectionDetector.h"
+#include "monetization/core/FullScreenArbiter.h"
 
 #include <utility>
 
@@ -39,7 +40,8 @@ void AdsManager::ShowInterstitial(int /*adIndex*/, bool reload, Callback onAdOpe
     CountRequest("ShowInterstitial");
     if (!AllAds()) return;
     LogCall("interstitial_call", Interstitial_Type);
-    if (IsInterstitialAvailable(Interstitial_Type.Main_Ad)) {
+    if (!FullScreenArbiter::CanShow(Ctx(), Interstitial_Type.Main_Ad, FullScreenFormat::Interstitial)) return;
+    if (CanServeInterstitial(Interstitial_Type.Main_Ad)) {
         // A main-network show failure is handed to the fallback network with the same request.
         Callback viewFailFallback = [self = engine::Ref<AdsManager>(this), reload, onAdOpen, onAdClose,
                                      onViewFail] {
@@ -49,7 +51,7 @@ void AdsManager::ShowInterstitial(int /*adIndex*/, bool reload, Callback onAdOpe
         };
         Show_Interstitial(Interstitial_Type.Main_Ad, -1, reload, onAdOpen, onAdClose,
                           Then(onViewFail, std::move(viewFailFallback)), "");
-    } else if (IsInterstitialAvailable(Interstitial_Type.Fallback_Ad)) {
+    } else if (CanServeInterstitial(Interstitial_Type.Fallback_Ad)) {
         Show_Interstitial(Interstitial_Type.Fallback_Ad, -1, reload, onAdOpen, onAdClose, onViewFail,
                           "fallback_interstitial");
     } else if (CheckCanShowAd(Interstitial_Type.Fallback_Ad)) {
@@ -63,15 +65,16 @@ void AdsManager::Show_Interstitial(AD_TYPE ad_Type, int /*adIndex*/, bool reload
     Callback open = Wrap(std::move(onAdOpen), FirebaseKey, "_showed");
     Callback close = Wrap(std::move(onAdClose), FirebaseKey, "_close");
     Callback fail = Wrap(std::move(onViewFail), FirebaseKey, "_failed");
+    // The last used unit (-1) is the one the availability test looked at.
     switch (ad_Type) {
         case AD_TYPE::APPLOVIN:
             if (auto* max = Networks::MaxAdapter())
-                max->DisplayInterstitialAd(0, reload, std::move(close), std::move(open), std::move(fail),
+                max->DisplayInterstitialAd(-1, reload, std::move(close), std::move(open), std::move(fail),
                                            nullptr);
             break;
         case AD_TYPE::ADMOB:
             if (auto* admob = Networks::AdMobAdapter())
-                admob->DisplayInterstitialAd(0, reload, std::move(open), std::move(close), nullptr,
+                admob->DisplayInterstitialAd(-1, reload, std::move(open), std::move(close), nullptr,
                                              std::move(fail));
             break;
     }
@@ -85,8 +88,8 @@ void AdsManager::ShowRewarded(int adIndex, bool reload, Callback onViewSuccess, 
     if (!AllAds()) return;
     RVD_OnlineOffline_Events();
     LogEvent("rewarded_click");
-    const bool mainHasAd = IsRewardedAvailable(RVD_Type.Main_Ad);
-    const bool fallbackHasAd = !mainHasAd && IsRewardedAvailable(RVD_Type.Fallback_Ad);
+    const bool mainHasAd = CanServeRewarded(RVD_Type.Main_Ad);
+    const bool fallbackHasAd = !mainHasAd && CanServeRewarded(RVD_Type.Fallback_Ad);
     if (IsOnline(RVD_Type)) {
         const bool any = mainHasAd || fallbackHasAd;
         LogEvent(any ? "rewarded_available" : "rewarded_not_available");
@@ -101,6 +104,7 @@ void AdsManager::ShowRewarded(int adIndex, bool reload, Callback onViewSuccess, 
         LogEvent("offline_rewarded_click");
     }
 
+    if (!FullScreenArbiter::CanShow(Ctx(), RVD_Type.Main_Ad, FullScreenFormat::Rewarded)) return;
     if (mainHasAd) {
         Callback viewFailFallback = [self = engine::Ref<AdsManager>(this), adIndex, reload, onViewSuccess,
                                      onAdClose, onViewFail, onRewardGranted] {
@@ -113,9 +117,19 @@ void AdsManager::ShowRewarded(int adIndex, bool reload, Callback onViewSuccess, 
     } else if (fallbackHasAd) {
         Show_Rewarded(RVD_Type.Fallback_Ad, adIndex, reload, onViewSuccess, onAdClose, onViewFail,
                       onRewardGranted, "fallback_rewarded");
-    } else if (CheckCanShowAd(RVD_Type.Fallback_Ad)) {
-        LogEvent("fallback_rewarded_not_available");
+    } else {
+        if (CheckCanShowAd(RVD_Type.Fallback_Ad)) LogEvent("fallback_rewarded_not_available");
+        // The player tapped for a reward: say that no ad is ready rather than nothing at all.
+        onRewardedNotAvailable.Invoke();
     }
+}
+
+bool AdsManager::CanServeInterstitial(AD_TYPE adType) const {
+    return CheckCanShowAd(adType) && IsInterstitialAvailable(adType);
+}
+
+bool AdsManager::CanServeRewarded(AD_TYPE adType) const {
+    return CheckCanShowAd(adType) && IsRewardedAvailable(adType);
 }
 
 void AdsManager::Show_Rewarded(AD_TYPE ad_Type, int adIndex, bool reload, Callback onViewSuccess,
@@ -149,7 +163,9 @@ void AdsManager::RVD_OnlineOffline_Events() {
         return;
     }
     LogEvent("Game_RVD_Online_Click");
-    if (IsEventTimerDeactive) return;
+    // The window is read on the clock, so a click exactly EventTimerVal after the first is
+    // already outside it, whatever this frame's routines have or have not run yet.
+    if (IsEventTimerDeactive && !EventWindowOver()) return;
     LogEvent("Game_RVD_Online_Unq_Click");
     StartEventTimer();
 }
@@ -157,17 +173,22 @@ void AdsManager::RVD_OnlineOffline_Events() {
 void AdsManager::StartEventTimer() {
     IsEventTimerDeactive = true;
     EventTimer = 0.0f;
-    // One window at a time: a second routine would count the same frames twice.
+    eventWindowStart_ = Ctx().time->GameTimeExact();
+    // One window at a time.
     StopCoroutine(eventTimerRoutine_);
     eventTimerRoutine_ = StartCoroutine(EventTimerWindow());
 }
 
+bool AdsManager::EventWindowOver() {
+    // Game time: the window stands still while the game is paused. The small allowance keeps
+    // a click made exactly at the end inside "over" despite the sum of frame times.
+    const double elapsed = Ctx().time->GameTimeExact() - eventWindowStart_;
+    EventTimer = static_cast<float>(elapsed);
+    return elapsed + 1e-6 >= static_cast<double>(EventTimerVal);
+}
+
 engine::Routine AdsManager::EventTimerWindow() {
-    // Scaled time: the window stands still while the game is paused.
-    while (EventTimer < EventTimerVal) {
-        EventTimer += Ctx().time->DeltaTime();
-        co_await engine::NextFrame{};
-    }
+    while (!EventWindowOver()) co_await engine::NextFrame{};
     IsEventTimerDeactive = false;
 }
 

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/max/MaxSimulation.h"
+
 #include <set>
 
 namespace {
@@ -54,18 +56,28 @@ TEST(SplashScene, ThePersistentObjectsReachTheMenuWithTheirUnitsLoaded) {
     EXPECT_TRUE(max->_appLovinInit && max->_bannerAd && max->_mRectBannerAd && max->_interstitialAd &&
                 max->_rewardedAd && max->_appOpenAd);
 
-    // The start-up actions loaded the full-screen formats on both networks and AdMob's banners.
+    // The start-up actions loaded every format on both networks, banners and MRECs included, so
+    // the facade's banner fallback has something to show.
     std::set<std::string> loaded;
     for (const auto& r : session.Ctx().trace->Records("ad"))
         if (r["action"] == "load")
             loaded.insert(r["network"].get<std::string>() + " " + r["format"].get<std::string>());
     for (const char* format :
          {"admob interstitial", "admob rewarded", "admob rewarded_interstitial", "admob banner", "admob mrec",
-          "admob app_open", "max interstitial", "max rewarded", "max app_open"})
+          "admob app_open", "max interstitial", "max rewarded", "max app_open", "max banner", "max mrec"})
         EXPECT_TRUE(loaded.count(format)) << format;
-    // A MAX banner shows itself when it loads; the fallback banners are not loaded uninvited.
-    EXPECT_FALSE(loaded.count("max banner"));
-    EXPECT_FALSE(loaded.count("max mrec"));
+    // They load hidden: with AdMob's banners there, no MAX banner or MREC is on screen.
+    EXPECT_TRUE(max->IsBannerAvailable(0) && max->IsBannerAvailable(1) && max->IsMRectBannerAvailable(0));
+    auto* sim = dynamic_cast<platform::max::MaxSimulation*>(session.Ctx().Get<platform::max::MaxClient>());
+    ASSERT_TRUE(sim);
+    for (const char* unit : {"cellbreak_max_banner_0", "cellbreak_max_banner_1"}) {
+        const auto* view = sim->FindAdView(platform::max::Format::Banner, unit);
+        ASSERT_TRUE(view) << unit;
+        EXPECT_FALSE(view->visible) << unit;
+    }
+    const auto* mrec = sim->FindAdView(platform::max::Format::MRec, "cellbreak_max_mrec_0");
+    ASSERT_TRUE(mrec);
+    EXPECT_FALSE(mrec->visible);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
 #include "frontend/DailyRewardsManager.h"
 #include "frontend/FrontendScenes.h"
 #include "frontend/LerpTowardsUi.h"
@@ -144,13 +146,13 @@ TEST_F(DailyRewardsTest, EarnedAdDoublesTheReward) {
     EXPECT_FALSE(canvas()->ActiveSelf());
 }
 
-TEST_F(DailyRewardsTest, UnearnedAdPaysNothingAndKeepsTheOffer) {
+TEST_F(DailyRewardsTest, UnearnedAdPaysNothingMoreAndKeepsTheOffer) {
     Open();
     rewards().ClaimPrize();
     manager().DoubleReward();
     ads.DeclineReward();
     RunSeconds(3);
-    EXPECT_EQ(Coins(), 0);
+    EXPECT_EQ(Coins(), 100);
     EXPECT_TRUE(offer()->ActiveSelf());
     EXPECT_TRUE(canvas()->ActiveSelf());
 }
@@ -198,54 +200,146 @@ TEST_F(DailyRewardsTest, DayCoinsFlyOutOfTheGridToTheCounterAndAreGone) {
     // Hiding the day grid does not hide the flight.
     ui.dailyRewards->dailyRewardsInterface->dailyRewardsGroup->SetActive(false);
     EXPECT_TRUE(coins->ActiveInHierarchy());
-    Tick();
-    const auto counter = manager().dailyRewAnimTargetPos->Position();
+    // The coins leave from their day, and fly where they are drawn: to the coin counter in the
+    // top bar, at the top right of the screen.
     auto* coin = coins->GetTransform().GetChild(0);
-    const float before = engine::Distance(coin->Position(), counter);
+    const engine::Vec2 size{1920, 1080};
+    auto centre = [&size](const engine::Transform* t) {
+        const engine::Vec4 r = t->GetGameObject().GetComponent<engine::RectTransform>()->CanvasRect(size);
+        return engine::Vec3{r.x + r.z / 2, r.y + r.w / 2, 0};
+    };
+    const engine::Vec3 start = centre(coin);
+    const engine::Vec4 dayRect = dayOne.GetComponent<engine::RectTransform>()->CanvasRect(size);
+    EXPECT_GE(start.x, dayRect.x);
+    EXPECT_LE(start.x, dayRect.x + dayRect.z);
+    const engine::Vec3 counter = centre(manager().dailyRewAnimTargetPos);
+    const engine::Vec4 shown =
+        ui.coins->CoinText->GetGameObject().GetComponent<engine::RectTransform>()->CanvasRect(size);
+    EXPECT_GT(counter.x, size.x * 0.75f);
+    EXPECT_GT(counter.y, size.y * 0.85f);
+    EXPECT_NEAR(counter.y, shown.y + shown.w / 2, 1.0f);
     Tick();
-    EXPECT_LT(engine::Distance(coin->Position(), counter), before);
-    EXPECT_NEAR(before - engine::Distance(coin->Position(), counter), 500.0f / 60.0f, 0.05f);
-    RunSeconds(2.2);  // about 1000 units at 500 per second: every coin has arrived
+    const float before = engine::Distance(centre(coin), counter);
+    Tick();
+    const float speed = coin->GetGameObject().GetComponent<LerpTowardsUi>()->speed;
+    EXPECT_NEAR(before - engine::Distance(centre(coin), counter), speed / 60.0f, 0.05f);
+    // Every coin arrives before the canvas closes, 2.5 s after the pay-out.
+    RunSeconds(2.3);
     EXPECT_EQ(coins->GetTransform().ChildCount(), 0);
-    RunSeconds(2);
+    RunSeconds(1.8);
     EXPECT_EQ(ctx().world->Find("DailyRewards/DailyRewardsCanvas/CoinsAnimation"), nullptr);
+}
+
+// The offer panel as the player presses it: the day's coins come with the claim, so closing
+// the canvas loses nothing, and one claim pays once, plain or doubled.
+TEST_F(DailyRewardsTest, PressedClaimPaysWithTheClaimAndOneClaimPaysOnce) {
+    const std::string claim = "DailyRewards/DailyRewardsCanvas/ClaimButton";
+    const std::string doubled = "DailyRewards/DailyRewardsCanvas/DoubleRewardPanel/DoubleButton";
+    const std::string skip = "DailyRewards/DailyRewardsCanvas/DoubleRewardPanel/SkipButton";
+    const std::string close = "DailyRewards/DailyRewardsCanvas/CloseButton";
+    Open();
+    auto click = [this](const std::string& path) { return engine::Ui::ClickButton(*ctx().world, path); };
+
+    // Day 1: claimed, then the canvas closed over the offer: the 100 coins are paid and saved.
+    ASSERT_EQ(click(claim), "");
+    EXPECT_EQ(Coins(), 100);
+    EXPECT_FALSE(prefs().Dirty());
+    ASSERT_EQ(click(close), "");
+    Load("MainMenu");
+    EXPECT_EQ(Coins(), 100);
+    EXPECT_FALSE(ui.dailyRewards->CanClaim());
+
+    // Day 2 (150): x2, then NO THANKS while the ad is up, then the ad's reward: paid once.
+    NextDay();
+    Load("MainMenu");
+    ASSERT_EQ(click(claim), "");
+    ASSERT_EQ(click(doubled), "");
+    ASSERT_EQ(click(skip), "");
+    EXPECT_TRUE(ads.GrantReward());
+    EXPECT_EQ(Coins(), 250);
+    EXPECT_EQ(click(skip), "no active object at '" + skip + "'");
+
+    // Day 3 (200): x2 pressed twice and both rewards arrive: doubled once.
+    NextDay();
+    Load("MainMenu");
+    ASSERT_EQ(click(claim), "");
+    ASSERT_EQ(click(doubled), "");
+    ASSERT_EQ(click(doubled), "");
+    EXPECT_TRUE(ads.GrantReward());
+    EXPECT_TRUE(ads.GrantReward());
+    EXPECT_EQ(Coins(), 250 + 400);
+    EXPECT_FALSE(prefs().Dirty());
+    EXPECT_EQ(ui.coins->CoinText->text, "650");
 }
 
 class SevenDayPanelTest : public DailyRewardsTest {};
 
-TEST_F(SevenDayPanelTest, StoredDayIsShownAndTheDayMovesOn) {
+// COLLECT as the player presses it: once a day it shows and pays the stored day, marks the days
+// of the cycle taken so far and moves the day on; the panel closes with its X.
+TEST_F(SevenDayPanelTest, CollectPaysTheStoredDayOnceADayAndShowsItsState) {
     const struct {
         int stored;  // -1: missing
         int shown;
         int next;
     } cases[] = {{-1, 0, 1}, {0, 0, 1}, {3, 3, 4}, {6, 6, 0}, {9, -1, 0}};
+    const std::string open = "MainMenu/MainPanel/SevenDaysButton";
+    const std::string collect = "SevenDayRewards/RewardMainPanel/CollectButton";
+    const std::string close = "SevenDayRewards/RewardMainPanel/CloseButton";
+    auto click = [this](const std::string& path) { return engine::Ui::ClickButton(*ctx().world, path); };
     Open();
-    auto& panel = *ui.sevenDayRewards;
+    int coins = 0;
     for (const auto& c : cases) {
+        NextDay();
         Load("MainMenu");
         auto& seven = *ui.sevenDayRewards;
         if (c.stored >= 0)
             prefs().SetInt(SavedProgress::kRewardDay, c.stored);
         else
-            EXPECT_FALSE(prefs().HasKey(SavedProgress::kRewardDay));
-        seven.rewardActivation();
-        seven.DailyRewardsContainers();
+            prefs().SetString(SavedProgress::kRewardDay, "");  // read as missing: day 0
+        ASSERT_EQ(click(open), "");
+        ASSERT_EQ(click(collect), "") << c.stored;
+        if (c.shown >= 0) coins += cellbreak::kDailyRewardAmounts[c.shown];
+        EXPECT_EQ(Coins(), coins) << c.stored;
         EXPECT_EQ(prefs().GetInt(SavedProgress::kRewardDay), c.next) << c.stored;
         for (int day = 0; day < 7; ++day) {
-            const bool shown = day == c.shown;
             auto* image = seven.congrats_image[static_cast<std::size_t>(day)];
             auto& mark = seven.reward_backgrounds[static_cast<std::size_t>(day)]
                              ->GetTransform()
                              .GetChild(1)
                              ->GetGameObject();
-            EXPECT_EQ(image->GetGameObject().ActiveSelf(), shown) << c.stored << " day " << day;
-            EXPECT_EQ(mark.ActiveSelf(), shown) << c.stored << " day " << day;
+            EXPECT_EQ(image->GetGameObject().ActiveSelf(), day == c.shown) << c.stored << " day " << day;
+            EXPECT_EQ(mark.ActiveSelf(), day <= c.shown) << c.stored << " day " << day;
         }
         EXPECT_EQ(seven.congrats_panel->ActiveSelf(), c.shown >= 0) << c.stored;
-        EXPECT_EQ(seven.dailyRewar, c.stored < 0 ? 0 : c.stored);
-        EXPECT_EQ(SavedProgress::PlayerCoins(prefs()), 0);
+        // A second press the same day pays nothing and moves nothing.
+        EXPECT_EQ(click(collect), "button at '" + collect + "' is not interactable");
+        seven.DailyRewardsContainers();
+        EXPECT_EQ(Coins(), coins);
+        EXPECT_EQ(prefs().GetInt(SavedProgress::kRewardDay), c.next);
+        // Closed and opened again the same day: the same state, read from the store.
+        ASSERT_EQ(click(close), "");
+        EXPECT_FALSE(seven.rewardMainPanel->ActiveSelf());
+        Load("MainMenu");
+        ASSERT_EQ(click(open), "");
+        EXPECT_EQ(ui.sevenDayRewards->congrats_panel->ActiveSelf(), c.shown >= 0) << c.stored;
+        EXPECT_EQ(click(collect), "button at '" + collect + "' is not interactable");
     }
-    (void)panel;
+    // The next day the marks of the days taken stay, and nothing is shown as today's yet.
+    NextDay();
+    Load("MainMenu");
+    prefs().SetInt(SavedProgress::kRewardDay, 3);
+    ASSERT_EQ(click(open), "");
+    auto& seven = *ui.sevenDayRewards;
+    EXPECT_FALSE(seven.congrats_panel->ActiveSelf());
+    for (int day = 0; day < 7; ++day)
+        EXPECT_EQ(seven.reward_backgrounds[static_cast<std::size_t>(day)]
+                      ->GetTransform()
+                      .GetChild(1)
+                      ->GetGameObject()
+                      .ActiveSelf(),
+                  day < 3)
+            << day;
+    EXPECT_TRUE(seven.collectButton->interactable);
 }
 
 TEST_F(SevenDayPanelTest, LoginMinuteIsRecordedThreeSecondsAfterTheStart) {

@@ -86,13 +86,13 @@ TEST_F(LayoutTest, EveryOpenScreenCanBePressedWhereItIsDrawn) {
         {"MainMenu/MainPanel/FreeWheelButton", "FreeWheel", 2},
         {"MainMenu/MainPanel/SlideSpinButton", "SlideSpin", 2},
         {"MainMenu/MainPanel/RewardSliderButton", "RewardSlider", 2},
-        {"MainMenu/MainPanel/SevenDaysButton", "SevenDayRewards", 1},
+        {"MainMenu/MainPanel/SevenDaysButton", "SevenDayRewards", 2},  // COLLECT and X
         {"MainMenu/MainPanel/DailyRewardsButton", "DailyRewards/DailyRewardsCanvas", 2},
         // The time of day, then the levels open over the main panel, which stays active.
-        {"MainMenu/MainPanel/PlayButton", "MainMenu/TimeSelection", 2},
+        {"MainMenu/MainPanel/PlayButton", "MainMenu/TimeSelection", 3},      // DAY, NIGHT, BACK
         {"MainMenu/TimeSelection/DayButton", "MainMenu/LevelSelection", 3},  // levels 1, 2 and BACK
         {"MainMenu/LevelSelection/BackButton", "MainMenu/MainPanel", 13},
-        {"MainMenu/MainPanel/BackButton", "MainMenu/QuitWindow", 2},
+        {"MainMenu/MainPanel/BackButton", "QuitDialog/QuitWindow", 2},
     };
     for (const auto& s : screens) {
         SCOPED_TRACE(s.screen);

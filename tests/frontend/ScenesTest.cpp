@@ -128,7 +128,7 @@ TEST_F(ScenesTest, EndOfLevelPromptCountsDownWithItsDialog) {
     EXPECT_EQ(prefs().GetInt(SavedProgress::kPlayerCoins), 500);
     lose.panel->GetTransform().Parent()->GetGameObject().SetActive(true);
     RunSeconds(1);
-    EXPECT_EQ(Click("Canvas/LoseDialog/RewardPrompt/SkipButton"), "");
+    EXPECT_EQ(Click("Canvas/LoseDialog/RewardPrompt/NoThanksButton"), "");
     EXPECT_FALSE(lose.panel->ActiveSelf());
     RunSeconds(3);
     EXPECT_EQ(ads.rewarded, 1);

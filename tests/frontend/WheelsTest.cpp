@@ -22,6 +22,8 @@
 #include "frontend/widgets/ScrollSnap.h"
 #include "game/level/SavedProgress.h"
 
+#include "engine/ui/Ui.h"
+
 #include <algorithm>
 #include <map>
 
@@ -256,16 +258,46 @@ TEST_F(WheelsTest, FreeWheelSectorsPayTheirPrizes) {
     wheel.OkWin();
     EXPECT_FALSE(wheel.win->ActiveSelf());
     EXPECT_TRUE(wheel.spin->interactable);
-    EXPECT_EQ(Coins(), 0);  // the free wheel keeps its own count
+    EXPECT_EQ(Coins(), 500);
 }
 
-TEST_F(WheelsTest, FreeWheelAddsItsMoneyToTheTotalAtEveryUpdate) {
+TEST_F(WheelsTest, FreeWheelPaysEachWinOnceAndTotalsThemPlainly) {
     Open(FreePanel);
     auto& wheel = *ui.freeWheel;
     EXPECT_EQ(prefs().GetInt(wheel.totalcashStr), 0);
-    wheel.OnResult(1);  // money 100
-    wheel.OnResult(8);  // money 400
-    EXPECT_EQ(prefs().GetInt(wheel.totalcashStr), 500);
+    wheel.OnResult(1);                 // 100
+    ASSERT_TRUE(wheel.spin->Click());  // a text update, which pays nothing
+    wheel.OnResult(8);                 // 300
+    Frames(3);
+    EXPECT_EQ(prefs().GetInt(wheel.totalcashStr), 400);
+    EXPECT_EQ(Coins(), 400);
+    EXPECT_EQ(wheel.text->text, "400");
+    EXPECT_FALSE(prefs().Dirty());
+}
+
+// As the player meets it: FREE SPIN closed while the wheel turns, then opened again.
+TEST_F(WheelsTest, FreeWheelClosedMidSpinSpinsAgainWhenOpenedAgain) {
+    Open();
+    auto click = [this](const std::string& path) { return engine::Ui::ClickButton(*ctx().world, path); };
+    ASSERT_EQ(click("MainMenu/MainPanel/FreeWheelButton"), "");
+    ASSERT_EQ(click("FreeWheel/SpinButton"), "");
+    RunSeconds(1);
+    ASSERT_EQ(click("FreeWheel/CrossButton"), "");
+    RunSeconds(6);
+    EXPECT_EQ(Coins(), 0);  // the cancelled spin pays nothing
+    ASSERT_EQ(click("MainMenu/MainPanel/FreeWheelButton"), "");
+    ASSERT_EQ(click("FreeWheel/SpinButton"), "");
+    RunSeconds(5.9);
+    auto& wheel = *ui.freeWheel;
+    const int prize = WheelManager::PrizeOf(wheel.wheel.SectorAt(wheel.GetTransform().LocalEulerAngles().z));
+    EXPECT_GT(prize, 0);
+    EXPECT_EQ(Coins(), prize);
+    // Closed on the win pop-up: the win stays paid and SPIN is live on the next visit.
+    ASSERT_EQ(click("FreeWheel/CrossButton"), "");
+    ASSERT_EQ(click("MainMenu/MainPanel/FreeWheelButton"), "");
+    EXPECT_FALSE(wheel.win->ActiveSelf());
+    EXPECT_EQ(click("FreeWheel/SpinButton"), "");
+    EXPECT_EQ(Coins(), prize);
 }
 
 TEST_F(WheelsTest, FreeWheelRunLandsOnASectorAndShowsThePopUp) {
@@ -328,6 +360,25 @@ TEST_F(WheelsTest, SliderRewardPaysTheFrozenMultiplier) {
     ASSERT_TRUE(ads.GrantReward());
     EXPECT_EQ(Coins(), 750);
     EXPECT_EQ(reward.rewardText->text, "3X250");
+}
+
+// The press decides: the needle swings on under the ad, and the reward pays what was under it
+// when CLAIM was pressed, once.
+TEST_F(WheelsTest, SliderPaysTheMultiplierUnderTheNeedleAtThePress) {
+    Open();
+    ASSERT_EQ(engine::Ui::ClickButton(*ctx().world, "MainMenu/MainPanel/RewardSliderButton"), "");
+    auto& reward = *ui.rewardSlider;
+    while (reward._multiplier != 5) Tick();
+    ASSERT_EQ(engine::Ui::ClickButton(*ctx().world, "RewardSlider/ClaimButton"), "");
+    while (reward._multiplier == 5) Tick();
+    EXPECT_NE(reward._multiplier, 5);
+    ASSERT_TRUE(ads.pending.size() == 1);
+    auto reward1 = ads.pending.front();
+    ASSERT_TRUE(ads.GrantReward());
+    reward1();  // the network's reward arriving twice
+    EXPECT_EQ(Coins(), 1250);
+    EXPECT_EQ(reward.rewardText->text, "5X250");
+    EXPECT_FALSE(prefs().Dirty());
 }
 
 TEST_F(WheelsTest, SliderWithoutAnEarnedAdKeepsSwingingAndPaysNothing) {

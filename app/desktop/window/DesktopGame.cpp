@@ -183,7 +183,6 @@ int RunDesktopGame(const Options& options, std::string& why) {
         session.Start(setup.startScene);
 
         FrameFigures figures;
-        engine::GameObject* pressedControl = nullptr;
         bool pointerDown = false;
         float pointerX = 0, pointerY = 0;
         bool running = true;
@@ -241,18 +240,8 @@ int RunDesktopGame(const Options& options, std::string& why) {
                                 ads.Close(session.Gma(), session.Max());
                             break;
                         }
-                        if (button == 0) {
-                            pointerDown = down;
-                            engine::GameObject* under = ui.ControlAt(pointerX, pointerY);
-                            if (down) {
-                                pressedControl = under;
-                            } else {
-                                // A click is a press and a release on the same control.
-                                if (under && under == pressedControl) ui.ClickAt(pointerX, pointerY);
-                                pressedControl = nullptr;
-                            }
-                        }
-                        router.PointerButton(*ctx.input, button, down, pointerX, pointerY, fh);
+                        if (button == 0) pointerDown = down;
+                        router.PointerButton(*ctx.input, button, down, pointerX, pointerY, fh, &ui);
                         break;
                     }
                     default: break;

@@ -1,5 +1,11 @@
 #include "app/desktop/InputRouter.h"
 
+#include "app/desktop/UiScene.h"
+#include "content/GameSession.h"
+#include "engine/core/App.h"
+#include "engine/core/Context.h"
+#include "engine/ui/RectTransform.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -25,10 +31,17 @@ TEST(KeyFromWindowName, WindowKeyNamesMapToEngineKeys) {
         const char* name;
         std::optional<KeyCode> key;
     } cases[] = {
-        {"W", KeyCode::W},           {"Left", KeyCode::LeftArrow}, {"Up", KeyCode::UpArrow},
-        {"Escape", KeyCode::Escape}, {"Return", KeyCode::Return},  {"Space", KeyCode::Space},
-        {"Left Shift", KeyCode::LeftShift}, {"C", KeyCode::C},     {"F5", KeyCode::F5},
-        {"Keypad 4", std::nullopt},  {"Menu", std::nullopt},
+        {"W", KeyCode::W},
+        {"Left", KeyCode::LeftArrow},
+        {"Up", KeyCode::UpArrow},
+        {"Escape", KeyCode::Escape},
+        {"Return", KeyCode::Return},
+        {"Space", KeyCode::Space},
+        {"Left Shift", KeyCode::LeftShift},
+        {"C", KeyCode::C},
+        {"F5", KeyCode::F5},
+        {"Keypad 4", std::nullopt},
+        {"Menu", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(KeyFromWindowName(c.name), c.key) << c.name;
 }
@@ -99,8 +112,12 @@ TEST_F(InputRouterTest, FocusLossLetsGoOfKeysAndTheFinger) {
 TEST_F(InputRouterTest, ActionKeysPressTheirButtonsInTheDesktopModeOnly) {
     engine::World& world = *engine.Ctx().world;
     int punches = 0, takeDowns = 0;
-    world.CreateGameObject("PunchButton").AddComponent<engine::Button>().onClick.AddListener([&] { ++punches; });
-    world.CreateGameObject("TakeDownButton").AddComponent<engine::Button>().onClick.AddListener([&] { ++takeDowns; });
+    world.CreateGameObject("PunchButton").AddComponent<engine::Button>().onClick.AddListener([&] {
+        ++punches;
+    });
+    world.CreateGameObject("TakeDownButton").AddComponent<engine::Button>().onClick.AddListener([&] {
+        ++takeDowns;
+    });
     InputRouter desktop(PointerMode::Desktop);
     EXPECT_TRUE(desktop.KeyDown(In(), KeyCode::Space, false, &world));
     EXPECT_TRUE(desktop.KeyDown(In(), KeyCode::E, false, &world));
@@ -109,6 +126,81 @@ TEST_F(InputRouterTest, ActionKeysPressTheirButtonsInTheDesktopModeOnly) {
     EXPECT_FALSE(mobile.KeyDown(In(), KeyCode::Space, false, &world));
     EXPECT_EQ(punches, 1);
     EXPECT_EQ(takeDowns, 1);
+}
+
+// Clicks on the shipped main menu in a 1280 x 720 window: a panel takes every press on it, so
+// nothing beneath is pressed through it.
+class MenuClicksTest : public ::testing::Test {
+protected:
+    MenuClicksTest() : session(nlohmann::json::object()) {
+        session.Start("MainMenu");
+        session.Engine().RunFor(1.0);
+    }
+    engine::Context& Ctx() { return session.Ctx(); }
+    bool Shown(const char* path) {
+        const engine::GameObject* g = Ctx().world->Find(path);
+        return g && g->ActiveInHierarchy();
+    }
+    // The window pixel at the centre of an object drawn on the menu's root canvas.
+    std::pair<float, float> PixelOf(const char* path) {
+        ui.Collect(*Ctx().world, 1280, 720);
+        const engine::GameObject* g = Ctx().world->Find(path);
+        EXPECT_NE(g, nullptr) << path;
+        if (!g) return {0, 0};
+        const engine::Vec4 r = g->GetComponent<engine::RectTransform>()->CanvasRect({1920, 1080});
+        const PixelRect p = ui.Canvases().front().layout.ToWindow(r);
+        return {p.x + p.w / 2, p.y + p.h / 2};
+    }
+    // A left click (press and release) at a window pixel; whether a control ran.
+    bool ClickAt(std::pair<float, float> at) {
+        ui.Collect(*Ctx().world, 1280, 720);
+        router.PointerButton(*Ctx().input, 0, true, at.first, at.second, 720, &ui);
+        const bool clicked = router.PointerButton(*Ctx().input, 0, false, at.first, at.second, 720, &ui);
+        session.Engine().RunFrames(2);
+        return clicked;
+    }
+
+    cellbreak::GameSession session;
+    UiScene ui;
+    InputRouter router{PointerMode::Desktop};
+};
+
+TEST_F(MenuClicksTest, AClickOnAPanelNeverPressesWhatLiesBeneath) {
+    const auto play = PixelOf("MainMenu/MainPanel/PlayButton");
+    const auto wheel = PixelOf("MainMenu/MainPanel/FreeWheelButton");
+    // The daily canvas is up at the start, over PLAY: the click meets its shade.
+    ASSERT_TRUE(Shown("DailyRewards/DailyRewardsCanvas"));
+    EXPECT_FALSE(ClickAt(play));
+    EXPECT_FALSE(Shown("MainMenu/TimeSelection"));
+    // Closed, the same click plays.
+    ASSERT_TRUE(ClickAt(PixelOf("DailyRewards/DailyRewardsCanvas/CloseButton")));
+    EXPECT_TRUE(ClickAt(play));
+    EXPECT_TRUE(Shown("MainMenu/TimeSelection"));
+    ASSERT_TRUE(ClickAt(PixelOf("MainMenu/TimeSelection/BackButton")));
+
+    // The free wheel, then a click where the menu's buttons are beneath it.
+    ASSERT_TRUE(ClickAt(wheel));
+    ASSERT_TRUE(Shown("FreeWheel"));
+    EXPECT_FALSE(ClickAt(play));
+    EXPECT_FALSE(Shown("MainMenu/TimeSelection"));
+    // The quit dialog from the bare menu, and a click on its backing beside its buttons.
+    ASSERT_TRUE(ClickAt(PixelOf("FreeWheel/CrossButton")));
+    ASSERT_TRUE(ClickAt(PixelOf("MainMenu/MainPanel/BackButton")));
+    ASSERT_TRUE(Shown("QuitDialog/QuitWindow"));
+    EXPECT_FALSE(ClickAt(wheel));
+    EXPECT_FALSE(Shown("FreeWheel"));
+    EXPECT_FALSE(Ctx().app->QuitRequested());
+    EXPECT_TRUE(ClickAt(PixelOf("QuitDialog/QuitWindow/NoButton")));
+    EXPECT_FALSE(Shown("QuitDialog/QuitWindow"));
+}
+
+TEST_F(MenuClicksTest, APressThatMovesOffItsButtonBeforeTheReleaseClicksNothing) {
+    ASSERT_TRUE(ClickAt(PixelOf("DailyRewards/DailyRewardsCanvas/CloseButton")));
+    const auto play = PixelOf("MainMenu/MainPanel/PlayButton");
+    ui.Collect(*Ctx().world, 1280, 720);
+    router.PointerButton(*Ctx().input, 0, true, play.first, play.second, 720, &ui);
+    EXPECT_FALSE(router.PointerButton(*Ctx().input, 0, false, 5, 5, 720, &ui));
+    EXPECT_FALSE(Shown("MainMenu/TimeSelection"));
 }
 
 TEST(PointerModeFromName, KnowsBothModesOnly) {

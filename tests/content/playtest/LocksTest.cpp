@@ -170,6 +170,32 @@ namespace {
 
 // The level decided while a lock screen is open: the screen goes with the decision, so the
 // dialog is seen and nothing of the lock can bring the level back.
+// While a lock screen is up the player kneels at the lock: the keys move nothing, and coming
+// back into the door's zone never starts the lock's time again.
+TEST(LocksAndDecisions, APlayerCannotWalkAwayFromOrRestartAnOpenLock) {
+    Playthrough play(2);
+    ClearTheWay(play);
+    WalkIntoTheDoor(play, "Door 1");
+    ClassLockPicking& lock = *play.Manager()._classicLockReference;
+    const engine::Vec3 kneeling = play.Player().GetTransform().Position();
+    play.Steer({0, 0, -1});  // the keys held away from the door
+    play.Wait(2.0);
+    play.Stop();
+    const engine::Vec3 now = play.Player().GetTransform().Position();
+    EXPECT_LT(std::hypot(now.x - kneeling.x, now.z - kneeling.z), 0.05f) << "the player stays at the lock";
+    EXPECT_TRUE(play.Shown("LockCanvas/ClassicLock"));
+
+    const float left = lock._countDownTime;
+    // Set-up: the player is brought out of the door's zone and back into it.
+    engine::GameObject* zone = play.Find("Door 1/LockZone");
+    play.Place(zone->GetTransform().Position() - engine::Vec3{0, 1, 3});
+    play.Wait(0.2);
+    play.Place(zone->GetTransform().Position() - engine::Vec3{0, 1, 0});
+    play.Wait(0.2);
+    EXPECT_LT(lock._countDownTime, left) << "the open lock's time runs on";
+    EXPECT_TRUE(play.Shown("LockCanvas/ClassicLock"));
+}
+
 TEST(LocksAndDecisions, APlayerBeatenAtTheLockSeesTheLoseDialogAndTheLockScreenIsGone) {
     Playthrough play(2);
     // Guard 1 is left on its round: it comes to the door while the player kneels at the lock.

@@ -52,6 +52,8 @@ public:
     // A guard of the level content by object name ("Guard 1").
     Enemy& Guard(const std::string& name) const;
     engine::GameObject* Find(const std::string& pathUnderLevel) const;
+    // The level content's root object.
+    engine::GameObject* Level() const { return levelRoot_; }
 
     // Presses the active button at `path`; fails the test (with why) when it cannot.
     void Click(const std::string& path);

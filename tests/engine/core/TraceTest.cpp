@@ -19,7 +19,9 @@ namespace {
 class TraceTap : public LogSink {
 public:
     explicit TraceTap(Trace& trace) : trace_(trace) {}
-    void Write(LogLevel, std::string_view text) override { trace_.Record("log", {{"text", std::string(text)}}); }
+    void Write(LogLevel, std::string_view text) override {
+        trace_.Record("log", {{"text", std::string(text)}});
+    }
 
 private:
     Trace& trace_;
@@ -47,7 +49,9 @@ TEST(Trace, LinesLoggedOnAnotherThreadWhileFramesRunGetAFramesTime) {
     ASSERT_EQ(records.size(), static_cast<std::size_t>(kLines));
     double last = 0;
     for (int i = 0; i < kLines; ++i) {
-        EXPECT_EQ(records[i]["text"], "completion " + std::to_string(i));
+        // As text: comparing the JSON value with a string trips a false GCC 12 array-bounds warning
+        // in optimised builds.
+        EXPECT_EQ(records[i]["text"].get<std::string>(), "completion " + std::to_string(i));
         const double t = records[i]["t"];
         EXPECT_GE(t, before);
         EXPECT_LE(t, after);
@@ -57,3 +61,32 @@ TEST(Trace, LinesLoggedOnAnotherThreadWhileFramesRunGetAFramesTime) {
 }
 
 }  // namespace
+
+// A long run streams its trace and keeps only the newest records; with nothing to keep or write
+// them, records are not wanted at all.
+TEST(Trace, AMemoryLimitKeepsTheNewestRecordsWhileTheWriterGetsEveryOne) {
+    Time time;
+    Trace trace(time);
+    std::vector<std::string> written;
+    trace.SetWriter([&](const nlohmann::json& r) { written.push_back(r["text"]); });
+    trace.SetMemoryLimit(3);
+    for (int i = 0; i < 10; ++i) trace.Record("log", {{"text", std::to_string(i)}});
+    const auto kept = trace.Records();
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[0]["text"], "7");
+    EXPECT_EQ(kept[2]["text"], "9");
+    EXPECT_EQ(written.size(), 10u);
+    EXPECT_EQ(trace.RecordCount(), 10u);
+    trace.SetMemoryLimit(1);
+    ASSERT_EQ(trace.Records().size(), 1u);
+    EXPECT_EQ(trace.Records()[0]["text"], "9");
+
+    EXPECT_TRUE(trace.Wanted());
+    trace.SetWriter({});
+    EXPECT_TRUE(trace.Wanted()) << "still kept in memory";
+    trace.SetKeepInMemory(false);
+    EXPECT_FALSE(trace.Wanted());
+    trace.SetKeepInMemory(true);
+    trace.SetMemoryLimit(0);
+    EXPECT_FALSE(trace.Wanted());
+}

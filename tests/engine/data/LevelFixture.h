@@ -54,6 +54,21 @@ public:
 
 class LevelFixture : public ::testing::Test {
 protected:
+    static engine::FieldTable<Threshold> ThresholdFields() {
+        using Self = Threshold;
+        return engine::FieldTable<Self>().Required(CB_FIELD(count)) CB_FIELDS(note);
+    }
+    static engine::FieldTable<TestDoor> DoorFields() {
+        using Self = TestDoor;
+        return engine::FieldTable<Self>() CB_FIELDS(timeLimit)
+            .Enum(CB_FIELD(kind),
+                  {{"Classic", TestDoor::Kind::Classic}, {"Digital", TestDoor::Kind::Digital}})
+                CB_FIELDS(doorTween, anchor, toActivate, label, mask)
+            .Name(CB_FIELD(openClip), "clip")
+            .Name(CB_FIELD(spawn), "prefab")
+            .Records(CB_FIELD(thresholds), ThresholdFields());
+    }
+
     engine::Engine engine;
     engine::Context& ctx = engine.Ctx();
     engine::World& world = *ctx.world;
@@ -67,22 +82,7 @@ protected:
         engine::RegisterEngineComponents(*registry);
         registry->RegisterNameKind(
             "clip", [this](engine::Context&, const std::string& n) { return clips.count(n) > 0; });
-        registry->Register<TestDoor>("TestDoor", [](TestDoor& d, engine::FieldReader& r) {
-            r.Read("timeLimit", d.timeLimit);
-            r.ReadEnum("kind", d.kind,
-                       {{"Classic", TestDoor::Kind::Classic}, {"Digital", TestDoor::Kind::Digital}});
-            r.Read("doorTween", d.doorTween);
-            r.Read("anchor", d.anchor);
-            r.Read("toActivate", d.toActivate);
-            r.Read("label", d.label);
-            r.Read("mask", d.mask);
-            r.ReadName("openClip", "clip", d.openClip);
-            r.ReadPrefab("spawn", d.spawn);
-            r.ReadRecords<Threshold>("thresholds", d.thresholds, [](Threshold& t, engine::FieldReader& rr) {
-                rr.Require("count", t.count);
-                rr.Read("note", t.note);
-            });
-        });
+        registry->Register<TestDoor>("TestDoor", DoorFields());
         registry->RegisterAction<TestDoor>("Open", [](TestDoor& d) { d.Open(); });
         loader = std::make_unique<engine::LevelLoader>(ctx, registry);
     }

@@ -141,7 +141,21 @@ const BadFile kBadFiles[] = {
     {"unknown_component_type", R"({"objects": [{"components": [{"type": "Teleporter"}]}]})",
      "/objects/0/components/0/type", "'Teleporter' is not registered"},
     {"unknown_field", R"({"objects": [{"components": [{"type": "TestDoor", "timeLimt": 3}]}]})",
-     "/objects/0/components/0/timeLimt", "no such field (not a field of TestDoor)"},
+     "/objects/0/components/0/timeLimt", "`timeLimt`: unknown field of TestDoor; did you mean `timeLimit`?"},
+    {"unknown_field_case", R"({"objects": [{"components": [{"type": "TestDoor", "TimeLimit": 3}]}]})",
+     "/objects/0/components/0/TimeLimit", "unknown field of TestDoor; did you mean `timeLimit`?"},
+    {"field_of_another_component", R"({"objects": [{"components": [{"type": "BoxCollider", "radius": 1}]}]})",
+     "/objects/0/components/0/radius", "`radius`: unknown field of BoxCollider"},
+    {"unknown_field_in_record",
+     R"({"objects": [{"components": [{"type": "TestDoor", "thresholds": [{"count": 1, "nots": "x"}]}]}]})",
+     "/objects/0/components/0/thresholds/0/nots", "unknown field of TestDoor; did you mean `note`?"},
+    {"wrong_enum_name", R"({"objects": [{"components": [{"type": "MeshShape", "shape": "Cube"}]}]})",
+     "/objects/0/components/0/shape", "one of Box, Capsule, Cone, Sphere, Cylinder, Plane"},
+    {"field_out_of_range", R"({"objects": [{"components": [{"type": "CapsuleCollider", "direction": -1}]}]})",
+     "/objects/0/components/0/direction", "an axis: 0 (X), 1 (Y) or 2 (Z)"},
+    {"missing_required_record_field",
+     R"({"objects": [{"components": [{"type": "TestDoor", "thresholds": [{"note": "x"}]}]}]})",
+     "/objects/0/components/0/thresholds/0/count", "a value (the field is required)"},
     {"unknown_object_field", R"({"objects": [{"nmae": "Door"}]})", "/objects/0/nmae", "no such field"},
     {"missing_reference", R"({"objects": [{"components": [{"type": "TestDoor", "doorTween": "#nope"}]}]})",
      "/objects/0/components/0/doorTween", "no object has the id 'nope'"},
@@ -377,6 +391,8 @@ TEST_F(LevelFixture, CollidersAndBodiesTakeTheirSceneValues) {
               std::string::npos);
     EXPECT_NE(bad.errors[1].find("/objects/0/components/1/constraints/0: expected a constraint name"),
               std::string::npos);
-    EXPECT_NE(bad.errors[2].find("/objects/0/components/2/material/friction: expected no such field"),
-              std::string::npos);
+    EXPECT_NE(bad.errors[2].find("/objects/0/components/2/material/friction: `friction`: unknown field of "
+                                 "SphereCollider; did you mean `dynamicFriction`?"),
+              std::string::npos)
+        << bad.errors[2];
 }

@@ -173,14 +173,21 @@ TEST_F(ContactEventsTest, ChildColliderReportsToItsObjectAndToTheBodyObject) {
         b.useGravity = false;
         b.constraints = RigidbodyConstraints::FreezeRotation;
     });
+    // A crate in the zone, within the vision sphere's reach once the guard stands there.
+    GameObject& crate = Object("Crate", {5, 1, 0.7f});
+    Box(crate, {0.5f, 0.5f, 0.5f});
+    Body(crate, true);
     RunFixedSteps(3);
     EXPECT_EQ(guardLog.enters, 0) << "a body's own trigger never reports its own capsule";
+    ASSERT_EQ(zoneLog.enters, 1) << "the crate";
 
     guard.GetTransform().SetPosition({5, 1, 0});
     RunFixedSteps(2);
-    EXPECT_EQ(zoneLog.enters, 2) << "the zone hears the capsule and the vision trigger";
-    EXPECT_EQ(visionLog.enters, 1);
-    EXPECT_EQ(guardLog.enters, 2) << "the body's object hears both of its colliders";
+    EXPECT_EQ(zoneLog.enters, 2) << "the zone hears the capsule; two triggers never pair";
+    EXPECT_EQ(zoneLog.entries.back().rfind("enter Guard@", 0), 0u);
+    ASSERT_EQ(visionLog.enters, 1);
+    EXPECT_EQ(visionLog.entries[0].rfind("enter Crate@", 0), 0u);
+    EXPECT_EQ(guardLog.enters, 2) << "the body's object hears its capsule and its child's trigger";
 }
 
 TEST_F(ContactEventsTest, FallingBodyGetsOneCollisionEnterWithTheFloor) {

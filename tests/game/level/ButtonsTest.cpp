@@ -178,14 +178,16 @@ TEST_F(ButtonsTest, RewardButtonsAskForARewardedAdAndGrantNothingWithoutTheRewar
     EXPECT_EQ(Events(), Strings{});
 }
 
-TEST_F(ButtonsTest, ASkipWhileUndecidedRaisesBothCountersTwiceAndReloadsTheSameLevel) {
-    prefs().SetInt("Level", 5);
-    prefs().SetInt("Unlock Levels", 6);
+TEST_F(ButtonsTest, ASkipWhileUndecidedRaisesBothCountersOnceAndReloadsTheSameLevel) {
+    // Level 3 (index) is the highest reached: the win raises the counters, and the skip's own
+    // pass, now on a level below the highest, raises nothing more.
+    prefs().SetInt("Level", 3);
+    prefs().SetInt("Unlock Levels", 4);
     Play();
     const int loads = sceneLoads;
     scene.manager->OnSkipLevelReward();
-    EXPECT_EQ(prefs().GetInt("Level"), 7);
-    EXPECT_EQ(prefs().GetInt("Unlock Levels"), 8);
+    EXPECT_EQ(prefs().GetInt("Level"), 4);
+    EXPECT_EQ(prefs().GetInt("Unlock Levels"), 5);
     EXPECT_EQ(prefs().GetInt("PlayerCoins"), 250);
     EXPECT_EQ(Events(), (Strings{"Win Level_3", "Skip_Level_3"}));
     EXPECT_EQ(timeScale(), 0.0f);
@@ -198,14 +200,15 @@ TEST_F(ButtonsTest, ASkipWhileUndecidedRaisesBothCountersTwiceAndReloadsTheSameL
 }
 
 TEST_F(ButtonsTest, ASkipAfterALossRaisesTheCountersOnceAndPaysNothing) {
-    prefs().SetInt("Level", 5);
-    prefs().SetInt("Unlock Levels", 6);
+    // Level 3 (index) is the highest reached.
+    prefs().SetInt("Level", 3);
+    prefs().SetInt("Unlock Levels", 4);
     Play();
     scene.manager->OnGameDecision(GameStates::Lose);
     ClearEvents();
     scene.manager->OnSkipLevelReward();
-    EXPECT_EQ(prefs().GetInt("Level"), 6);
-    EXPECT_EQ(prefs().GetInt("Unlock Levels"), 7);
+    EXPECT_EQ(prefs().GetInt("Level"), 4);
+    EXPECT_EQ(prefs().GetInt("Unlock Levels"), 5);
     EXPECT_EQ(prefs().GetInt("PlayerCoins"), 0);
     EXPECT_EQ(Events(), Strings{"Skip_Level_3"});
 }

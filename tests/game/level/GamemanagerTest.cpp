@@ -217,8 +217,9 @@ TEST_P(WinRulesTest, RaisesTheCounters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WinRulesTest,
-                         ::testing::Values(WinCase{2, 5, 6, 6, 7}, WinCase{5, 5, 6, 6, 7},
-                                           WinCase{0, 0, 1, 1, 2}, WinCase{14, 14, 15, 15, 16}));
+                         ::testing::Values(WinCase{2, 5, 6, 5, 6} /* a replay opens nothing */,
+                                           WinCase{5, 5, 6, 6, 7}, WinCase{0, 0, 1, 1, 2},
+                                           WinCase{14, 14, 15, 15, 16}));
 
 TEST_F(LevelFixture, ALossWritesNoProgress) {
     prefs().SetInt("Level", 5);

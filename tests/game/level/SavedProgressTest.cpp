@@ -58,7 +58,7 @@ TEST_P(WinProgressTest, RaisesUnlockThenLevel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, WinProgressTest,
-    ::testing::Values(ProgressCase{"ReplayOfAnEarlierLevelStillRaisesBoth", 2, 5, 6, 6, 7},
+    ::testing::Values(ProgressCase{"AReplayOfAnEarlierLevelRaisesNeither", 2, 5, 6, 5, 6},
                       ProgressCase{"TheHighestReachedLevel", 5, 5, 6, 6, 7},
                       ProgressCase{"AFreshInstallWinningTheFirstLevel", 0, 0, 1, 1, 2},
                       ProgressCase{"UnlockAheadOfLevelIsWrittenBackUnchanged", 1, 1, 5, 2, 5},

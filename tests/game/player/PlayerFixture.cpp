@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/level/Gamemanager.h"
 #include "game/player/PlayerComponents.h"
@@ -63,6 +64,8 @@ Enemy& PlayerFixture::Guard(const engine::Vec3& position, const engine::Vec3& fo
     guard.SetTag("Enemy");
     guard.GetTransform().SetPosition(position);
     guard.GetTransform().SetForward(forward);
+    // A body, as the game's guards have: the player's reach trigger meets colliders on bodies.
+    guard.AddComponent<engine::Rigidbody>().isKinematic = true;
     auto& capsule = guard.AddComponent<engine::CapsuleCollider>();
     capsule.center = {0, 0.9f, 0};
     capsule.radius = 0.3f;

@@ -1,29 +1,13 @@
-// AdMob app-open ads: unit 0 first, stored and show-time callbacks, banners after the close,
-// the immediate reload and the 4-hour refresh.
+// AdMob app-open ads: unit 0 first, stored and show-time callbacks, the one reload after a
+// close, the activity flag and the 4-hour refresh on real time.
 
 #include "AdMobFixture.h"
-
-#include "engine/core/Scenes.h"
-#include "monetization/core/AdsHandler.h"
 
 namespace admobtest {
 namespace {
 
-// The scene ad driver, recording the banners it is asked for.
-struct RecordingAdsHandler : KalvorSdk::AdsHandler {
-    std::vector<std::string>* calls = nullptr;
-    void ShowSmartBanner(int adIndex) override { calls->push_back("smart " + std::to_string(adIndex)); }
-    void ShowAdaptiveBanner(int adIndex) override { calls->push_back("adaptive " + std::to_string(adIndex)); }
-};
-
 class AppOpenTest : public AdMobTest {
 protected:
-    std::vector<std::string> banners;
-
-    void AddAdsHandler() {
-        auto& object = Ctx().world->CreateGameObject("AdsHandler");
-        object.AddComponent<RecordingAdsHandler>().calls = &banners;
-    }
     void LoadUnit(int i) {
         manager->LoadAppOpenAd(i, false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         ASSERT_TRUE(RunUntil([&] { return appOpen->IsAdAvailable(i); }));
@@ -54,14 +38,16 @@ TEST_F(AppOpenTest, ShowOfTheLastUnitUsesTheAutomaticChoice) {
     EXPECT_EQ(sim->ShownAdUnit(), "ao-1");
 }
 
-TEST_F(AppOpenTest, NoReadyAdRunsNotAvailableAtOnceButNothingWhileAdMobCannotServe) {
+// The caller hears "not available" whenever nothing can be shown, AdMob not ready included, so
+// the facade can turn to the other network.
+TEST_F(AppOpenTest, NoReadyAdOrAdMobUnableToServeRunsNotAvailableAtOnce) {
     Build();
     Calls calls;
     manager->ShowAppopenAd(-1, calls.Note("show"), calls.Note("notAvailable"), nullptr, nullptr, nullptr);
-    EXPECT_TRUE(calls.order.empty()) << "AdMob not ready: nothing at all runs";
+    EXPECT_EQ(calls.order, (std::vector<std::string>{"notAvailable"})) << "AdMob not ready yet";
     ASSERT_TRUE(RunUntil([&] { return manager->CanShowAd(); }));
     manager->ShowAppopenAd(-1, calls.Note("show"), calls.Note("notAvailable"), nullptr, nullptr, nullptr);
-    EXPECT_EQ(calls.order, (std::vector<std::string>{"notAvailable"}));
+    EXPECT_EQ(calls.order, (std::vector<std::string>{"notAvailable", "notAvailable"}));
     EXPECT_TRUE(log.Contains("App Open Ad Not Ready"));
 }
 
@@ -82,35 +68,33 @@ TEST_F(AppOpenTest, FailedShowRunsBothViewFailCallbacks) {
                      platform::gma::AdError{0, "The ad failed to show full screen content."}.ToString()));
 }
 
-TEST_F(AppOpenTest, CloseOutsideGameSceneAsksForBannersOneThenZero) {
-    BuildReady();
-    AddAdsHandler();
-    LoadUnit(1);
-    Calls calls;
-    manager->ShowAppopenAd(1, nullptr, nullptr, nullptr, calls.Note("open"), calls.Note("close"));
-    ASSERT_TRUE(RunUntil([&] { return sim->HasShownAd(); }));
-    sim->CloseShownAd();
-    ASSERT_TRUE(RunUntil([&] { return calls.Count("close") == 1; }));
-    EXPECT_EQ(banners, (std::vector<std::string>{"adaptive 1", "smart 0"}));
-    EXPECT_TRUE(log.Contains("admob App open ad closed."));
-    EXPECT_EQ(calls.order, (std::vector<std::string>{"open", "close"}));
-    EXPECT_EQ(Requests("ao-1"), 2) << "the closed unit reloads at once";
+// One reload per close, whatever the load asked for after completion: the unit reloads itself
+// at once, and nothing loads it a second time a frame later.
+class AppOpenCloseTest : public AppOpenTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AppOpenCloseTest, ACloseReloadsAUnitLoadedByIndexOnce) {
+    {
+        const bool reloadAfterCompletion = GetParam();
+        BuildReady();
+        Calls calls;
+        manager->LoadAppOpenAd(1, reloadAfterCompletion, nullptr, nullptr, nullptr, calls.Note("open"),
+                               calls.Note("close"), nullptr, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return appOpen->IsAdAvailable(1); }));
+        manager->ShowAppopenAd(1, nullptr, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return sim->HasShownAd(); }));
+        EXPECT_TRUE(manager->AppOpenAdActive) << "an app-open ad on screen is a full-screen ad";
+        sim->CloseShownAd();
+        ASSERT_TRUE(RunUntil([&] { return calls.Count("close") == 1; }));
+        RunFor(2);
+        EXPECT_FALSE(manager->AppOpenAdActive);
+        EXPECT_TRUE(log.Contains("admob App open ad closed."));
+        EXPECT_EQ(calls.order, (std::vector<std::string>{"open", "close"}));
+        EXPECT_EQ(Requests("ao-1"), 2) << "the load and one reload";
+        EXPECT_TRUE(appOpen->IsAdAvailable(1));
+    }
 }
 
-TEST_F(AppOpenTest, CloseInGameSceneAsksOnlyForTheAdaptiveBanner) {
-    Ctx().scenes->Register("GameScene", [](engine::Context&) {});
-    BuildReady();
-    Ctx().scenes->LoadScene("GameScene");
-    engine.Tick();
-    ASSERT_EQ(Ctx().scenes->ActiveSceneName(), "GameScene");
-    AddAdsHandler();
-    LoadUnit(0);
-    manager->ShowAppopenAd(0, nullptr, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return sim->HasShownAd(); }));
-    sim->CloseShownAd();
-    RunFrames(3);
-    EXPECT_EQ(banners, (std::vector<std::string>{"adaptive 1"}));
-}
+INSTANTIATE_TEST_SUITE_P(ReloadAfterCompletion, AppOpenCloseTest, ::testing::Bool());
 
 TEST_F(AppOpenTest, FacadeLoadKeepsItsShowCallbacksAndMovesOnAfterAClose) {
     BuildReady();
@@ -125,8 +109,25 @@ TEST_F(AppOpenTest, FacadeLoadKeepsItsShowCallbacksAndMovesOnAfterAClose) {
     ASSERT_TRUE(RunUntil([&] { return calls.Count("close") == 1; }));
     RunFor(1);
     EXPECT_EQ(calls.order, (std::vector<std::string>{"open", "close"}));
-    EXPECT_EQ(Requests("ao-0"), 2) << "the closed unit reloads itself at once";
-    EXPECT_EQ(Requests("ao-1"), 1) << "and the component moves on to the next unit";
+    // The component reload is the one reload of the close: it moves on to the next unit, and the
+    // closed unit does not load a second ad beside it.
+    EXPECT_EQ(Requests("ao-0"), 1);
+    EXPECT_EQ(Requests("ao-1"), 1);
+}
+
+// With a single unit (as the game has) the component's reload takes the closed unit again: one
+// request, one ad, none left behind undestroyed.
+TEST_F(AppOpenTest, ASingleUnitLoadedAutomaticallyReloadsOnceAfterAClose) {
+    BuildReady();
+    appOpen->_appOpenAdUnits.resize(1);
+    manager->LoadAppOpenAd(-1, true, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return appOpen->IsAdAvailable(0); }));
+    manager->ShowAppopenAd(-1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return sim->HasShownAd(); }));
+    sim->CloseShownAd();
+    RunFor(3);
+    EXPECT_EQ(Requests("ao-0"), 2) << "the first load and one reload";
+    EXPECT_TRUE(appOpen->IsAdAvailable(0));
 }
 
 TEST_F(AppOpenTest, AutomaticLoadReloadsTheChosenUnitEvenWhenItIsReady) {
@@ -148,21 +149,36 @@ TEST_F(AppOpenTest, PaidAppOpenIsReportedAsAppOpen) {
     EXPECT_EQ(plat->Attribution().Records().size(), 1u);
 }
 
-TEST_F(AppOpenTest, LoadedAdIsReplacedAfterFourHoursWithTheSameCallbacks) {
+// Freshness counts real time, the time in the background included (a phone's frames stop there,
+// and the engine caps a frame's game time at a third of a second).
+struct JumpClock : engine::Clock {
+    double now = 0;
+    double jump = 0;
+    double Now() override {
+        now += 1.0 / 60.0 + jump;
+        jump = 0;
+        return now;
+    }
+};
+
+TEST_F(AppOpenTest, AnAdHeldFourHoursInTheBackgroundIsNotShownAndIsReplacedWithTheSameCallbacks) {
+    auto clock = std::make_unique<JumpClock>();
+    JumpClock* time = clock.get();
+    engine.SetClock(std::move(clock));
     BuildReady();
     Calls calls;
     manager->LoadAppOpenAd(2, false, nullptr, calls.Note("loaded"), nullptr, nullptr, nullptr, nullptr,
                            nullptr);
     ASSERT_TRUE(RunUntil([&] { return calls.Count("loaded") == 1; }));
-    // Four hours of game time, quickly: a high time scale with coarse fixed steps.
-    Ctx().time->SetFixedDeltaTime(100);
-    Ctx().time->SetTimeScale(600);
-    RunFor(14400.0 / 600 - 2);
-    EXPECT_EQ(Requests("ao-2"), 1);
-    RunFor(3);
-    Ctx().time->SetTimeScale(1);
+    RunFor(1);
+    engine.SetApplicationPaused(true);
+    time->jump = 14400;  // four hours in the background pass in one frame
+    engine.Tick();
+    engine.SetApplicationPaused(false);
+    EXPECT_FALSE(appOpen->IsAdAvailable(2)) << "a stale ad is not offered";
     ASSERT_TRUE(RunUntil([&] { return calls.Count("loaded") == 2; }));
     EXPECT_EQ(Requests("ao-2"), 2);
+    EXPECT_TRUE(appOpen->IsAdAvailable(2));
 }
 
 }  // namespace

@@ -146,5 +146,38 @@ TEST_F(BannerTest, DestroyForgetsTheViewAndStopsItsRetry) {
     EXPECT_TRUE(sim->Banners().empty());
 }
 
+// Taking a banner off the screen needs no connection: a destroy while offline acts at once
+// instead of waiting in the load queue with the banner still up.
+TEST_F(BannerTest, ADestroyWhileOfflineTakesTheBannerAwayAtOnce) {
+    BuildReady();
+    manager->DisplayBannerAd(0, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return manager->IsBannerAvailable(0); }));
+    manager->ToggleBannerAd(0, true);
+    SetOnline(false);
+    ASSERT_TRUE(RunUntil([&] { return !manager->CanShowAd(); }));
+    manager->DestroyBannerAd(0, true);
+    EXPECT_EQ(banner->_bannerAdUnits[0]._bannerView, nullptr);
+    EXPECT_TRUE(sim->Banners().empty());
+    EXPECT_TRUE(manager->_adLoadRequests.empty());
+}
+
+// A banner refreshed while the game shows it stays shown; the "hide on load" rule hides only a
+// banner nobody asked for.
+TEST_F(BannerTest, ARefreshedBannerTheGameShowsStaysOnScreen) {
+    BuildReady();
+    manager->DisplayBannerAd(0, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return manager->IsBannerAvailable(0); }));
+    manager->ToggleBannerAd(0, true);
+    const auto view = banner->_bannerAdUnits[0]._bannerView;
+    ASSERT_TRUE(view->IsVisible());
+    view->OnBannerAdLoaded.Raise();  // the view reports a fresh ad, as a refresh does
+    RunFrames(2);
+    EXPECT_TRUE(view->IsVisible());
+    manager->ToggleBannerAd(0, false);
+    view->OnBannerAdLoaded.Raise();
+    RunFrames(2);
+    EXPECT_FALSE(view->IsVisible());
+}
+
 }  // namespace
 }  // namespace admobtest

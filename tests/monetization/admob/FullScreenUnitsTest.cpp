@@ -150,6 +150,21 @@ TEST_F(FullScreenTest, ShowingUnitZeroWithReloadReloadsItAndThatReloadRetries) {
     ASSERT_TRUE(RunUntil([&] { return interstitial->IsAdAvailable(0); }));
 }
 
+// A second show of the unit on screen is refused as not ready and leaves the first show's reload
+// as it was: the unit still reloads after the ad closes.
+TEST_F(FullScreenTest, ASecondShowOfTheUnitOnScreenDoesNotCancelItsReload) {
+    BuildReady();
+    manager->LoadInterstitialAd(0, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return interstitial->IsAdAvailable(0); }));
+    interstitial->ShowInterstitialAd(0, true, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return sim->HasShownAd(); }));
+    interstitial->ShowInterstitialAd(0, false, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(log.Contains("Interstitial Ad Not Ready"));
+    EXPECT_TRUE(interstitial->_interstitialAdUnits[0]._reloadAfterCompletion);
+    sim->CloseShownAd();
+    ASSERT_TRUE(RunUntil([&] { return Requests("int-A") == 2; })) << "reloaded after the close";
+}
+
 TEST_F(FullScreenTest, RewardedReloadRetriesOnlyWhenItsLastFailedLoadHadRetryOn) {
     BuildReady();
     // The unit's last load was automatic (no retry); the reload after completion inherits that.
@@ -429,10 +444,12 @@ TEST_F(FullScreenTest, IndexesOutsideTheListAndListsWithNoRotationAreDroppedSafe
     manager->LoadInterstitialAd(7, calls.Note("requested"), nullptr, calls.Note("failed"));
     manager->LoadRewardedAd(-1, calls.Note("requested"), nullptr, calls.Note("failed"));
     manager->LoadRewardedInterstitialAd(-1, calls.Note("requested"), nullptr, calls.Note("failed"));
-    manager->LoadAppOpenAd(9, true, calls.Note("requested"), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    manager->LoadAppOpenAd(9, true, calls.Note("requested"), nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr);
     manager->DisplayBannerAd(5, calls.Note("requested"), nullptr, nullptr, nullptr);
     manager->DisplayInterstitialAd(-5, true, calls.Note("open"), nullptr, nullptr, nullptr);
-    manager->InstantInterstitialAd(-1, calls.Note("requested"), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    manager->InstantInterstitialAd(-1, calls.Note("requested"), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr);
     manager->ToggleBannerAd(8, true);
     manager->DestroyBannerAd(8, true);
     interstitial->DestroyInterstitialAd(8, true);

@@ -30,25 +30,37 @@ TEST_F(BannersTest, FixedWidthUnitIsNotAdaptiveAndGets320) {
     EXPECT_TRUE(log.Contains("Applovin - Loading Banner ad at index : 0 with ID : b0"));
 }
 
-TEST_F(BannersTest, LoadedBannerShowsItselfEvenAfterBeingHidden) {
+// A MAX banner loads hidden, so it never shows beside AdMob's by itself; a show asked for
+// before the load, or a refresh of a banner the game shows, is honoured, a hide likewise.
+TEST_F(BannersTest, ALoadedBannerShowsOnlyWhenAskedForAndARefreshKeepsWhatWasAsked) {
     BuildInitialized();
     std::vector<std::string> calls;
     manager->LoadBannerAd(1, Note(calls, "loaded"), Note(calls, "failed"));
     EXPECT_FALSE(manager->IsBannerAvailable(-1));
     Settle();
-    EXPECT_TRUE(max->FindAdView(Format::Banner, "b1")->visible);
+    EXPECT_FALSE(max->FindAdView(Format::Banner, "b1")->visible);
     EXPECT_TRUE(manager->IsBannerAvailable(1));
     EXPECT_TRUE(manager->IsBannerAvailable(-1));
     EXPECT_FALSE(manager->IsBannerAvailable(0)) << "asks that unit only";
     EXPECT_TRUE(log.Contains("Applovin - Banner ad loaded at index : 1"));
     EXPECT_EQ(log.Count("AppLovin Loaded"), 1);
 
-    manager->ToggleBannerAd(1, false);
-    EXPECT_FALSE(max->FindAdView(Format::Banner, "b1")->visible);
+    manager->ToggleBannerAd(1, true);
+    EXPECT_TRUE(max->FindAdView(Format::Banner, "b1")->visible);
     max->RefreshAdView(Format::Banner, "b1");
     Settle();
-    EXPECT_TRUE(max->FindAdView(Format::Banner, "b1")->visible);
-    EXPECT_EQ(calls, (std::vector<std::string>{"loaded", "loaded"}));
+    EXPECT_TRUE(max->FindAdView(Format::Banner, "b1")->visible) << "a refresh of a shown banner";
+    manager->ToggleBannerAd(1, false);
+    max->RefreshAdView(Format::Banner, "b1");
+    Settle();
+    EXPECT_FALSE(max->FindAdView(Format::Banner, "b1")->visible) << "a refresh of a hidden banner";
+    EXPECT_EQ(calls, (std::vector<std::string>{"loaded", "loaded", "loaded"}));
+
+    // Asked for before it loads: shown once it has.
+    manager->ToggleBannerAd(0, true);
+    manager->LoadBannerAd(0, nullptr, nullptr);
+    Settle();
+    EXPECT_TRUE(max->FindAdView(Format::Banner, "b0")->visible);
 }
 
 TEST_F(BannersTest, AllAdsOffMeansNoMaxAdViewEverCountsAsLoaded) {
@@ -112,10 +124,10 @@ TEST_F(BannersTest, DestroyAllClearsEveryUnitAndRecreatesItsBannerAtTopLeft) {
         EXPECT_FLOAT_EQ(view->widthDp, 0.0f);
         EXPECT_EQ(view->background, unit._backgroundColor);
     }
-    // The new banner loads and shows itself again.
+    // The new banner loads again, hidden until it is asked for.
     Settle();
     EXPECT_TRUE(manager->IsBannerAvailable(0));
-    EXPECT_TRUE(max->FindAdView(Format::Banner, "b0")->visible);
+    EXPECT_FALSE(max->FindAdView(Format::Banner, "b0")->visible);
 
     manager->DestroyBannerAd(1);
     EXPECT_TRUE(log.Contains("Applovin - Destroying Banner ad at index : 1"));
@@ -177,8 +189,9 @@ TEST_F(BannersTest, PaidAdViewsReportTheirRevenue) {
     manager->LoadBannerAd(2, nullptr, nullptr);
     manager->LoadMRectBannerAd(0, nullptr, nullptr);
     Settle();
-    manager->ToggleMRectBannerAd(0, true);  // the banner shows itself on load; the MREC is shown
-    Settle(1.5);                            // an ad view pays once it has been on screen for a second
+    manager->ToggleBannerAd(2, true);
+    manager->ToggleMRectBannerAd(0, true);
+    Settle(1.5);  // an ad view pays once it has been on screen for a second
     EXPECT_TRUE(log.Contains("Applovin - Banner ad paid at index : 2"));
     EXPECT_TRUE(log.Contains("Applovin - Banner ad paid at index : 0"));
     std::vector<std::string> formats;
@@ -194,11 +207,13 @@ TEST_F(BannersTest, BannerOperationsQueueWhileOffline) {
     Build(o);
     manager->LoadBannerAd(0, nullptr, nullptr);
     manager->DisplayBannerAd(0);
-    manager->DestroyMRectBannerAd(0);
-    EXPECT_EQ(manager->_adLoadRequests.size(), 3u);
-    // Direct operations never queue.
+    EXPECT_EQ(manager->_adLoadRequests.size(), 2u);
+    // Direct operations never queue, and taking an ad view off the screen needs no connection.
     manager->ToggleBannerAd(0, true);
-    EXPECT_EQ(manager->_adLoadRequests.size(), 3u);
+    manager->DestroyMRectBannerAd(0);
+    manager->DestroyBannerAd(1);
+    EXPECT_EQ(manager->_adLoadRequests.size(), 2u);
+    EXPECT_TRUE(log.Contains("Applovin - Destroying Banner ad at index : 1"));
     Device().SetReachable(true);
     engine.RunFor(6.0);
     EXPECT_TRUE(manager->_adLoadRequests.empty());

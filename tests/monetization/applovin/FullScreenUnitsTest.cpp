@@ -50,6 +50,27 @@ TEST_F(FullScreenTest, AutomaticFailuresBackOffUpTo64SecondsAndASuccessResetsTo2
     EXPECT_EQ(LinesStartingWith(prefix), std::vector<std::string>{prefix + "2s..."});
 }
 
+// Every failed show starts the next automatic load, and that load's failure schedules a retry:
+// the retry replaces the one still waiting, so the chain stays one, however many shows failed.
+TEST_F(FullScreenTest, FailedShowsInAutomaticModeKeepOneRetryChain) {
+    Options o;
+    o.profile = MaxProfile({{"load_latency_s", 0.0}, {"formats", {{"interstitial", {{"fill", 0.0}}}}}});
+    BuildInitialized(o);
+    inter->LoadInterstitialAdAuto();
+    Settle(0.5);
+    for (int i = 0; i < 6; ++i) {
+        manager->DisplayInterstitialAd(-1, true, nullptr, nullptr, nullptr, nullptr);
+        Settle(0.5);
+    }
+    const std::size_t afterShows = AdTimes("load", "interstitial").size();
+    EXPECT_EQ(afterShows, 7u) << "the first load and one per failed show";
+    // Seven failures in a row: one retry waits, 64 s (2^min(7, 6)) after the last failure.
+    engine.RunFor(63);
+    EXPECT_EQ(AdTimes("load", "interstitial").size(), afterShows);
+    engine.RunFor(2);
+    EXPECT_EQ(AdTimes("load", "interstitial").size(), afterShows + 1);
+}
+
 TEST_F(FullScreenTest, AutomaticLoadsRotateThroughTheUnits) {
     BuildInitialized();
     inter->LoadInterstitialAdAuto();
@@ -186,6 +207,7 @@ TEST_F(FullScreenTest, RewardedShowAndFailureAreLoggedAsEvents) {
     manager->DisplayRewardedAd(0, -1, false, nullptr, Note(calls, "view"), nullptr, nullptr);
     Settle();
     max->CloseAd();
+    Settle();  // the close reaches the unit before the next show
     max->ForceNextShowFail(Format::Rewarded);
     manager->DisplayRewardedAd(1, -1, false, nullptr, nullptr, Note(calls, "fail"), nullptr);
     Settle();
@@ -319,6 +341,7 @@ TEST_F(FullScreenTest, AppOpenShowHidesTheBannersAndCloseRaisesItsEvent) {
     banner->LoadBannerAd(1);
     appOpen->LoadAppOpenAd(0, false, true, nullptr, nullptr, nullptr, nullptr, nullptr);
     Settle();
+    manager->ToggleBannerAd(1, true);
     ASSERT_TRUE(max->FindAdView(Format::Banner, "b1")->visible);
     std::vector<std::string> calls;
     appOpen->_onAppOpenAdOpen.AddListener(Note(calls, "open"));
@@ -326,55 +349,24 @@ TEST_F(FullScreenTest, AppOpenShowHidesTheBannersAndCloseRaisesItsEvent) {
     manager->ShowAppOpen(5, Note(calls, "notAvailable"));
     EXPECT_FALSE(max->FindAdView(Format::Banner, "b1")->visible);
     EXPECT_TRUE(log.Contains("Showing AppOpen ad at index : 0 with ID : a0"));
+    EXPECT_TRUE(manager->AppOpenAdActive) << "an app-open ad on screen is a full-screen ad";
     Settle();
     EXPECT_TRUE(log.Contains("AppOpen ad displayed at applovine : 0"));
     max->CloseAd();
     Settle();
+    EXPECT_FALSE(manager->AppOpenAdActive);
     EXPECT_EQ(calls, (std::vector<std::string>{"open", "close"}));
     EXPECT_TRUE(log.Contains("AppOpen ad closed at applovine : 0"));
     EXPECT_EQ(Ads("load"), (std::vector<std::string>{"banner b1", "app_open a0", "app_open a0"}))
         << "reloaded on complete";
 }
 
-// The scene ad driver, recording which banners the app-open close asks for.
-struct RecordingAdsHandler : KalvorSdk::AdsHandler {
-    std::vector<std::string> calls;
-    void ShowSmartBanner(int adIndex) override { calls.push_back("smart " + std::to_string(adIndex)); }
-    void ShowAdaptiveBanner(int adIndex) override { calls.push_back("adaptive " + std::to_string(adIndex)); }
-};
-
-TEST_F(FullScreenTest, AppOpenCloseAsksTheSceneAdDriverForItsBanners) {
-    BuildInitialized();
-    auto& handler = world.CreateGameObject("AdsHandler").AddComponent<RecordingAdsHandler>();
-    handler.DontDestroyOnLoad();
-    ctx.scenes->Register("MainMenu", [](engine::Context&) {});
-    ctx.scenes->Register("GameScene", [](engine::Context&) {});
-    struct Case {
-        const char* scene;
-        std::vector<std::string> expected;
-    };
-    for (const Case& c : {Case{"MainMenu", {"adaptive 1", "smart 0"}}, Case{"GameScene", {"adaptive 1"}}}) {
-        SCOPED_TRACE(c.scene);
-        ctx.scenes->LoadScene(c.scene);
-        engine.RunFrames(2);
-        ASSERT_EQ(ctx.scenes->ActiveSceneName(), c.scene);
-        handler.calls.clear();
-        appOpen->LoadAppOpenAd(0, false, false, nullptr, nullptr, nullptr, nullptr, nullptr);
-        Settle();
-        manager->ShowAppOpen(0, nullptr);
-        Settle();
-        EXPECT_TRUE(handler.calls.empty());
-        max->CloseAd();
-        Settle();
-        EXPECT_EQ(handler.calls, c.expected);
-    }
-}
-
-TEST_F(FullScreenTest, AppOpenBeforeItsFirstLoadDoesNothing) {
+// Nothing can be shown before the first load: the caller hears so, to turn to the other network.
+TEST_F(FullScreenTest, AppOpenBeforeItsFirstLoadIsNotAvailable) {
     BuildInitialized();
     int notAvailable = 0;
     manager->ShowAppOpen(0, [&] { ++notAvailable; });
-    EXPECT_EQ(notAvailable, 0);
+    EXPECT_EQ(notAvailable, 1);
     EXPECT_TRUE(log.Contains("Applovin AppOpen InitizliedFalse"));
 }
 

@@ -132,8 +132,8 @@ TEST_F(BannersTest, PositionsMoveTheBannerOnBothNetworks) {
 }
 
 TEST_F(BannersTest, ANetworkValueOutsideTheTwoIsNoNetwork) {
-    const auto none = static_cast<AD_TYPE>(5);
-    BuildReady({.configure = [none](AdsManager& m) { m.Banner_Type = {none, none}; }});
+    constexpr auto none = static_cast<AD_TYPE>(5);
+    BuildReady({.configure = [](AdsManager& m) { m.Banner_Type = {none, none}; }});
     LoadBanners(ADMOB);
     EXPECT_FALSE(ads->CheckCanShowAd(none));
     EXPECT_FALSE(ads->IsBannerAvailable(none, -1));
@@ -142,6 +142,63 @@ TEST_F(BannersTest, ANetworkValueOutsideTheTwoIsNoNetwork) {
     Settle(0.1);
     EXPECT_FALSE(AdMobBanner(0));
     EXPECT_EQ(Events(), (Strings{"banner_call", "offline_banner_call"}));
+}
+
+// A show asked for while the unit is still failing and retrying is remembered and honoured once
+// the retry loads; a hide asked for before the load likewise.
+TEST_F(BannersTest, ABannerAskedForWhileItsUnitStillRetriesShowsOnceItLoadsAndAHideIsKeptToo) {
+    BuildReady();
+    admob->DisplayBannerAd(1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return admob->IsBannerAvailable(1); }));
+    for (const bool show : {true, false}) {
+        SCOPED_TRACE(show ? "shown before it loads" : "hidden before it loads");
+        gma->ForceNextLoadFail();
+        admob->DestroyBannerAd(0, true);
+        admob->DisplayBannerAd(0, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return log.Contains("Banner ad Failed to Load. "); }, 2.0));
+        log.Clear();
+        ASSERT_FALSE(admob->IsBannerAvailable(0)) << "unit 0 waits for its retry";
+        ads->ShowBanner(0);
+        if (!show) ads->HideBanner(0);
+        ASSERT_TRUE(RunUntil([&] { return admob->IsBannerAvailable(0); }, 5.0)) << "the retry loads it";
+        Settle(0.1);
+        EXPECT_EQ(AdMobBanner(0), show);
+        EXPECT_FALSE(MaxBanner(0));
+    }
+}
+
+// A slot whose AdMob banner is not there shows MAX's, which loaded hidden; AdMob's banner
+// loading later does not join it, so the slot never holds two.
+TEST_F(BannersTest, WithoutAnAdMobBannerForTheSlotMaxsShowsAndNeverBesideAdMobs) {
+    BuildReady();
+    applovin->LoadBannerAd(0, nullptr, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return applovin->IsBannerAvailable(0); }));
+    EXPECT_FALSE(MaxBanner(0)) << "a MAX banner loads hidden";
+    ads->ShowBanner(0);
+    Settle(0.1);
+    EXPECT_TRUE(MaxBanner(0));
+    admob->DisplayBannerAd(0, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return admob->IsBannerAvailable(0); }));
+    Settle(0.1);
+    EXPECT_TRUE(MaxBanner(0));
+    EXPECT_FALSE(AdMobBanner(0));
+    ads->HideBanner(0);
+    ads->ShowBanner(0);
+    Settle(0.1);
+    EXPECT_TRUE(AdMobBanner(0)) << "back on the main network once released";
+    EXPECT_FALSE(MaxBanner(0));
+}
+
+// AdMob's MREC is its banner 2: another AdMob banner being loaded does not make it available.
+TEST_F(BannersTest, TheMrecGoesToMaxWhenAdMobsBannerTwoIsNotLoadedWhateverElseAdMobHas) {
+    BuildReady();
+    admob->DisplayBannerAd(0, nullptr, nullptr, nullptr, nullptr);
+    applovin->LoadMRectBannerAd(0, nullptr, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return admob->IsBannerAvailable(0) && applovin->IsMRectBannerAvailable(0); }));
+    ads->ShowMRectBanner(-1);
+    Settle(0.1);
+    EXPECT_TRUE(MaxMRec());
+    EXPECT_FALSE(AdMobBanner(2));
 }
 
 }  // namespace

@@ -113,24 +113,46 @@ TEST_F(FlowsTest, AnAppOpenRequestDuringAMaxRewardedAdDoesNothing) {
         EXPECT_FALSE(log.Contains(line)) << line;
 }
 
-TEST_F(FlowsTest, NoAppOpenOnTheMainNetworkRetriesTheFallbackOnceATenthOfAScaledSecondLater) {
+// The retry follows the request it retries on real time (a foreground return finds the game
+// paused under its dialog); one that comes due after the player is back in play, or with the
+// app in the background again, is dropped.
+enum class Meanwhile { StaysPaused, PlayerResumes, AppLeaves };
+class AppOpenRetryTest : public AdsFixture, public ::testing::WithParamInterface<Meanwhile> {};
+
+TEST_P(AppOpenRetryTest, TheFallbackRetryComesATenthOfARealSecondLaterUnlessPlayOrTheBackgroundCameFirst) {
+    const Meanwhile meanwhile = GetParam();
+    const bool shows = meanwhile == Meanwhile::StaysPaused;
     BuildReady({.admob = kNoAppOpen});
     Settle(2.0);
     log.Clear();
     ctx.time->SetTimeScale(0);
     ads->Show_AppOpen(ADMOB);  // AdMob reports no ad at once
     EXPECT_TRUE(ctx.routines->IsRunning(ads->_appOpenAdNotAvailableRoutine));
-    Settle(1.0);
-    EXPECT_EQ(Lines("Appopen Called from Applovin"), 0) << "scaled time stands still";
-    ctx.time->SetTimeScale(1);
     engine.RunFor(0.05);
     EXPECT_EQ(Lines("Appopen Called from Applovin"), 0);
+    if (meanwhile == Meanwhile::PlayerResumes) ctx.time->SetTimeScale(1);
+    if (meanwhile == Meanwhile::AppLeaves) engine.SetApplicationPaused(true);
     engine.RunFor(0.1);
-    EXPECT_EQ(Lines("Appopen Called from Applovin"), 1);
+    EXPECT_EQ(Lines("Appopen Called from Applovin"), shows ? 1 : 0);
     Settle();
-    EXPECT_EQ(OnScreen(), "max a0");
+    EXPECT_EQ(OnScreen() == "max a0", shows);
     EXPECT_FALSE(ctx.routines->IsRunning(ads->_appOpenAdNotAvailableRoutine));
 }
+
+INSTANTIATE_TEST_SUITE_P(Meanwhile, AppOpenRetryTest,
+                         ::testing::Values(Meanwhile::StaysPaused, Meanwhile::PlayerResumes,
+                                           Meanwhile::AppLeaves),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case Meanwhile::StaysPaused:
+                                     return "GameStaysPaused";
+                                 case Meanwhile::PlayerResumes:
+                                     return "PlayerBackInPlay";
+                                 case Meanwhile::AppLeaves:
+                                     return "AppInTheBackgroundAgain";
+                             }
+                             return "";
+                         });
 
 TEST_F(FlowsTest, WhenTheRetryFindsNoAdEitherNothingMoreHappens) {
     BuildReady({.admob = kNoAppOpen, .max = kNoAppOpen});
@@ -237,6 +259,84 @@ TEST_F(FlowsTest, WithReachabilityTheWaitEndsWithRemoteDataAndTimesOutFifteenRea
     ctx.time->SetTimeScale(0);
     ASSERT_TRUE(RunUntil([&] { return ads->timeFinished; }, 20.0));
     EXPECT_NEAR(ctx.time->RealtimeExact() - ended, 15.0, 0.05);
+}
+
+// After an app-open ad closes, exactly the banner slots that were up before it come back: no
+// banner the game had not shown, none left hidden.
+struct ShownBefore {
+    const char* name;
+    std::vector<int> banners;
+    bool mrec;
+};
+class AppOpenBannersTest : public AdsFixture, public ::testing::WithParamInterface<ShownBefore> {};
+
+TEST_P(AppOpenBannersTest, AfterAnAppOpenClosesExactlyTheBannersShownBeforeComeBack) {
+    const ShownBefore& before = GetParam();
+    BuildReady();
+    LoadBanners(ADMOB);
+    for (int index : before.banners) ads->ShowBanner(index);
+    if (before.mrec) ads->ShowMRectBanner(-1);
+    ASSERT_TRUE(RunUntil([&] { return ads->IsAppOpenAvailable(ADMOB); }));
+    Settle(0.1);
+    ads->Show_AppOpen(Callback{});
+    Settle();
+    ASSERT_EQ(OnScreen(), "admob ao-0");
+    EXPECT_FALSE(AdMobBanner(0) || AdMobBanner(1) || AdMobBanner(2)) << "put away under the ad";
+    gma->CloseShownAd();
+    Settle();
+    for (int index : {0, 1}) {
+        const bool wanted =
+            std::find(before.banners.begin(), before.banners.end(), index) != before.banners.end();
+        EXPECT_EQ(AdMobBanner(index), wanted) << "banner " << index;
+        EXPECT_FALSE(MaxBanner(index)) << "banner " << index;
+    }
+    EXPECT_EQ(AdMobBanner(2), before.mrec) << "MREC";
+    EXPECT_FALSE(MaxMRec());
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, AppOpenBannersTest,
+                         ::testing::Values(ShownBefore{"AdaptiveOnly", {1}, false},
+                                           ShownBefore{"BothBanners", {0, 1}, false},
+                                           ShownBefore{"AdaptiveAndMrec", {1}, true},
+                                           ShownBefore{"None", {}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A foreground return while AdMob, the main network, cannot serve (its app-open ad loaded, the
+// connection gone): AdMob says so, the fallback is tried, and the banners put away come back
+// after MAX's ad (and, in the next test, at once when MAX has none either).
+TEST_F(FlowsTest, AnAppOpenAdMobCannotServeFallsToMaxAndTheBannersComeBackAfterIt) {
+    BuildReady();
+    LoadBanners(ADMOB);
+    ads->ShowBanner(1);
+    ASSERT_TRUE(RunUntil([&] { return ads->IsAppOpenAvailable(ADMOB); }));
+    Settle(0.1);
+    SetOnline(false);
+    ASSERT_TRUE(RunUntil([&] { return !admob->CanShowAd(); }));
+    ads->Show_AppOpen(Callback{});
+    EXPECT_FALSE(AdMobBanner(1));
+    Settle();
+    EXPECT_EQ(OnScreen(), "max a0");
+    EXPECT_FALSE(AdMobBanner(1)) << "still away under the ad";
+    max->CloseAd();
+    Settle();
+    EXPECT_TRUE(AdMobBanner(1));
+    EXPECT_FALSE(ads->BannersHeld());
+}
+
+TEST_F(FlowsTest, AnAppOpenNeitherNetworkCanServeGivesTheBannersBackAtOnceAfterTheRetry) {
+    BuildReady({.max = kNoAppOpen});
+    LoadBanners(ADMOB);
+    ads->ShowBanner(1);
+    ASSERT_TRUE(RunUntil([&] { return ads->IsAppOpenAvailable(ADMOB); }));
+    Settle(0.1);
+    SetOnline(false);
+    ASSERT_TRUE(RunUntil([&] { return !admob->CanShowAd(); }));
+    ads->Show_AppOpen(Callback{});
+    EXPECT_FALSE(AdMobBanner(1));
+    Settle();
+    EXPECT_EQ(OnScreen(), "");
+    EXPECT_TRUE(AdMobBanner(1)) << "the banners never stay away for good";
+    EXPECT_FALSE(ads->BannersHeld());
 }
 
 }  // namespace

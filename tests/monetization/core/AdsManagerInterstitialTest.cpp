@@ -51,7 +51,7 @@ TEST_F(InterstitialTest, OfflineWithNothingLoadedLogsOnlyTheOfflineCall) {
     EXPECT_TRUE(calls.order.empty());
 }
 
-TEST_F(InterstitialTest, AMainNetworkShowLogsNoFallbackEventsAndAlwaysUsesUnitZero) {
+TEST_F(InterstitialTest, AMainNetworkShowLogsNoFallbackEventsWhateverIndexIsAsked) {
     BuildReady();
     LoadInterstitial(ADMOB);
     LoadInterstitial(MAX);
@@ -113,6 +113,42 @@ TEST_F(InterstitialTest, WhenTheFallbackFailsTooOnViewFailRunsTwiceAndNothingMor
     EXPECT_EQ(OnScreen(), "");
     EXPECT_EQ(Events(), (Strings{"interstitial_call", "online_interstitial_call", "viewfail_fallback",
                                  "viewfail_fallback_failed"}));
+}
+
+// The facade shows the unit it found ready: after unit 0's first load failed, the retry filled
+// unit 1, and the request shows that one instead of asking unit 0, which has nothing.
+TEST_F(InterstitialTest, AWinWithUnitZeroFailedAndUnitOneLoadedShowsUnitOne) {
+    BuildReady({.max = kNoInterstitials});
+    gma->ForceNextLoadFail();
+    admob->LoadInterstitialAd(-1, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return ads->IsInterstitialAvailable(ADMOB); }));
+    ASSERT_FALSE(admob->IsInterstitialAvailable(0));
+    ASSERT_TRUE(admob->IsInterstitialAvailable(1));
+    Calls calls;
+    ads->ShowInterstitial(-1, true, calls.Note("open"), calls.Note("close"), calls.Note("fail"));
+    Settle();
+    EXPECT_EQ(OnScreen(), "admob int-1");
+    EXPECT_FALSE(log.Contains("Interstitial Ad Not Ready"));
+    gma->CloseShownAd();
+    Settle();
+    EXPECT_EQ(calls.order, (Strings{"open", "close"}));
+}
+
+// An interstitial that AdMob holds but cannot show (the connection dropped) is not "found": the
+// request goes on to MAX's, and the call shows an ad.
+TEST_F(InterstitialTest, AnInterstitialAdMobCannotServeNowLeavesTheRequestToMax) {
+    BuildReady();
+    LoadInterstitial(ADMOB);
+    LoadInterstitial(MAX);
+    SetOnline(false);
+    ASSERT_TRUE(RunUntil([&] { return !admob->CanShowAd(); }));
+    ASSERT_TRUE(ads->IsInterstitialAvailable(ADMOB));
+    Mark();
+    ads->ShowInterstitial(-1, true);
+    Settle();
+    EXPECT_EQ(OnScreen(), "max i0");
+    EXPECT_EQ(Events(), (Strings{"interstitial_call", "online_interstitial_call", "fallback_interstitial",
+                                 "fallback_interstitial_showed"}));
 }
 
 }  // namespace

@@ -83,6 +83,43 @@ TEST_F(RewardedTest, TheUniqueClickIsLoggedOncePerThreeSecondsOfScaledTime) {
     EXPECT_EQ(Count("Game_RVD_Online_Unq_Click"), 3);
 }
 
+// The window is measured on the clock, from the first click, and a click exactly at its end is
+// a new unique click.
+TEST_F(RewardedTest, ASecondClickIsUniqueFromThreeSecondsAfterTheFirstOn) {
+    BuildReady({.admob = kNoRewarded, .max = kNoRewarded});
+    struct Case {
+        int frames;  // 60 a second
+        bool unique;
+    };
+    int expected = 0;
+    for (const Case c : {Case{174, false}, Case{180, true}, Case{186, true}}) {
+        SCOPED_TRACE(c.frames);
+        ads->ShowRewarded(-1, true);
+        ++expected;
+        engine.RunFrames(c.frames);
+        ads->ShowRewarded(-1, true);
+        if (c.unique) ++expected;
+        EXPECT_EQ(Count("Game_RVD_Online_Unq_Click"), expected);
+        Settle(4.0);  // the window (a new one, if the second click opened it) is over
+        ASSERT_FALSE(ads->IsEventTimerDeactive);
+    }
+}
+
+// A rewarded tap that no network can serve raises the facade's "not available" event, which the
+// scenes bind to the "no video ad is ready" notice; one that shows an ad does not.
+TEST_F(RewardedTest, ATapWithNoRewardedAdAnywhereRaisesTheNotAvailableEventOnce) {
+    BuildReady({.admob = kNoRewarded});
+    int raised = 0;
+    ads->onRewardedNotAvailable.AddListener([&] { ++raised; });
+    ads->ShowRewarded(-1, true);
+    EXPECT_EQ(raised, 1);
+    LoadRewarded(MAX);
+    ads->ShowRewarded(-1, true);
+    Settle();
+    EXPECT_EQ(OnScreen(), "max r0");
+    EXPECT_EQ(raised, 1);
+}
+
 TEST_F(RewardedTest, StartEventTimerOpensAWindowWithoutLogging) {
     BuildReady();
     ads->StartEventTimer();

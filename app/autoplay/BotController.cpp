@@ -1,0 +1,490 @@
+#include "app/autoplay/BotController.h"
+
+#include "app/autoplay/StealthPlanner.h"
+#include "content/GameSession.h"
+#include "content/levels/LevelCatalog.h"
+#include "engine/core/Context.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scenes.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/Ui.h"
+#include "game/level/Gamemanager.h"
+#include "game/player/InputHandler.h"
+#include "game/security/ClassLockPicking.h"
+#include "game/security/PickLocks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include "game/security/Enemy.h"
+
+namespace cellbreak::autoplay {
+
+namespace {
+
+constexpr const char* kControls = "Canvas/GameplayButtons/";
+
+float Flat(const engine::Vec3& a, const engine::Vec3& b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+// A small deterministic mix of the seed, for the bot's own choices (how long it watches first).
+double SeededFraction(std::uint64_t seed, int salt) {
+    std::uint64_t x = seed * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(salt) * 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 31;
+    x *= 0x94D049BB133111EBull;
+    x ^= x >> 29;
+    return static_cast<double>(x % 10000) / 10000.0;
+}
+
+}  // namespace
+
+BotController::BotController(GameSession& session, std::uint64_t seed, std::function<void(const nlohmann::json&)> record)
+    : session_(session), seed_(seed), record_(std::move(record)) {}
+
+BotController::~BotController() = default;
+
+bool BotController::Shown(const std::string& path) const {
+    const engine::GameObject* object = session_.Ctx().world->Find(path);
+    return object && object->ActiveInHierarchy();
+}
+
+std::string BotController::Label(const std::string& path) const {
+    const engine::GameObject* object = session_.Ctx().world->Find(path);
+    if (!object) return {};
+    if (const auto* text = object->GetComponent<engine::Text>()) return text->text;
+    if (const auto* label = object->GetComponent<engine::UILabel>()) return label->text;
+    return {};
+}
+
+bool BotController::Press(const std::string& path) {
+    return engine::Ui::ClickButton(*session_.Ctx().world, path).empty();
+}
+
+void BotController::Note(const char* kind, const nlohmann::json& extra) {
+    const engine::Vec3 p = eyes_ ? eyes_->View().player : engine::Vec3{0, 0, 0};
+    nlohmann::json fields = {{"level", levelIndex_ + 1},
+                             {"x", std::round(static_cast<double>(p.x) * 100) / 100},
+                             {"z", std::round(static_cast<double>(p.z) * 100) / 100}};
+    for (auto it = extra.begin(); extra.is_object() && it != extra.end(); ++it) fields[it.key()] = it.value();
+    session_.Ctx().trace->Record(kind, fields);
+    if (record_) {
+        nlohmann::json r = fields;
+        r["kind"] = kind;
+        record_(r);
+    }
+}
+
+bool BotController::WaitForLevel() {
+    engine::Context& ctx = session_.Ctx();
+    const bool ready = session_.Engine().RunUntil(
+        [&] { return ctx.scenes->ActiveSceneName() == "01" && Shown("Canvas/ObjectiveDialog/OKButton"); }, 20.0);
+    if (!ready) return false;
+    Gamemanager* manager = Gamemanager::_gameManagerInstance.Get();
+    if (!manager) return false;
+    levelIndex_ = manager->LevelNo;
+    const auto& records = LevelCatalogRecords();
+    if (levelIndex_ < 0 || static_cast<std::size_t>(levelIndex_) >= records.size()) return false;
+    alarmLoses_ = records[static_cast<std::size_t>(levelIndex_)].alarmLose;
+    engine::GameObject* root = ctx.world->Find(records[static_cast<std::size_t>(levelIndex_)].name);
+    if (!root) return false;
+    eyes_ = std::make_unique<LevelEyes>(ctx, *root);
+    eyes_->Look(ctx.time->GameTimeExact());
+    planner_ = std::make_unique<StealthPlanner>(ctx, eyes_->View());
+    const LevelView& v = eyes_->View();
+    hostile_.assign(v.guards.size(), false);
+    alive_.clear();
+    for (const GuardView& g : v.guards) alive_.push_back(g.alive);
+    cameraAlerted_.assign(v.cameras.size(), false);
+    carStopped_.assign(v.cars.size(), false);
+    // A player takes a moment to look at the level before moving; how long differs per run.
+    holdUntil_ = 0.3 + 1.5 * SeededFraction(seed_, levelIndex_);
+    return true;
+}
+
+LevelOutcome BotController::PlayLevel(double maxGameSeconds) {
+    outcome_ = {};
+    started_ = -1;
+    if (!WaitForLevel()) {
+        outcome_.decided = true;
+        outcome_.why = "the level did not load";
+        return outcome_;
+    }
+    engine::Engine& engine = session_.Engine();
+    engine::Context& ctx = session_.Ctx();
+    const double begin = ctx.time->RealtimeExact();
+    // A level decided or past its time: the game's own countdown ends it first.
+    while (!outcome_.decided && ctx.time->RealtimeExact() - begin < maxGameSeconds + 60) {
+        Frame();
+        if (outcome_.decided) break;
+        if (started_ >= 0 && ctx.time->GameTimeExact() - started_ > maxGameSeconds) {
+            outcome_.decided = true;
+            outcome_.why = "time out";
+            break;
+        }
+        engine.RunFrames(1);
+    }
+    Stop();
+    if (!outcome_.decided) outcome_.why = "time out";
+    eyes_->Look(ctx.time->GameTimeExact());
+    outcome_.healthLeft = std::round(eyes_->View().health * 1000.0f) / 10.0f;
+    return outcome_;
+}
+
+std::string BotController::WhyLost() const {
+    const LevelView& v = eyes_->View();
+    if (v.health <= 0.001f) return "beaten";
+    if (keypadFailed_) return "wrong codes";
+    if (sawLock_ && lockOpen_) return "lock timed out";
+    if (alarmLoses_ && v.alarm) return "seen by a camera";
+    if (v.countdown == "000") return "time out";
+    return "lost";
+}
+
+bool BotController::HandleDialogs() {
+    engine::Context& ctx = session_.Ctx();
+    const double real = ctx.time->RealtimeExact();
+    if (Shown("Canvas/WinDialog")) {
+        outcome_.decided = true;
+        outcome_.won = true;
+        outcome_.timeToWin = std::round((ctx.time->GameTimeExact() - started_) * 10.0) / 10.0;
+        Note("bot_won", {{"time", outcome_.timeToWin}});
+        return true;
+    }
+    if (Shown("Canvas/LoseDialog")) {
+        eyes_->Look(ctx.time->GameTimeExact());
+        outcome_.decided = true;
+        outcome_.why = WhyLost();
+        Note("bot_lost", {{"why", outcome_.why}});
+        return true;
+    }
+    for (const char* dialog : {"Canvas/ObjectiveDialog", "Canvas/NotificationDialog"}) {
+        if (!Shown(dialog)) continue;
+        Stop();
+        // Read it, then acknowledge.
+        if (dialogSeen_ < 0) dialogSeen_ = real;
+        if (real - dialogSeen_ >= 0.4 && Press(std::string(dialog) + "/OKButton")) {
+            dialogSeen_ = -1;
+            if (started_ < 0 && std::string(dialog) == "Canvas/ObjectiveDialog") {
+                started_ = ctx.time->GameTimeExact();
+                holdUntil_ += started_;
+            }
+        }
+        return true;
+    }
+    dialogSeen_ = -1;
+    // A full-screen ad or a pause holds the game: nothing to steer.
+    if (ctx.time->TimeScale() == 0 && !Shown("LockCanvas/ClassicLock") && !Shown("LockCanvas/DigitalLock")) {
+        Stop();
+        return true;
+    }
+    return false;
+}
+
+bool BotController::HandleLocks() {
+    engine::Context& ctx = session_.Ctx();
+    const double real = ctx.time->RealtimeExact();
+    const bool classic = Shown("LockCanvas/ClassicLock");
+    const bool keypad = Shown("LockCanvas/DigitalLock");
+    if (!classic && !keypad) {
+        lockOpen_ = false;
+        codeTried_ = 0;
+        return false;
+    }
+    Stop();
+    if (!lockOpen_) {
+        lockOpen_ = true;
+        sawLock_ = true;
+        codeTried_ = 0;
+        nextPress_ = real + 0.5;
+        Note("bot_lock", {{"lock", classic ? "classic" : "keypad"}});
+    }
+    if (classic) {
+        // The pick slides under the pins; a tap lifts it, and a pin still down above its tip is set.
+        Gamemanager* manager = Gamemanager::_gameManagerInstance.Get();
+        ClassLockPicking* lock = manager ? manager->_classicLockReference : nullptr;
+        if (!lock || !lock->_referenceObject || lock->_pickingStatus) return true;
+        const float tip = lock->_referenceObject->Position().x;
+        for (PickLocks* pin : lock->_locks) {
+            if (!pin || pin->_lockStatus) continue;
+            if (std::abs(tip - pin->GetTransform().Position().x) < pin->_offset * 0.5f) {
+                Press("LockCanvas/ClassicLock/Container");
+                break;
+            }
+        }
+        return true;
+    }
+    // The keypad shows three codes and allows three tries: each is tried in turn.
+    if (real < nextPress_) return true;
+    const std::string field = Label("LockCanvas/DigitalLock/PasswordField");
+    if ((field == "Enter Code" || field == "Access Denied") && codeTried_ < 3) {
+        const std::string code = Label("LockCanvas/DigitalLock/Combination" + std::to_string(codeTried_));
+        for (char c : code) Press(std::string("LockCanvas/DigitalLock/Keypad/") + c);
+        Press("LockCanvas/DigitalLock/Keypad/Return");
+        ++codeTried_;
+        if (codeTried_ == 3 && Label("LockCanvas/DigitalLock/PasswordField") == "Access Denied") keypadFailed_ = true;
+        nextPress_ = real + 0.6;
+    }
+    return true;
+}
+
+void BotController::Steer(float worldX, float worldZ, float magnitude) {
+    float h = 0, v = 0;
+    const float length = std::sqrt(worldX * worldX + worldZ * worldZ);
+    if (length > 1e-5f && magnitude > 0) {
+        const float dx = worldX / length, dz = worldZ / length;
+        // The keys move the player along the camera's flattened right and forward.
+        engine::Vec3 forward{0, 0, 1}, right{1, 0, 0};
+        if (engine::GameObject* player = session_.Ctx().world->FindWithTag("Player"))
+            if (const auto* input = player->GetComponent<InputHandler>(); input && input->_camTransform) {
+                forward = input->_camTransform->Forward();
+                right = input->_camTransform->Right();
+            }
+        forward.y = right.y = 0;
+        if (engine::SqrMagnitude(forward) > 1e-6f) forward = engine::Normalized(forward);
+        if (engine::SqrMagnitude(right) > 1e-6f) right = engine::Normalized(right);
+        h = (dx * right.x + dz * right.z) * magnitude;
+        v = (dx * forward.x + dz * forward.z) * magnitude;
+    }
+    session_.Ctx().input->SetAxis("Horizontal", std::clamp(h, -1.0f, 1.0f));
+    session_.Ctx().input->SetAxis("Vertical", std::clamp(v, -1.0f, 1.0f));
+}
+
+void BotController::Stop() { Steer(0, 0, 0); }
+
+void BotController::SteerAlong(const engine::Vec3& target, float speed) {
+    const engine::Vec3 p = eyes_->View().player;
+    Steer(target.x - p.x, target.z - p.z, speed);
+}
+
+void BotController::Frame() {
+    engine::Context& ctx = session_.Ctx();
+    now_ = ctx.time->GameTimeExact();
+    if (HandleDialogs()) return;
+    if (HandleLocks()) return;
+    const LevelView& v = eyes_->Look(now_);
+    planner_->Refresh();
+
+    // Sightings, each counted once as it happens.
+    for (std::size_t i = 0; i < v.guards.size(); ++i) {
+        const GuardView& g = v.guards[i];
+        const bool after = g.alive && now_ - g.lastRunning < 2.5;
+        if (after && !hostile_[i]) {
+            ++outcome_.timesSeen;
+            Note("bot_seen", {{"by", g.name}});
+        }
+        hostile_[i] = after;
+        // A guard seen to go down; one dropped by the car comes alive first.
+        if (alive_[i] && !g.alive) {
+            ++outcome_.kills;
+            Note("bot_down", {{"guard", g.name}});
+        }
+        alive_[i] = g.alive;
+    }
+    for (std::size_t i = 0; i < v.cameras.size(); ++i) {
+        if (v.cameras[i].alerted && !cameraAlerted_[i]) {
+            ++outcome_.timesSeen;
+            Note("bot_seen", {{"by", "camera"}});
+        }
+        cameraAlerted_[i] = v.cameras[i].alerted;
+    }
+    for (std::size_t i = 0; i < v.cars.size(); ++i) {
+        if (v.cars[i].stopped && !carStopped_[i]) {
+            ++outcome_.timesSeen;
+            Note("bot_seen", {{"by", "police car"}});
+        }
+        carStopped_[i] = v.cars[i].stopped;
+    }
+    if (v.health < lastHealth_ - 1e-4f) hurtAt_ = now_;
+    lastHealth_ = v.health;
+    const double real = ctx.time->RealtimeExact();
+    if (now_ >= nextNote_ && std::getenv("CELLBREAK_BOT_DEBUG")) {
+        std::fprintf(stderr, "t=%.2f p=(%.2f,%.2f) hp=%.2f noise=%.2f crouch=%d bold=%d path=%zu\n", now_, v.player.x,
+                     v.player.z, v.health, v.noise, v.crouched, bold_, path_.size());
+        for (const GuardView& g : v.guards)
+            if (g.alive && Flat(g.position, v.player) < 4)
+                std::fprintf(stderr, "   %s (%.2f,%.2f) v=%.2f insight=%d alert=%d\n", g.name.c_str(), g.position.x,
+                             g.position.z, engine::Magnitude(g.velocity), g.enemy->_playerInSight,
+                             g.enemy->_localAlertStatus);
+    }
+    if (now_ >= nextNote_) {
+        Note("bot");
+        nextNote_ = now_ + 0.25;
+    }
+    if (v.takeDownShown && real >= nextPress_) {
+        Stop();
+        if (Press(std::string(kControls) + "TakeDownButton")) {
+            ++outcome_.takedowns;
+            Note("bot_takedown");
+        }
+        nextPress_ = real + 0.5;
+        return;
+    }
+    if (Fight()) return;
+    // Crouched, the foot-steps stay under what a guard hears.
+    if (!v.crouched && real >= nextPress_) {
+        Press(std::string(kControls) + "CrouchButton");
+        nextPress_ = real + 0.3;
+        Stop();
+        return;
+    }
+    if (now_ < holdUntil_) {
+        Stop();
+        return;
+    }
+    Stalk();
+}
+
+bool BotController::Fight() {
+    const LevelView& v = eyes_->View();
+    int foe = -1;
+    float best = 12;
+    for (std::size_t i = 0; i < v.guards.size(); ++i) {
+        const GuardView& g = v.guards[i];
+        if (!g.alive) continue;
+        const float d = Flat(g.position, v.player);
+        engine::Vec3 toPlayer = v.player - g.position;
+        toPlayer.y = 0;
+        const bool facing = d > 1e-3f && glm::dot(g.forward, toPlayer / d) > 0.6f;
+        // Running at the player, or close by and turned to him, or hitting him (the health bar drops).
+        const bool after = now_ - g.lastRunning < 2.5 || (d < 2.2f && (facing || now_ - hurtAt_ < 3));
+        if (after && d < best) best = d, foe = static_cast<int>(i);
+    }
+    if (foe < 0) return false;
+    const GuardView& g = v.guards[static_cast<std::size_t>(foe)];
+    engine::Vec3 to = g.position - v.player;
+    to.y = 0;
+    const float d = engine::Magnitude(to);
+    // Close in, then keep facing it while swinging.
+    SteerAlong(g.position, d > 1.1f ? 1.0f : 0.35f);
+    const double real = session_.Ctx().time->RealtimeExact();
+    // No swing from a crouch: stand up to fight.
+    if (v.crouched && real >= nextPress_) {
+        Press(std::string(kControls) + "CrouchButton");
+        nextPress_ = real + 0.2;
+    } else if (d < 1.8f && d > 1e-3f && glm::dot(v.playerForward, to / d) > 0.6f && real >= nextPress_) {
+        if (!Press(std::string(kControls) + "BatButton")) Press(std::string(kControls) + "PunchButton");
+        nextPress_ = real + 0.5;
+    }
+    if (now_ >= nextFightNote_) {
+        Note("bot_fight", {{"with", g.name}, {"d", std::round(d * 100) / 100}, {"health", v.health}});
+        nextFightNote_ = now_ + 0.25;
+        if (std::getenv("CELLBREAK_BOT_DEBUG"))
+            std::fprintf(stderr, "fight t=%.2f d=%.2f hp=%.2f guardhp=%.1f facing=%.2f\n", now_, d, v.health,
+                         g.enemy->_enemyHealth, glm::dot(v.playerForward, to / std::max(d, 1e-3f)));
+    }
+    return true;
+}
+
+void BotController::Stalk() {
+    const LevelView& v = eyes_->View();
+    StealthPlanner& plan = *planner_;
+    int px, pz;
+    plan.CellOf(v.player, px, pz);
+    // Seen where it stands: into the nearest cover first.
+    if (plan.CellDanger(px, pz) == 2 && !bold_) {
+        engine::Vec3 hide;
+        if (plan.NearestHiding(v.player, hide)) {
+            SteerAlong(hide);
+            return;
+        }
+    }
+    if (now_ >= nextPlan_) {
+        nextPlan_ = now_ + 0.2;
+        // The guard nearest to reach from behind; the current one is kept while it can be reached.
+        std::vector<std::pair<float, int>> order;
+        for (std::size_t i = 0; i < v.guards.size(); ++i)
+            if (v.guards[i].alive) order.push_back({Flat(v.guards[i].position, v.player), static_cast<int>(i)});
+        std::sort(order.begin(), order.end());
+        if (target_ >= 0 && (static_cast<std::size_t>(target_) >= v.guards.size() || !v.guards[static_cast<std::size_t>(target_)].alive))
+            target_ = -1;
+        if (target_ >= 0) {
+            auto it = std::find_if(order.begin(), order.end(), [&](const auto& o) { return o.second == target_; });
+            if (it != order.end()) std::rotate(order.begin(), it, it + 1);
+        }
+        plan.AllowLockZones(false);
+        path_.clear();
+        pathReaches_ = false;
+        int tried = 0;
+        for (const auto& [distance, i] : order) {
+            if (++tried > 3) break;
+            const GuardView& g = v.guards[static_cast<std::size_t>(i)];
+            bool reached = false;
+            auto path = plan.FindPath(v.player, g.position - g.forward * 0.75f, reached);
+            if (reached) {
+                target_ = i;
+                path_ = std::move(path);
+                pathReaches_ = true;
+                break;
+            }
+            (void)distance;
+        }
+        if (!pathReaches_) {
+            // No guard to reach: a door to open, else as near the nearest guard as cover allows.
+            plan.AllowLockZones(true);
+            for (const auto& door : v.doors) {
+                if (!door.armed) continue;
+                bool reached = false;
+                auto path = plan.FindPath(v.player, door.zone, reached);
+                if (reached) {
+                    path_ = std::move(path);
+                    pathReaches_ = true;
+                    break;
+                }
+            }
+            plan.AllowLockZones(false);
+        }
+        if (pathReaches_) lastReached_ = now_;
+        bold_ = !pathReaches_ && now_ - lastReached_ > 6.0;
+        if (!pathReaches_ && !order.empty()) {
+            // Kept waiting too long: go in anyway and fight whoever sees.
+            const GuardView& g = v.guards[static_cast<std::size_t>(order.front().second)];
+            path_ = plan.FindPath(v.player, g.position - g.forward * 0.75f, pathReaches_, bold_);
+        }
+    }
+    if (path_.empty()) {
+        Stop();
+        return;
+    }
+    // Drop the points already passed.
+    while (path_.size() > 1 && Flat(path_.front(), v.player) < 0.3f) path_.erase(path_.begin());
+    const engine::Vec3 aim = path_[std::min<std::size_t>(1, path_.size() - 1)];
+    // Something sees the next step now: wait for it to turn away.
+    int ax, az;
+    plan.CellOf(aim, ax, az);
+    if (plan.CellDanger(ax, az) == 2 && !bold_) {
+        Stop();
+        return;
+    }
+    if (path_.size() == 1 && Flat(aim, v.player) < 0.15f) {
+        Stop();
+        return;
+    }
+    // Unstick: walking without getting anywhere.
+    if (now_ < unstickUntil_) {
+        Steer(unstickDir_.x, unstickDir_.z, 1);
+        return;
+    }
+    if (Flat(stuckAt_, v.player) > 0.25f) {
+        stuckAt_ = v.player;
+        stuckSince_ = now_;
+    } else if (now_ - stuckSince_ > 2.0) {
+        const engine::Vec3 to = aim - v.player;
+        const float side = SeededFraction(seed_, static_cast<int>(now_ * 10)) < 0.5 ? 1.0f : -1.0f;
+        unstickDir_ = {-to.z * side, 0, to.x * side};
+        unstickUntil_ = now_ + 0.6;
+        stuckSince_ = now_ + 0.6;
+    }
+    SteerAlong(aim);
+}
+
+}  // namespace cellbreak::autoplay

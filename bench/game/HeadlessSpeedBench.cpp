@@ -1,0 +1,89 @@
+// Headless play speed: a whole scenario on the virtual clock, its trace streamed to a file with
+// a bounded tail in memory, as `cellbreak scenario` runs it. Reports simulated seconds per wall
+// second and how much the process's resident memory grew per simulated minute.
+
+#include "app/scenario/ScenarioRunner.h"
+#include "content/GameSession.h"
+#include "engine/core/Context.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+double ResidentMiB() {
+    long pages = 0, resident = 0;
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Level 1 to its end (the shipped countdown-loss scenario: four minutes until the countdown
+// runs out), or level 15 played for two minutes from the objective's OK.
+nlohmann::json Scenario(int level) {
+    if (level == 0) {
+        std::ifstream in(std::string(CELLBREAK_CONTENT_DIR) + "/scenarios/countdown_loss.json");
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+    nlohmann::json s = nlohmann::json::parse(R"({
+      "seed": 5, "start": "Splash",
+      "remote": {"fetch": "success", "latency_s": 0.5, "values": {"allads": "true", "AdTimer": "45"}},
+      "networks": {"admob": {"fill": 1.0, "load_latency_s": 0.5, "auto_close_s": 2.0},
+                   "max": {"fill": 1.0, "load_latency_s": 0.5, "auto_close_s": 2.0}},
+      "steps": [{"wait": 1.0}, {"prefs": {"SelectedLevel": 14}}, {"load": "01"},
+                {"wait_scene": "01", "timeout": 5}, {"click": "Canvas/ObjectiveDialog/OKButton"},
+                {"wait": 120.0}]
+    })");
+    return s;
+}
+
+void BM_HeadlessScenario(benchmark::State& state) {
+    const nlohmann::json scenario = Scenario(static_cast<int>(state.range(0)));
+    if (scenario.is_discarded()) {
+        state.SkipWithError("the scenario does not read");
+        return;
+    }
+    double simulated = 0, wall = 0, grown = 0;
+    int failed = 0;
+    for (auto _ : state) {
+        const double rssBefore = ResidentMiB();
+        const auto start = std::chrono::steady_clock::now();
+        cellbreak::SessionOptions options;
+        options.seed = scenario.value("seed", 1u);
+        cellbreak::GameSession session(scenario, options);
+        engine::Trace& trace = *session.Ctx().trace;
+        std::FILE* file = std::tmpfile();
+        trace.SetMemoryLimit(4096);
+        trace.SetWriter([file](const nlohmann::json& record) {
+            const std::string line = record.dump();
+            std::fputs(line.c_str(), file);
+            std::fputc('\n', file);
+        });
+        session.Start(scenario.value("start", "Splash"));
+        cellbreak::ScenarioOptions scenarioOptions;
+        for (const auto& step : scenario["steps"])
+            if (!cellbreak::RunScenarioStep(session, step, scenarioOptions).empty()) ++failed;
+        trace.SetWriter({});
+        std::fclose(file);
+        simulated += session.Ctx().time->RealtimeExact();
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        grown += ResidentMiB() - rssBefore;
+    }
+    if (failed) state.SkipWithError("a scenario step could not run");
+    state.counters["sim_s_per_wall_s"] = wall > 0 ? simulated / wall : 0;
+    state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
+    state.counters["rss_MiB_per_sim_min"] = simulated > 0 ? grown / (simulated / 60.0) : 0;
+}
+BENCHMARK(BM_HeadlessScenario)->Arg(0)->Arg(14)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
