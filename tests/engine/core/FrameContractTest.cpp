@@ -1,6 +1,7 @@
 // The frame contract every component relies on: phase order, Start before the first update,
 // time scale, routines, delayed calls, scene loads and deferred destruction.
 
+#include "engine/core/App.h"
 #include "engine/core/Component.h"
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Engine.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,9 @@ namespace {
 struct Journal {
     std::vector<std::string> entries;
     void Add(std::string e) { entries.push_back(std::move(e)); }
-    int Count(const std::string& e) const { return static_cast<int>(std::count(entries.begin(), entries.end(), e)); }
+    int Count(const std::string& e) const {
+        return static_cast<int>(std::count(entries.begin(), entries.end(), e));
+    }
     int IndexOf(const std::string& e) const {
         auto it = std::find(entries.begin(), entries.end(), e);
         return it == entries.end() ? -1 : static_cast<int>(it - entries.begin());
@@ -142,7 +146,7 @@ TEST_F(FrameTest, BuildDefersAwakeUntilEveryFieldIsSet) {
     EXPECT_EQ(r.seenInAwake, 42);
 }
 
-TEST_F(FrameTest, TimeScaleZeroStopsFixedStepsScaledWaitsAndDelayedCallsButNotRealtimeWaits) {
+TEST_F(FrameTest, TimeScaleZeroOrAPausedAppStopsFixedStepsScaledWaitsAndDelayedCallsButNotRealtimeWaits) {
     class Waiter : public Component {
     public:
         int fixedSteps = 0, scaledDone = 0, realtimeDone = 0, invoked = 0;
@@ -161,19 +165,34 @@ TEST_F(FrameTest, TimeScaleZeroStopsFixedStepsScaledWaitsAndDelayedCallsButNotRe
             ++realtimeDone;
         }
     };
-    auto& w = world.CreateGameObject("w").AddComponent<Waiter>();
-    ctx.time->SetTimeScale(0);
-    engine.RunFor(2.0);
-    EXPECT_EQ(w.fixedSteps, 0);
-    EXPECT_EQ(w.scaledDone, 0);
-    EXPECT_EQ(w.invoked, 0);
-    EXPECT_EQ(w.realtimeDone, 1);
-    EXPECT_FLOAT_EQ(ctx.time->GameTime(), 0.0f);
-    ctx.time->SetTimeScale(1);
-    engine.RunFor(0.6);
-    EXPECT_EQ(w.scaledDone, 1);
-    EXPECT_EQ(w.invoked, 1);
-    EXPECT_NEAR(w.fixedSteps, 30, 1);
+    // A time scale of 0, and an application paused by the platform (in the background, or under
+    // a full-screen ad: the platform reports it through App), stop the game the same way.
+    const struct {
+        const char* name;
+        std::function<void(bool)> stop;
+    } stoppers[] = {
+        {"time scale 0", [&](bool stop) { ctx.time->SetTimeScale(stop ? 0.0f : 1.0f); }},
+        {"application paused", [&](bool stop) { ctx.app->SetApplicationPaused(stop); }},
+    };
+    for (const auto& stopper : stoppers) {
+        SCOPED_TRACE(stopper.name);
+        auto& w = world.CreateGameObject("w").AddComponent<Waiter>();
+        const float gameTime = ctx.time->GameTime();
+        stopper.stop(true);
+        engine.RunFor(2.0);
+        EXPECT_EQ(w.fixedSteps, 0);
+        EXPECT_EQ(w.scaledDone, 0);
+        EXPECT_EQ(w.invoked, 0);
+        EXPECT_EQ(w.realtimeDone, 1);
+        EXPECT_FLOAT_EQ(ctx.time->GameTime(), gameTime);
+        stopper.stop(false);
+        engine.RunFor(0.6);
+        EXPECT_EQ(w.scaledDone, 1);
+        EXPECT_EQ(w.invoked, 1);
+        EXPECT_NEAR(w.fixedSteps, 30, 1);
+        world.Destroy(&w.GetGameObject());
+        engine.RunFrames(1);
+    }
 }
 
 TEST_F(FrameTest, ScaledWaitResumesAfterItsDurationAndNeverInTheFrameItBegan) {
@@ -247,7 +266,9 @@ TEST_F(FrameTest, CancelInvokeStopsARepeatingCall) {
     class Repeater : public Component {
     public:
         int calls = 0;
-        void Start() override { InvokeRepeating("Tick", 0.1f, 0.1f, [this] { ++calls; }); }
+        void Start() override {
+            InvokeRepeating("Tick", 0.1f, 0.1f, [this] { ++calls; });
+        }
     };
     auto& r = world.CreateGameObject("r").AddComponent<Repeater>();
     engine.RunFor(0.55);
@@ -263,7 +284,9 @@ TEST_F(FrameTest, DelayedCallsKeepRunningWhileTheComponentIsDisabledAndDieWithTh
     class Delayed : public Component {
     public:
         int* calls = nullptr;
-        void Start() override { InvokeRepeating("Tick", 0.1f, 0.1f, [this] { ++*calls; }); }
+        void Start() override {
+            InvokeRepeating("Tick", 0.1f, 0.1f, [this] { ++*calls; });
+        }
     };
     int calls = 0;
     auto& go = world.CreateGameObject("d");
