@@ -42,6 +42,9 @@ struct SessionOptions {
     std::string remoteConfigUrl;
     // Lines written to stderr as well as the trace.
     bool echoLog = false;
+    // "desktop" or "mobile" builds the level for keys or for touch; empty keeps the settings
+    // file's "input_mode".
+    std::string inputMode;
 };
 
 class GameSession {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/Trace.h"
+#include "engine/data/JsonLimits.h"
 #include "platform/RecordSink.h"
 #include "platform/device/Device.h"
 #include "platform/net/Http.h"
@@ -168,6 +169,7 @@ void FirebaseSimulation::LogEvent(const std::string& name, const std::vector<Par
     {
         std::lock_guard lock(mutex_);
         events_.push_back({name, parameters, std::this_thread::get_id()});
+        KeepTail(events_, keptEvents_);
         if (sink_) sink_->Write(record);
         // The trace reads the engine clock, which only the main thread may touch: records
         // made on the worker are written when the main thread joins it.
@@ -248,7 +250,8 @@ void FirebaseSimulation::FetchFromUrl(std::string url, double timeoutSeconds,
             const auto response = net::HttpGet(url, timeoutSeconds);
             bool success = false;
             std::map<std::string, std::string> values;
-            if (response.ok) {
+            // A body nested too deep to handle safely counts as a failed fetch.
+            if (response.ok && engine::JsonNestingExceeded(response.body) == std::string_view::npos) {
                 const auto json = nlohmann::json::parse(response.body, nullptr, false);
                 if (json.is_object()) {
                     success = true;

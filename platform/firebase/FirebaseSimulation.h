@@ -10,6 +10,7 @@
 // thread meet the completion thread.
 
 #include "platform/Profile.h"
+#include "platform/RecordSink.h"
 #include "platform/Simulation.h"
 #include "platform/firebase/FirebaseClient.h"
 
@@ -107,8 +108,13 @@ public:
     // Waits for a running concurrent worker.
     void JoinWorker();
 
-    // Observations.
+    // Observations. The newest events: at least KeptEvents() of them.
     std::vector<LoggedEvent> Events() const;
+    std::size_t KeptEvents() const { return keptEvents_; }
+    void SetKeptEvents(std::size_t count) {
+        std::lock_guard lock(mutex_);
+        keptEvents_ = count;
+    }
     std::vector<std::string> EventNames() const;
     bool CollectionEnabled() const;
     // The threads the completions ran on, in order.
@@ -153,6 +159,7 @@ private:
     bool appCreated_ = false;
     bool collectionEnabled_ = false;
     std::vector<LoggedEvent> events_;
+    std::size_t keptEvents_ = kDefaultRecordTail;
     std::vector<nlohmann::json> traceBacklog_;  // events logged off the main thread
     std::vector<std::thread::id> completionThreads_;
     int dependencyChecks_ = 0;
