@@ -1,5 +1,6 @@
 #include "content/levels/LevelCatalog.h"
 
+#include "content/ContentPaths.h"
 #include "content/levels/PrefabValues.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Context.h"
@@ -25,13 +26,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string ContentDir() {
-#ifdef CELLBREAK_CONTENT_DIR
-    return CELLBREAK_CONTENT_DIR;
-#else
-    return "content";
-#endif
-}
+std::string ContentDir() { return ContentDirectory(); }
 
 std::string RecordsFile(const std::string& folder) {
     return (std::filesystem::path(folder) / "records" / "levels.json").string();

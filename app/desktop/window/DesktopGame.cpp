@@ -11,6 +11,7 @@
 #include "app/desktop/UiScene.h"
 #include "app/desktop/window/UiPainter.h"
 #include "app/desktop/window/WorldRenderer.h"
+#include "content/ContentPaths.h"
 #include "content/GameSession.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
@@ -98,7 +99,7 @@ bool DisplayNamed() {
 
 int RunDesktopGame(const Options& options, std::string& why) {
     const auto mode = PointerModeFromName(options.input).value_or(PointerMode::Desktop);
-    DesktopProfile setup = BuildDesktopProfile(options, CELLBREAK_CONTENT_DIR);
+    DesktopProfile setup = BuildDesktopProfile(options, ContentDirectory());
     if (!setup.error.empty()) {
         std::fprintf(stderr, "cellbreak: %s\n", setup.error.c_str());
         return 2;
