@@ -8,6 +8,8 @@
 #include "engine/core/Resources.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/EngineComponents.h"
+#include "engine/data/JsonLimits.h"
+#include "engine/nav/Navigation.h"
 #include "game/level/LevelComponents.h"
 #include "game/security/SecurityComponents.h"
 #include "game/security/SecurityPrefabs.h"
@@ -42,8 +44,10 @@ public:
     }
 
     bool Number(const Json& v, const std::string& path, float& out) {
-        if (!v.is_number() || !std::isfinite(v.get<double>())) {
-            Fail(path, "a number");
+        // Within the world's bound, so the float it becomes is finite too.
+        if (!v.is_number() || !std::isfinite(v.get<double>()) ||
+            std::fabs(v.get<double>()) > engine::kWorldBound) {
+            Fail(path, "a number from -10000 to 10000");
             return false;
         }
         out = v.get<float>();
@@ -124,10 +128,9 @@ bool ReadLevelRecords(const std::string& folder, std::vector<LevelRecordData>& o
     std::ostringstream text;
     text << in.rdbuf();
     Json doc;
-    try {
-        doc = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        errors.push_back(file + ": expected valid JSON (" + e.what() + ")");
+    std::string why;
+    if (!engine::ParseJsonText(text.str(), doc, why)) {
+        errors.push_back(file + ": expected valid JSON (" + why + ")");
         return false;
     }
     const std::size_t before = errors.size();

@@ -354,6 +354,14 @@ int RunDesktopGame(const Options& options, std::string& why) {
                         figures.world / figures.frames,
                         Ms(std::chrono::steady_clock::now() - runStart) / static_cast<double>(figures.frames),
                         world.DrawnShapes());
+        // The last save: progress that could not be written is an error, not a quiet exit.
+        engine.Shutdown();
+        if (ctx.prefs->Dirty()) {
+            std::fprintf(stderr, "cellbreak: progress could not be saved to %s%s%s\n",
+                         ctx.prefs->Path().c_str(), ctx.prefs->Problem().empty() ? "" : ": ",
+                         ctx.prefs->Problem().c_str());
+            if (status == 0) status = 1;
+        }
         ctx.audio->SetPlayListener({});
         engine.SetRenderHook({});
     }
