@@ -58,6 +58,8 @@ std::string Usage() {
            "  --fullscreen              fill the screen\n"
            "  --input desktop|mobile    keyboard and mouse, or the pointer as a finger\n"
            "  --level N                 start level N (1 to 15) directly\n"
+           "  --quality Q               graphics quality 0 (no shadows, fog or surface detail) to 5\n"
+           "                            (filtered 2048 shadows); default: the device's level\n"
            "  --scene NAME              start this scene (MainMenu, 01, DesktopShowcase, "
            "DesktopShowcaseAds)\n"
            "  --screenshot FILE         save the window as PNG after --frames N frames and exit\n"
@@ -166,6 +168,14 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                 return out;
             }
             o.level = *n;
+        } else if (arg == "--quality") {
+            const auto text = value();
+            const auto n = text ? ParseNumber<int>(*text) : std::nullopt;
+            if (!n || *n < 0 || *n > 5) {
+                out.error = "--quality needs a graphics quality level from 0 to 5";
+                return out;
+            }
+            o.quality = *n;
         } else if (arg == "--press") {
             const auto text = value();
             const auto at = text ? text->rfind('@') : std::string_view::npos;

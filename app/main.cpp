@@ -3,7 +3,9 @@
 #include "app/DataPaths.h"
 #include "app/Options.h"
 #include "app/autoplay/Autoplay.h"
+#include "app/autoplay/HeadlessGame.h"
 #include "app/autoplay/LevelMap.h"
+#include "app/desktop/DesktopProfile.h"
 #include "app/desktop/Fallback.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/TraceFile.h"
@@ -24,23 +26,22 @@
 
 namespace {
 
-// Runs the engine on the virtual clock for a number of frames, or of seconds when frames < 0.
-int RunHeadless(const cellbreak::Options& options, double seconds, const std::string& prefsPath) {
-    engine::Engine engine(
-        engine::EngineSettings{.headless = true, .seed = options.seed, .prefsPath = prefsPath});
-    engine::ConsoleSink console;
-    engine.Ctx().log->AddSink(&console);
-    if (options.frames >= 0) {
-        engine.RunFrames(static_cast<int>(std::min<long long>(options.frames, 1LL << 30)));
-    } else {
-        engine.RunFor(seconds);
+// The real game on the virtual clock, the bot as the player, for a number of frames (ten
+// minutes of play when not given).
+int RunHeadless(const cellbreak::Options& options) {
+    const cellbreak::desktop::DesktopProfile desktop =
+        cellbreak::desktop::BuildDesktopProfile(options, CELLBREAK_CONTENT_DIR);
+    if (!desktop.error.empty()) {
+        std::fprintf(stderr, "cellbreak: %s\n", desktop.error.c_str());
+        return 2;
     }
-    engine.Shutdown();
-    engine.Ctx().log->RemoveSink(&console);
-    std::printf("cellbreak: ran %lld frames headless (seed %llu)\n",
-                static_cast<long long>(engine.Ctx().time->FrameCount()),
-                static_cast<unsigned long long>(options.seed));
-    return 0;
+    if (!desktop.warning.empty()) std::fprintf(stderr, "cellbreak: %s\n", desktop.warning.c_str());
+    cellbreak::autoplay::HeadlessGameOptions headless;
+    headless.profile = desktop.profile;
+    headless.seed = options.seed;
+    headless.frames = options.frames >= 0 ? options.frames : 36000;
+    headless.verbose = options.verbose;
+    return cellbreak::autoplay::RunHeadlessGame(headless, stdout);
 }
 
 // Plays a scenario file; prints each step that could not run; exit 0 when every step ran and
@@ -130,6 +131,6 @@ int main(int argc, char** argv) {
         return cellbreak::desktop::PlayWithoutDisplay(options, "this build has no desktop window", scenarios);
 #endif
     }
-    // Headless runs never touch the player's saved data.
-    return RunHeadless(options, 3.0, ":memory:");
+    // Headless runs never touch the player's saved data (the session keeps its store in memory).
+    return RunHeadless(options);
 }

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace cellbreak {
 
@@ -129,8 +130,13 @@ GameSession::GameSession(const nlohmann::json& profile, SessionOptions options)
 
     // Scene settings from content/config/app.json (the attribution key among them).
     std::vector<std::string> settingsErrors;
-    const SceneSettings sceneSettings = LoadSceneSettings(DefaultSceneSettingsPath(), settingsErrors);
+    SceneSettings sceneSettings = LoadSceneSettings(DefaultSceneSettingsPath(), settingsErrors);
     for (auto& e : settingsErrors) errors_.push_back(e);
+    if (options_.inputMode == "desktop" || options_.inputMode == "mobile")
+        sceneSettings.desktopInput = options_.inputMode == "desktop";
+    else if (!options_.inputMode.empty())
+        errors_.push_back("input mode: expected \"desktop\" or \"mobile\", not \"" + options_.inputMode +
+                          "\"");
     RegisterGameScenes(ctx, sceneSettings);
     RegisterGameCommands(ctx);
     // The daily rewards count calendar days: the desktop's are the machine's, a headless run's
@@ -188,6 +194,30 @@ bool GameSession::ApplyPrefs(const nlohmann::json& prefs, const std::string& pat
         }
     }
     return ok;
+}
+
+bool GameSession::ChangeNetworks(const nlohmann::json& networks, platform::ProfileErrors& errors) {
+    const auto before = errors.size();
+    if (!networks.is_object()) {
+        errors.push_back("networks: expected an object");
+        return false;
+    }
+    for (auto it = networks.begin(); it != networks.end(); ++it)
+        if (it.key() != "admob" && it.key() != "max")
+            errors.push_back("networks." + it.key() + ": unknown key");
+    std::optional<platform::gma::GmaProfile> admob;
+    if (networks.contains("admob")) {
+        std::string error;
+        admob = platform::gma::GmaProfile::Parse(networks["admob"], error, "networks.admob", gma_->Profile());
+        if (!admob) errors.push_back(error);
+    }
+    std::optional<platform::max::MaxProfile> max;
+    if (networks.contains("max"))
+        max = platform::max::MaxProfile::FromJson(networks["max"], "networks.max", errors, max_->Profile());
+    if (errors.size() != before) return false;
+    if (admob) gma_->SetProfile(std::move(*admob));
+    if (max) max_->SetProfile(std::move(*max));
+    return true;
 }
 
 bool GameSession::ActOnShownAd(const std::string& action) {

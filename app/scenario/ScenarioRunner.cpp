@@ -10,6 +10,7 @@
 #include "engine/ui/Ui.h"
 #include "platform/Platform.h"
 #include "platform/device/DeviceSimulation.h"
+#include "platform/firebase/FirebaseSimulation.h"
 
 #include <cmath>
 #include <fstream>
@@ -128,13 +129,41 @@ std::string RunScenarioStep(GameSession& session, const nlohmann::json& step,
         return engine::Ui::ClickButton(*ctx.world, step["click"].get<std::string>());
     }
     if (step.contains("call")) {
-        if (auto why = UnknownKeys(step, {"call", "args"}); !why.empty()) return why;
+        if (auto why = UnknownKeys(step, {"call", "args", "expect"}); !why.empty()) return why;
         if (!step["call"].is_string()) return "call: expected a command name";
+        const std::string name = step["call"];
         const nlohmann::json args = step.value("args", nlohmann::json::array());
-        if (auto why = CheckArguments(args); !why.empty())
-            return step["call"].get<std::string>() + ": " + why;
-        auto result = ctx.commands->Call(step["call"].get<std::string>(), args);
-        return result.ok ? std::string() : result.error;
+        if (auto why = CheckArguments(args); !why.empty()) return name + ": " + why;
+        auto result = ctx.commands->Call(name, args);
+        if (!result.ok) return result.error;
+        // What the command answered goes into the trace, so a scenario can be read (or checked
+        // with "expect") for a query such as ApplovinManager.CanShowAd.
+        if (!result.value.is_null() || step.contains("expect"))
+            ctx.trace->Record("call", {{"name", name}, {"args", args}, {"value", result.value}});
+        if (step.contains("expect") && result.value != step["expect"])
+            return "call " + name + ": answered " + result.value.dump() + ", expected " +
+                   step["expect"].dump();
+        return {};
+    }
+    if (step.contains("networks")) {
+        if (auto why = UnknownKeys(step, {"networks"}); !why.empty()) return why;
+        platform::ProfileErrors errors;
+        if (!session.ChangeNetworks(step["networks"], errors)) {
+            std::string text = "networks:";
+            for (auto& e : errors) text += " " + e;
+            return text;
+        }
+        return {};
+    }
+    if (step.contains("remote")) {
+        if (auto why = UnknownKeys(step, {"remote"}); !why.empty()) return why;
+        platform::ProfileErrors errors;
+        if (!session.Platform().Firebase().Apply(step["remote"], errors)) {
+            std::string text = "remote:";
+            for (auto& e : errors) text += " " + e;
+            return text;
+        }
+        return {};
     }
     if (step.contains("load")) {
         if (auto why = UnknownKeys(step, {"load"}); !why.empty()) return why;
@@ -180,7 +209,10 @@ std::string RunScenarioStep(GameSession& session, const nlohmann::json& step,
         if (!ctx.input->ApplyScenarioInput(step["input"], error)) return "input: " + error;
         return {};
     }
-    if (step.contains("clock")) return ApplyClockStep(session.Clock(), ctx, step["clock"]);
+    if (step.contains("clock")) {
+        if (auto why = UnknownKeys(step, {"clock"}); !why.empty()) return why;
+        return ApplyClockStep(session.Clock(), ctx, step["clock"]);
+    }
     if (step.contains("prefs")) {
         if (auto why = UnknownKeys(step, {"prefs"}); !why.empty()) return why;
         const auto before = session.Errors().size();

@@ -76,7 +76,8 @@ void AppsFlyerSimulation::LogAdRevenue(const AdRevenueData& revenue,
             {"mediation_network", static_cast<int>(revenue.mediationNetwork)},
             {"currency", revenue.currencyIso4217Code},
             {"revenue", revenue.eventRevenue},
-            {"params", extra}});
+            {"params", extra},
+            {"started", started_}});
 }
 
 void AppsFlyerSimulation::SetResponse(int statusCode, double latencySeconds) {

@@ -3,6 +3,8 @@
 // in the attribution sink and the trace (kind "attribution"). The simulated server answers the
 // start's session request, and each revenue report made after the start, with a status code
 // after a latency: the request-response and in-app-response handlers, on the main thread.
+// A revenue record says whether the client had started ("started"): one reported before the
+// start never reaches the server.
 // The developer key is kept only to start the client: no record and no log line carries it,
 // and any text given to the client's log has it masked.
 
