@@ -8,6 +8,7 @@
 #include "app/desktop/DesktopProfile.h"
 #include "app/desktop/Fallback.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "app/scenario/TraceFile.h"
 #include "app/validate/LevelValidator.h"
 #include "app/validate/SchemaCommand.h"
 #include "content/levels/LevelCatalog.h"
@@ -21,7 +22,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 namespace {
 
@@ -43,16 +43,15 @@ int RunHeadless(const cellbreak::Options& options) {
     return cellbreak::autoplay::RunHeadlessGame(headless, stdout);
 }
 
-// Plays a scenario file; prints each step that could not run; exit 0 when every step ran.
+// Plays a scenario file; prints each step that could not run; exit 0 when every step ran and
+// the trace (if asked for) was written in full.
 int RunScenarioCommand(const cellbreak::Options& options) {
     cellbreak::ScenarioOptions scenarioOptions;
-    std::ofstream traceFile;
-    if (!options.tracePath.empty()) {
-        traceFile.open(options.tracePath, std::ios::trunc);
-        if (!traceFile) {
-            std::fprintf(stderr, "cellbreak: cannot write the trace to %s\n", options.tracePath.c_str());
-            return 2;
-        }
+    if (options.maxSeconds > 0) scenarioOptions.maxSimulatedSeconds = options.maxSeconds;
+    cellbreak::TraceFile traceFile;
+    if (!options.tracePath.empty() && !traceFile.Open(options.tracePath, options.scenarioFile)) {
+        std::fprintf(stderr, "cellbreak: %s\n", traceFile.Error().c_str());
+        return 2;
     }
     // The trace streams to its file; memory keeps only the newest records, so a long scenario
     // runs in flat memory.
@@ -61,15 +60,26 @@ int RunScenarioCommand(const cellbreak::Options& options) {
     std::size_t records = 0;
     scenarioOptions.writer = [&](const nlohmann::json& record) {
         ++records;
-        if (traceFile) traceFile << record.dump() << '\n';
+        if (traceFile.IsOpen()) traceFile.WriteLine(record.dump());
         if (options.verbose && record.value("kind", "") == "log")
             std::fprintf(stderr, "%8.3f %s\n", record.value("t", 0.0), record.value("text", "").c_str());
     };
     const cellbreak::ScenarioResult result =
         cellbreak::RunScenarioFile(options.scenarioFile, scenarioOptions);
     for (const auto& e : result.errors) std::fprintf(stderr, "cellbreak: %s\n", e.c_str());
+    // A scenario that could not be read leaves an earlier trace as it was.
+    bool traceOk = true;
+    if (traceFile.IsOpen()) {
+        if (result.readFailed) {
+            traceFile.Discard();
+        } else if (!traceFile.Commit()) {
+            std::fprintf(stderr, "cellbreak: %s\n", traceFile.Error().c_str());
+            traceOk = false;
+        }
+    }
     std::printf("cellbreak: scenario %s: %zu trace records, %s\n", options.scenarioFile.c_str(), records,
                 result.ok ? "every step ran" : "some steps could not run");
+    if (!traceOk) return 2;
     return result.ok ? 0 : 1;
 }
 
