@@ -443,7 +443,7 @@ void BotController::Stalk() {
             plan.AllowLockZones(false);
         }
         if (pathReaches_) lastReached_ = now_;
-        bold_ = !pathReaches_ && now_ - lastReached_ > 6.0;
+        bold_ = !pathReaches_ && now_ - lastReached_ > 14.0;
         if (!pathReaches_ && !order.empty()) {
             // Kept waiting too long: go in anyway and fight whoever sees.
             const GuardView& g = v.guards[static_cast<std::size_t>(order.front().second)];
