@@ -15,6 +15,7 @@
 #include "content/GameSession.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
+#include "engine/core/Commands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/Time.h"
@@ -317,6 +318,21 @@ int RunDesktopGame(const Options& options, std::string& why) {
                         : engine::Ui::ClickButton(*ctx.world, press.path);
                 std::printf("cellbreak: frame %lld: press %s: %s\n", figures.frames, press.path.c_str(),
                             result.empty() ? "pressed" : result.c_str());
+            }
+            for (const auto& call : options.calls) {
+                if (call.frame != figures.frames) continue;
+                const auto args = nlohmann::json::parse(call.args.empty() ? "[]" : call.args, nullptr, false);
+                const auto result = args.is_array()
+                                        ? ctx.commands->Call(call.name, args)
+                                        : engine::Commands::Result::Fail("the arguments are no JSON array");
+                std::printf("cellbreak: frame %lld: call %s: %s\n", figures.frames, call.name.c_str(),
+                            result.ok ? "done" : result.error.c_str());
+            }
+            for (const auto& hold : options.holds) {
+                const auto key = KeyFromWindowName(hold.key);
+                if (!key) continue;
+                if (hold.from == figures.frames) router.KeyDown(*ctx.input, *key, false, ctx.world);
+                if (hold.to == figures.frames) router.KeyUp(*ctx.input, *key);
             }
             const auto t0 = std::chrono::steady_clock::now();
             if (!firstFrameTicked) engine.Tick();
