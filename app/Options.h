@@ -22,7 +22,8 @@ struct Options {
     // trace "map" draws the bot's route from.
     std::string tracePath;
     // autoplay: every level instead of --level, runs (seeds) per level, the JSON report, and
-    // the most game seconds a run may last (0: the level's own time limit).
+    // the most game seconds a run may last (0: the level's own time limit). scenario: the
+    // simulated seconds the whole run may take (0: the runner's default, 4 hours).
     bool allLevels = false;
     int runs = 1;
     std::string reportPath;

@@ -10,7 +10,6 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/Time.h"
-#include "monetization/core/AdsHandler.h"
 #include "monetization/core/AdsManager.h"
 #include "monetization/core/AdsManagerNetworks.h"
 #include "monetization/core/ConnectionDetector.h"

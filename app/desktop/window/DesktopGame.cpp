@@ -20,6 +20,7 @@
 #include "engine/core/Scenes.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/Ui.h"
 
 #include <GL/gl.h>
@@ -135,10 +136,22 @@ int RunDesktopGame(const Options& options, std::string& why) {
     sessionOptions.dataFolder = DataDirectory();
     sessionOptions.probeUrl = options.probeUrl;
     sessionOptions.echoLog = options.verbose;
-    if (!sessionOptions.dataFolder.empty()) std::filesystem::create_directories(sessionOptions.dataFolder);
+    // "--input" builds the level for its pointer mode (the stick and look area take the
+    // mobile pointer).
+    sessionOptions.inputMode = options.input;
+    // A data folder that cannot be used still lets the game be played, from memory.
+    std::string notSaving;
+    if (!sessionOptions.dataFolder.empty() && !PrepareDataDirectory(sessionOptions.dataFolder, notSaving)) {
+        notSaving = "cannot use the data folder " + notSaving + "; progress is kept in memory and not saved";
+        std::fprintf(stderr, "cellbreak: %s\n", notSaving.c_str());
+        sessionOptions.prefsPath = ":memory:";
+        sessionOptions.dataFolder.clear();
+    }
     auto session = std::make_unique<GameSession>(setup.profile, sessionOptions);
+    if (!notSaving.empty()) session->Ctx().log->Error(notSaving);
     RegisterShowcaseScenes(session->Ctx());
-    for (const auto& e : session->Errors()) std::fprintf(stderr, "cellbreak: profile: %s\n", e.c_str());
+    for (const auto& e : session->Errors())
+        std::fprintf(stderr, "cellbreak: %s\n", ProfileErrorWithFile(setup, e).c_str());
     engine::Engine& engine = session->Engine();
     engine::Context& ctx = session->Ctx();
     if (fixedClock)
@@ -230,11 +243,26 @@ int RunDesktopGame(const Options& options, std::string& why) {
         bool pointerDown = false;
         float pointerX = 0, pointerY = 0;
         bool running = true;
+        // A scene nobody registered would give a black window: refuse it instead.
+        if (!ctx.scenes->Has(setup.startScene)) {
+            std::fprintf(stderr, "cellbreak: --scene: no scene named %s\n", setup.startScene.c_str());
+            status = 2;
+            running = false;
+        }
         bool relative = false;
         char status_line[200] = "";
         int w = options.width, h = options.height;
         const auto runStart = std::chrono::steady_clock::now();
+        std::string shownProblem;
         while (running) {
+            // The window's title says so while progress is not being saved.
+            const std::string& storeProblem = notSaving.empty() ? ctx.prefs->Problem() : notSaving;
+            if (storeProblem != shownProblem) {
+                shownProblem = storeProblem;
+                SDL_SetWindowTitle(window, shownProblem.empty()
+                                               ? "cellbreak"
+                                               : ("cellbreak - not saving: " + shownProblem).c_str());
+            }
             SDL_GL_GetDrawableSize(window, &w, &h);
             const float fw = static_cast<float>(w), fh = static_cast<float>(h);
             int winW = w, winH = h;
@@ -243,6 +271,8 @@ int RunDesktopGame(const Options& options, std::string& why) {
             const float px = winW > 0 ? fw / static_cast<float>(winW) : 1,
                         py = winH > 0 ? fh / static_cast<float>(winH) : 1;
             const bool overlayUp = ads.Shown().up || ads.DebuggerOpen();
+            // The touch controls map fingers to their canvas through the window's size.
+            ctx.ui->SetScreenSize({fw, fh});
 
             SDL_Event e;
             while (SDL_PollEvent(&e)) {

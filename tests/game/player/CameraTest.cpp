@@ -127,11 +127,9 @@ TEST_F(FollowCamera, CrouchingLowersThePivotOverAboutASecond) {
     EXPECT_NEAR(rig.input->_camPivot->LocalPosition().y, kPivotHeightCrouched, 5e-3f);
 }
 
-TEST_F(FollowCamera, TheViewOpensToSixtyDegreesInTheFirstHalfSecond) {
-    Frames(2);  // the first fixed steps: a tenth of the way each
-    EXPECT_LT(rig.camera->fieldOfView, 15);
-    Run(0.5);
-    EXPECT_GT(rig.camera->fieldOfView, 55);
+TEST_F(FollowCamera, TheViewIsSixtyDegreesFromTheFirstStepWithoutAZoomPunch) {
+    Frames(2);
+    EXPECT_NEAR(rig.camera->fieldOfView, 60, 0.01f);
     Run(1.5);
     EXPECT_NEAR(rig.camera->fieldOfView, 60, 0.01f);
 }
