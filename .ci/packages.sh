@@ -9,10 +9,15 @@ CELLBREAK_PACKAGES=(
     python3 python3-jsonschema
 )
 
-# Installs the missing packages when run as root; otherwise names the command and fails.
+# Only tools/fuzz.sh needs these: clang with its libFuzzer runtime.
+CELLBREAK_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+# Installs the missing packages (the build's, or those named) when run as root; otherwise
+# names the command and fails.
 cellbreak_ensure_packages() {
-    local missing=() p
-    for p in "${CELLBREAK_PACKAGES[@]}"; do
+    local missing=() p wanted=("$@")
+    [ ${#wanted[@]} -gt 0 ] || wanted=("${CELLBREAK_PACKAGES[@]}")
+    for p in "${wanted[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
             missing+=("$p")
         fi
@@ -31,3 +36,5 @@ cellbreak_ensure_packages() {
     apt-get update
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
+
+cellbreak_ensure_fuzz_packages() { cellbreak_ensure_packages "${CELLBREAK_FUZZ_PACKAGES[@]}"; }

@@ -1,6 +1,12 @@
 #include "app/DataPaths.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace cellbreak {
 
@@ -12,6 +18,20 @@ std::string DataDirectory(const char* xdgDataHome, const char* home) {
 }
 
 std::string DataDirectory() { return DataDirectory(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
+
+bool PrepareDataDirectory(const std::string& dir, std::string& why) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir)) {
+        why = dir + ": " + (ec ? ec.message() : std::string("not a folder"));
+        return false;
+    }
+    if (access(dir.c_str(), W_OK | X_OK) != 0) {
+        why = dir + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
 
 std::string DefaultPrefsPath() {
     const std::string dir = DataDirectory();

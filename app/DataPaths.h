@@ -14,5 +14,8 @@ std::string DataDirectory(const char* xdgDataHome, const char* home);
 std::string DataDirectory();
 // The preference store's file in the data directory, or ":memory:" when there is none.
 std::string DefaultPrefsPath();
+// Creates the data directory when missing. False with why ("DIR: not a folder") when it cannot
+// be made, is not a folder or cannot be written; the game then keeps its data in memory.
+bool PrepareDataDirectory(const std::string& dir, std::string& why);
 
 }  // namespace cellbreak

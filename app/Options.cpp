@@ -22,7 +22,7 @@ std::optional<T> ParseNumber(std::string_view text) {
 
 std::string Usage() {
     return "usage: cellbreak [options]\n"
-           "       cellbreak scenario FILE.json [--trace OUT.jsonl] [--verbose]\n"
+           "       cellbreak scenario FILE.json [--trace OUT.jsonl] [--max-seconds T] [--verbose]\n"
            "       cellbreak validate-levels\n"
            "       cellbreak schema\n"
            "       cellbreak autoplay (--level N | --all) [--seed S] [--runs K] [--trace OUT.jsonl]\n"
@@ -47,15 +47,19 @@ std::string Usage() {
            "  --all           autoplay: every level\n"
            "  --runs K        autoplay: runs per level, seeds S to S+K-1 (default 1)\n"
            "  --report FILE   autoplay: write the report as JSON\n"
-           "  --max-seconds T autoplay: end a run after T game seconds (default: the level's time)\n"
+           "  --max-seconds T autoplay: end a run after T game seconds (default: the level's time);\n"
+           "                  scenario: simulated seconds the run may take (default 14400)\n"
            "  --out FILE      map: the PNG to write\n"
            "  --verbose       print the log while running\n"
+
            "\n"
            "desktop options:\n"
            "  --width W, --height H     window size in pixels (default 1280 x 720)\n"
            "  --fullscreen              fill the screen\n"
            "  --input desktop|mobile    keyboard and mouse, or the pointer as a finger\n"
            "  --level N                 start level N (1 to 15) directly\n"
+           "  --quality Q               graphics quality 0 (no shadows, fog or surface detail) to 5\n"
+           "                            (filtered 2048 shadows); default: the device's level\n"
            "  --scene NAME              start this scene (MainMenu, 01, DesktopShowcase, "
            "DesktopShowcaseAds)\n"
            "  --screenshot FILE         save the window as PNG after --frames N frames and exit\n"
@@ -69,6 +73,8 @@ std::string Usage() {
 ParsedOptions ParseOptions(int argc, const char* const* argv) {
     ParsedOptions out;
     Options& o = out.options;
+    // Options only a window can honour, as given; refused with --headless rather than ignored.
+    std::string windowOption;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i] ? argv[i] : "";
         std::optional<std::string_view> inlineValue;
@@ -121,9 +127,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
             o.runs = *n;
         } else if (arg == "--max-seconds") {
             const auto text = value();
-            const auto n = text ? ParseNumber<int>(*text) : std::nullopt;
-            if (!n || *n < 1 || *n > 100000) {
-                out.error = "--max-seconds needs a whole number of seconds from 1 to 100000";
+            const auto n = text ? ParseNumber<double>(*text) : std::nullopt;
+            if (!n || !(*n >= 1) || *n > 1e6) {
+                out.error = "--max-seconds needs a number of seconds from 1 to 1000000";
                 return out;
             }
             o.maxSeconds = *n;
@@ -142,8 +148,10 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                 return out;
             }
             (arg == "--width" ? o.width : o.height) = *n;
+            windowOption = std::string(arg);
         } else if (arg == "--fullscreen" && !inlineValue) {
             o.fullscreen = true;
+            windowOption = "--fullscreen";
         } else if (arg == "--input") {
             const auto text = value();
             if (!text || (*text != "desktop" && *text != "mobile")) {
@@ -151,6 +159,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                 return out;
             }
             o.input = std::string(*text);
+            windowOption = "--input";
         } else if (arg == "--level") {
             const auto text = value();
             const auto n = text ? ParseNumber<int>(*text) : std::nullopt;
@@ -159,6 +168,14 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                 return out;
             }
             o.level = *n;
+        } else if (arg == "--quality") {
+            const auto text = value();
+            const auto n = text ? ParseNumber<int>(*text) : std::nullopt;
+            if (!n || *n < 0 || *n > 5) {
+                out.error = "--quality needs a graphics quality level from 0 to 5";
+                return out;
+            }
+            o.quality = *n;
         } else if (arg == "--press") {
             const auto text = value();
             const auto at = text ? text->rfind('@') : std::string_view::npos;
@@ -207,6 +224,11 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     }
     if (o.command == "map" && (o.level == 0 || o.outPath.empty())) {
         out.error = "map needs --level N and --out FILE.png";
+        return out;
+    }
+    if (!o.screenshotPath.empty()) windowOption = "--screenshot";
+    if (o.headless && !windowOption.empty()) {
+        out.error = windowOption + " needs the window; --headless runs without one";
         return out;
     }
     if (!o.screenshotPath.empty() && o.frames < 0) o.frames = 60;

@@ -22,7 +22,8 @@ struct Options {
     // trace "map" draws the bot's route from.
     std::string tracePath;
     // autoplay: every level instead of --level, runs (seeds) per level, the JSON report, and
-    // the most game seconds a run may last (0: the level's own time limit).
+    // the most game seconds a run may last (0: the level's own time limit). scenario: the
+    // simulated seconds the whole run may take (0: the runner's default, 4 hours).
     bool allLevels = false;
     int runs = 1;
     std::string reportPath;
@@ -40,6 +41,8 @@ struct Options {
     std::string input = "desktop";
     // Level to start directly (1 to 15); 0 starts from the splash.
     int level = 0;
+    // Graphics quality level 0 to 5 for the desktop's 3D view; -1 keeps the device's level.
+    int quality = -1;
     // A scene to start instead of the splash (QA pictures); empty starts the splash.
     std::string scene;
     // UI buttons to press by object path at a frame ("MainMenu/MainPanel/PlayButton@300"),

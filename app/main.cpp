@@ -3,9 +3,12 @@
 #include "app/DataPaths.h"
 #include "app/Options.h"
 #include "app/autoplay/Autoplay.h"
+#include "app/autoplay/HeadlessGame.h"
 #include "app/autoplay/LevelMap.h"
+#include "app/desktop/DesktopProfile.h"
 #include "app/desktop/Fallback.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "app/scenario/TraceFile.h"
 #include "app/validate/LevelValidator.h"
 #include "app/validate/SchemaCommand.h"
 #include "content/levels/LevelCatalog.h"
@@ -19,39 +22,36 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 namespace {
 
-// Runs the engine on the virtual clock for a number of frames, or of seconds when frames < 0.
-int RunHeadless(const cellbreak::Options& options, double seconds, const std::string& prefsPath) {
-    engine::Engine engine(
-        engine::EngineSettings{.headless = true, .seed = options.seed, .prefsPath = prefsPath});
-    engine::ConsoleSink console;
-    engine.Ctx().log->AddSink(&console);
-    if (options.frames >= 0) {
-        engine.RunFrames(static_cast<int>(std::min<long long>(options.frames, 1LL << 30)));
-    } else {
-        engine.RunFor(seconds);
+// The real game on the virtual clock, the bot as the player, for a number of frames (ten
+// minutes of play when not given).
+int RunHeadless(const cellbreak::Options& options) {
+    const cellbreak::desktop::DesktopProfile desktop =
+        cellbreak::desktop::BuildDesktopProfile(options, CELLBREAK_CONTENT_DIR);
+    if (!desktop.error.empty()) {
+        std::fprintf(stderr, "cellbreak: %s\n", desktop.error.c_str());
+        return 2;
     }
-    engine.Shutdown();
-    engine.Ctx().log->RemoveSink(&console);
-    std::printf("cellbreak: ran %lld frames headless (seed %llu)\n",
-                static_cast<long long>(engine.Ctx().time->FrameCount()),
-                static_cast<unsigned long long>(options.seed));
-    return 0;
+    if (!desktop.warning.empty()) std::fprintf(stderr, "cellbreak: %s\n", desktop.warning.c_str());
+    cellbreak::autoplay::HeadlessGameOptions headless;
+    headless.profile = desktop.profile;
+    headless.seed = options.seed;
+    headless.frames = options.frames >= 0 ? options.frames : 36000;
+    headless.verbose = options.verbose;
+    return cellbreak::autoplay::RunHeadlessGame(headless, stdout);
 }
 
-// Plays a scenario file; prints each step that could not run; exit 0 when every step ran.
+// Plays a scenario file; prints each step that could not run; exit 0 when every step ran and
+// the trace (if asked for) was written in full.
 int RunScenarioCommand(const cellbreak::Options& options) {
     cellbreak::ScenarioOptions scenarioOptions;
-    std::ofstream traceFile;
-    if (!options.tracePath.empty()) {
-        traceFile.open(options.tracePath, std::ios::trunc);
-        if (!traceFile) {
-            std::fprintf(stderr, "cellbreak: cannot write the trace to %s\n", options.tracePath.c_str());
-            return 2;
-        }
+    if (options.maxSeconds > 0) scenarioOptions.maxSimulatedSeconds = options.maxSeconds;
+    cellbreak::TraceFile traceFile;
+    if (!options.tracePath.empty() && !traceFile.Open(options.tracePath, options.scenarioFile)) {
+        std::fprintf(stderr, "cellbreak: %s\n", traceFile.Error().c_str());
+        return 2;
     }
     // The trace streams to its file; memory keeps only the newest records, so a long scenario
     // runs in flat memory.
@@ -60,15 +60,26 @@ int RunScenarioCommand(const cellbreak::Options& options) {
     std::size_t records = 0;
     scenarioOptions.writer = [&](const nlohmann::json& record) {
         ++records;
-        if (traceFile) traceFile << record.dump() << '\n';
+        if (traceFile.IsOpen()) traceFile.WriteLine(record.dump());
         if (options.verbose && record.value("kind", "") == "log")
             std::fprintf(stderr, "%8.3f %s\n", record.value("t", 0.0), record.value("text", "").c_str());
     };
     const cellbreak::ScenarioResult result =
         cellbreak::RunScenarioFile(options.scenarioFile, scenarioOptions);
     for (const auto& e : result.errors) std::fprintf(stderr, "cellbreak: %s\n", e.c_str());
+    // A scenario that could not be read leaves an earlier trace as it was.
+    bool traceOk = true;
+    if (traceFile.IsOpen()) {
+        if (result.readFailed) {
+            traceFile.Discard();
+        } else if (!traceFile.Commit()) {
+            std::fprintf(stderr, "cellbreak: %s\n", traceFile.Error().c_str());
+            traceOk = false;
+        }
+    }
     std::printf("cellbreak: scenario %s: %zu trace records, %s\n", options.scenarioFile.c_str(), records,
                 result.ok ? "every step ran" : "some steps could not run");
+    if (!traceOk) return 2;
     return result.ok ? 0 : 1;
 }
 
@@ -119,6 +130,6 @@ int main(int argc, char** argv) {
         return cellbreak::desktop::PlayWithoutDisplay(options, "this build has no desktop window", scenarios);
 #endif
     }
-    // Headless runs never touch the player's saved data.
-    return RunHeadless(options, 3.0, ":memory:");
+    // Headless runs never touch the player's saved data (the session keeps its store in memory).
+    return RunHeadless(options);
 }

@@ -14,6 +14,8 @@
 #include "platform/max/MaxSimulation.h"
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace cellbreak {
 
@@ -128,8 +130,13 @@ GameSession::GameSession(const nlohmann::json& profile, SessionOptions options)
 
     // Scene settings from content/config/app.json (the attribution key among them).
     std::vector<std::string> settingsErrors;
-    const SceneSettings sceneSettings = LoadSceneSettings(DefaultSceneSettingsPath(), settingsErrors);
+    SceneSettings sceneSettings = LoadSceneSettings(DefaultSceneSettingsPath(), settingsErrors);
     for (auto& e : settingsErrors) errors_.push_back(e);
+    if (options_.inputMode == "desktop" || options_.inputMode == "mobile")
+        sceneSettings.desktopInput = options_.inputMode == "desktop";
+    else if (!options_.inputMode.empty())
+        errors_.push_back("input mode: expected \"desktop\" or \"mobile\", not \"" + options_.inputMode +
+                          "\"");
     RegisterGameScenes(ctx, sceneSettings);
     RegisterGameCommands(ctx);
     // The daily rewards count calendar days: the desktop's are the machine's, a headless run's
@@ -161,15 +168,24 @@ bool GameSession::ApplyPrefs(const nlohmann::json& prefs, const std::string& pat
     for (auto it = prefs.begin(); it != prefs.end(); ++it) {
         const auto& v = it.value();
         if (v.is_number_integer()) {
-            const auto n = v.get<long long>();
-            if (n < INT32_MIN || n > INT32_MAX) {
+            // An unsigned value past the signed range would wrap to a negative one.
+            const bool tooLarge = v.is_number_unsigned() && v.get<std::uint64_t>() > INT32_MAX;
+            const auto n = tooLarge ? 0LL : v.get<long long>();
+            if (tooLarge || n < INT32_MIN || n > INT32_MAX) {
                 errors_.push_back(path + "." + it.key() + ": expected a 32-bit integer");
                 ok = false;
                 continue;
             }
             store.SetInt(it.key(), static_cast<int>(n));
         } else if (v.is_number()) {
-            store.SetFloat(it.key(), v.get<float>());
+            const double d = v.get<double>();
+            if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+                errors_.push_back(path + "." + it.key() +
+                                  ": expected a number within the 32-bit float range");
+                ok = false;
+                continue;
+            }
+            store.SetFloat(it.key(), static_cast<float>(d));
         } else if (v.is_string()) {
             store.SetString(it.key(), v.get<std::string>());
         } else {
@@ -178,6 +194,30 @@ bool GameSession::ApplyPrefs(const nlohmann::json& prefs, const std::string& pat
         }
     }
     return ok;
+}
+
+bool GameSession::ChangeNetworks(const nlohmann::json& networks, platform::ProfileErrors& errors) {
+    const auto before = errors.size();
+    if (!networks.is_object()) {
+        errors.push_back("networks: expected an object");
+        return false;
+    }
+    for (auto it = networks.begin(); it != networks.end(); ++it)
+        if (it.key() != "admob" && it.key() != "max")
+            errors.push_back("networks." + it.key() + ": unknown key");
+    std::optional<platform::gma::GmaProfile> admob;
+    if (networks.contains("admob")) {
+        std::string error;
+        admob = platform::gma::GmaProfile::Parse(networks["admob"], error, "networks.admob", gma_->Profile());
+        if (!admob) errors.push_back(error);
+    }
+    std::optional<platform::max::MaxProfile> max;
+    if (networks.contains("max"))
+        max = platform::max::MaxProfile::FromJson(networks["max"], "networks.max", errors, max_->Profile());
+    if (errors.size() != before) return false;
+    if (admob) gma_->SetProfile(std::move(*admob));
+    if (max) max_->SetProfile(std::move(*max));
+    return true;
 }
 
 bool GameSession::ActOnShownAd(const std::string& action) {

@@ -42,6 +42,9 @@ struct SessionOptions {
     std::string remoteConfigUrl;
     // Lines written to stderr as well as the trace.
     bool echoLog = false;
+    // "desktop" or "mobile" builds the level for keys or for touch; empty keeps the settings
+    // file's "input_mode".
+    std::string inputMode;
 };
 
 class GameSession {
@@ -69,6 +72,11 @@ public:
     // Writes preference values: JSON integers as ints, other numbers as floats, strings as
     // strings; anything else is an error for `path`.
     bool ApplyPrefs(const nlohmann::json& prefs, const std::string& path);
+
+    // Changes the ad networks' profiles mid-run ({"admob": {...}, "max": {...}}, the knobs of
+    // "networks"): knobs left out keep their values. False, with the errors and nothing changed,
+    // when a knob is unknown or malformed.
+    bool ChangeNetworks(const nlohmann::json& networks, platform::ProfileErrors& errors);
 
     // Acts on the full-screen ad on screen, whichever network shows it: "close", "reward"
     // (earn, then close) or "fail". False when no ad is up.

@@ -15,7 +15,8 @@
 #include <cmath>
 
 void CountdownTimer::OnEnable() {
-    Ctx().time->SetTimeScale(1);
+    // The level behind the end-of-level dialog stays decided and still (time scale 0); the
+    // count runs on unscaled time.
     if (ISlEVELcOMPLETE && !cellbreak::RemoteBool(Ctx(), "CompleteMissOut")) {
         isCountdownActive = false;
         cellbreak::SetVisible(myPanel, false);
@@ -27,7 +28,7 @@ void CountdownTimer::OnEnable() {
 
 void CountdownTimer::Update() {
     if (!isCountdownActive) return;
-    timer -= Ctx().time->DeltaTime();
+    timer -= Ctx().time->UnscaledDeltaTime();
     if (fillImage)
         fillImage->SetFillAmount(countdownDuration > 0 ? std::clamp(timer / countdownDuration, 0.0f, 1.0f)
                                                        : 0);

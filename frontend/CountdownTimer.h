@@ -1,7 +1,8 @@
 #pragma once
 // The reward countdown of the end-of-level screens: counts down and then plays a rewarded ad on
 // its own. On the level-complete screen the reward is 500 coins, on the level-failed screen a
-// revive that restarts the level. The skip button stops it before it ends.
+// revive that restarts the level. The skip button stops it before it ends. It counts real time:
+// the level behind it stays stopped.
 
 #include "engine/core/Component.h"
 

@@ -103,9 +103,12 @@ std::int64_t DeviceClock::SystemLocalSeconds() {
 }
 
 LocalDateTime CurrentDateTime(const engine::Context& ctx) {
-    if (const auto* clock = ctx.Get<DeviceClock>()) return clock->Now(Realtime(ctx));
-    return DeviceClock::FromSeconds(DeviceClock::kDefaultStart +
-                                    static_cast<std::int64_t>(std::floor(Realtime(ctx))));
+    return DeviceClock::FromSeconds(CurrentLocalSeconds(ctx));
+}
+
+std::int64_t CurrentLocalSeconds(const engine::Context& ctx) {
+    if (const auto* clock = ctx.Get<DeviceClock>()) return clock->NowSeconds(Realtime(ctx));
+    return DeviceClock::kDefaultStart + static_cast<std::int64_t>(std::floor(Realtime(ctx)));
 }
 
 void ProvideDeviceClock(engine::Context& ctx, engine::Commands* commands, DeviceClock& clock) {

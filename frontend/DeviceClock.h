@@ -68,6 +68,8 @@ private:
 
 // Local time of the run: the provided clock, else the default date running from start-up.
 LocalDateTime CurrentDateTime(const engine::Context& ctx);
+// The same as local seconds since 1970-01-01 00:00:00, for spans of time (an ad's age).
+std::int64_t CurrentLocalSeconds(const engine::Context& ctx);
 
 // Makes `clock` (owned by whoever assembles the run) the run's clock and, with a registry, adds the
 // commands "DeviceClock.Set" ["2026-12-24T09:30:00"] and "DeviceClock.Advance" [86400] for

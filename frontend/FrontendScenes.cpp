@@ -358,7 +358,7 @@ void BuildSevenDayRewards(Builder& b, MainMenuUi& ui) {
                                 {-690.0f + 230.0f * static_cast<float>(i), -20}, {210, 240});
         seven.reward_backgrounds.push_back(&b.Paint(background, kTile));
         b.Caption("Day", &background, "DAY " + std::to_string(i + 1), {0, 40}, {200, 80}, 44);
-        auto& claimed = b.At(b.Object("Claimed", &background, false), {0, -70}, {210, 70});
+        auto& claimed = b.At(b.Object("Claimed", &background, false), {0, -88}, {210, 60});
         b.Paint(claimed, kPrimary);
         auto& mark = claimed.AddComponent<engine::Text>();
         mark.text = "COLLECTED";

@@ -47,10 +47,15 @@ Platform::Platform(engine::Context& ctx, const nlohmann::json& profile, Platform
     firebase_ = std::make_unique<firebase::FirebaseSimulation>(ctx_, remoteProfile, eventsTee_.get());
     appsFlyer_ = std::make_unique<appsflyer::AppsFlyerSimulation>(ctx_, attributionTee_.get());
     if (!options_.remoteConfigUrl.empty()) firebase_->SetRemoteConfigUrl(options_.remoteConfigUrl);
+    events_.SetLimit(options_.recordTail);
+    attribution_.SetLimit(options_.recordTail);
+    firebase_->SetKeptEvents(options_.recordTail);
+    appsFlyer_->SetKeptRecords(options_.recordTail);
     if (options_.probeUrl.empty()) {
         simulatedHttp_ = std::make_unique<net::SimulatedHttp>(*device_);
+        simulatedHttp_->SetKeptUrls(options_.recordTail);
     } else {
-        curlHttp_ = std::make_unique<net::CurlHttpClient>();
+        curlHttp_ = std::make_unique<net::CurlHttpClient>(options_.probeLimits);
         device_->UseHostInterfaces(true);
     }
 

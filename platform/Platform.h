@@ -15,6 +15,7 @@
 #include "engine/core/Routine.h"
 #include "platform/Profile.h"
 #include "platform/RecordSink.h"
+#include "platform/net/Http.h"
 
 #include <nlohmann/json.hpp>
 
@@ -38,7 +39,6 @@ namespace device {
 class DeviceSimulation;
 }
 namespace net {
-class HttpClient;
 class SimulatedHttp;
 class CurlHttpClient;
 }  // namespace net
@@ -54,6 +54,11 @@ struct PlatformOptions {
     // When set, remote-config fetches GET this address (a JSON object of key to text)
     // instead of answering with the profile's values.
     std::string remoteConfigUrl;
+    // Bounds of the real connectivity probe's GET (it gives none of its own).
+    net::HttpLimits probeLimits;
+    // How many of the newest records the in-memory lists keep (events, attribution, revenues,
+    // client log lines, probe addresses); the files stream everything.
+    std::size_t recordTail = kDefaultRecordTail;
 };
 
 class Platform {

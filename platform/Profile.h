@@ -47,6 +47,8 @@ public:
     void Finish();
 
     const std::string& Path() const { return path_; }
+    // The object read (null for an omitted section).
+    const nlohmann::json* Object() const { return object_; }
     std::string PathOf(const std::string& key) const;
     void Error(const std::string& key, const std::string& expected);
 

@@ -8,6 +8,19 @@ namespace platform {
 void MemorySink::Write(const nlohmann::json& record) {
     std::lock_guard lock(mutex_);
     records_.push_back(record);
+    ++written_;
+    KeepTail(records_, limit_);
+}
+
+void MemorySink::SetLimit(std::size_t limit) {
+    std::lock_guard lock(mutex_);
+    limit_ = limit;
+    KeepTail(records_, limit_);
+}
+
+std::size_t MemorySink::Written() const {
+    std::lock_guard lock(mutex_);
+    return written_;
 }
 
 std::vector<nlohmann::json> MemorySink::Records() const {

@@ -22,7 +22,8 @@ nlohmann::json Profile(int level, std::uint64_t seed) {
     return {
         {"seed", seed},
         {"device", {{"memory_mb", 4096}, {"reachable", true}, {"internet", true}}},
-        {"remote", {{"fetch", "success"}, {"latency_s", 0.2}, {"values", {{"allads", "true"}, {"AdTimer", "0"}}}}},
+        {"remote",
+         {{"fetch", "success"}, {"latency_s", 0.2}, {"values", {{"allads", "true"}, {"AdTimer", "0"}}}}},
         {"networks",
          {{"admob", {{"fill", 1.0}, {"load_latency_s", 0.3}, {"auto_close_s", 1.0}}},
           {"max", {{"fill", 1.0}, {"load_latency_s", 0.3}, {"auto_close_s", 1.0}}}}},
@@ -100,7 +101,9 @@ nlohmann::json ReportJson(const std::vector<RunReport>& runs) {
     }
     int levelsWon = 0;
     for (const auto& [level, counts] : perLevel) {
-        out["levels"].push_back({{"level", level}, {"won", counts.first}, {"runs", counts.second},
+        out["levels"].push_back({{"level", level},
+                                 {"won", counts.first},
+                                 {"runs", counts.second},
                                  {"win_rate", static_cast<double>(counts.first) / counts.second}});
         levelsWon += counts.first > 0 ? 1 : 0;
     }
@@ -118,8 +121,8 @@ std::string ReportTable(const std::vector<RunReport>& runs, double wallSeconds) 
         const LevelOutcome& o = r.outcome;
         const std::string result = o.won ? "won" : "lost: " + o.why;
         const std::string time = o.won ? fmt::format("{:.1f}", o.timeToWin) : "-";
-        t += fmt::format("{:>5} {:>6} {:<22} {:>9} {:>9} {:>5} {:>6} {:>7.0f} {:>7.2f}\n", r.level, r.seed, result,
-                         time, o.takedowns, o.kills, o.timesSeen, o.healthLeft, r.wallSeconds);
+        t += fmt::format("{:>5} {:>6} {:<22} {:>9} {:>9} {:>5} {:>6} {:>7.0f} {:>7.2f}\n", r.level, r.seed,
+                         result, time, o.takedowns, o.kills, o.timesSeen, o.healthLeft, r.wallSeconds);
         auto& [won, played] = perLevel[r.level];
         won += o.won ? 1 : 0;
         ++played;
@@ -130,11 +133,12 @@ std::string ReportTable(const std::vector<RunReport>& runs, double wallSeconds) 
         levelsWon += counts.first > 0 ? 1 : 0;
         runsWon += counts.first;
         if (perLevel.size() > 1 || counts.second > 1)
-            rates += fmt::format("{}{}: {}/{}", rates.empty() ? "" : ", ", level, counts.first, counts.second);
+            rates +=
+                fmt::format("{}{}: {}/{}", rates.empty() ? "" : ", ", level, counts.first, counts.second);
     }
     if (!rates.empty()) t += "win rate per level: " + rates + "\n";
-    t += fmt::format("autoplay: {} of {} levels won ({} of {} runs), {:.1f} s wall time\n", levelsWon, perLevel.size(),
-                     runsWon, runs.size(), wallSeconds);
+    t += fmt::format("autoplay: {} of {} levels won ({} of {} runs), {:.1f} s wall time\n", levelsWon,
+                     perLevel.size(), runsWon, runs.size(), wallSeconds);
     return t;
 }
 
@@ -161,7 +165,8 @@ int RunAutoplay(const AutoplayOptions& options, std::FILE* out) {
     if (traceFile) writer = [&](const nlohmann::json& record) { traceFile << record.dump() << '\n'; };
     for (int level : options.levels) {
         for (int k = 0; k < options.runs; ++k) {
-            runs.push_back(PlayOneRun(level, options.seed + static_cast<std::uint64_t>(k), options.maxSeconds, writer));
+            runs.push_back(
+                PlayOneRun(level, options.seed + static_cast<std::uint64_t>(k), options.maxSeconds, writer));
             const RunReport& r = runs.back();
             if (options.levels.size() * static_cast<std::size_t>(options.runs) > 1)
                 std::fprintf(stderr, "autoplay: level %d seed %llu: %s\n", level,
@@ -173,7 +178,8 @@ int RunAutoplay(const AutoplayOptions& options, std::FILE* out) {
     std::fputs(ReportTable(runs, wall).c_str(), out);
     if (traceFile) {
         traceFile.flush();
-        if (!traceFile) std::fprintf(stderr, "cellbreak: writing the trace to %s failed\n", options.tracePath.c_str());
+        if (!traceFile)
+            std::fprintf(stderr, "cellbreak: writing the trace to %s failed\n", options.tracePath.c_str());
     }
     if (!options.reportPath.empty()) {
         std::ofstream report(options.reportPath, std::ios::trunc);

@@ -48,7 +48,8 @@ double SeededFraction(std::uint64_t seed, int salt) {
 
 }  // namespace
 
-BotController::BotController(GameSession& session, std::uint64_t seed, std::function<void(const nlohmann::json&)> record)
+BotController::BotController(GameSession& session, std::uint64_t seed,
+                             std::function<void(const nlohmann::json&)> record)
     : session_(session), seed_(seed), record_(std::move(record)) {}
 
 BotController::~BotController() = default;
@@ -86,8 +87,13 @@ void BotController::Note(const char* kind, const nlohmann::json& extra) {
 
 bool BotController::WaitForLevel() {
     engine::Context& ctx = session_.Ctx();
-    const bool ready = session_.Engine().RunUntil(
-        [&] { return ctx.scenes->ActiveSceneName() == "01" && Shown("Canvas/ObjectiveDialog/OKButton"); }, 20.0);
+    bool ready = false;
+    for (int frame = 0; frame < 20 * 60 && !ready; ++frame) {
+        ready = ctx.scenes->ActiveSceneName() == "01" && Shown("Canvas/ObjectiveDialog/OKButton");
+        if (ready) break;
+        if (beforeFrame_ && !beforeFrame_()) return false;
+        session_.Engine().RunFrames(1);
+    }
     if (!ready) return false;
     Gamemanager* manager = Gamemanager::_gameManagerInstance.Get();
     if (!manager) return false;
@@ -131,10 +137,14 @@ LevelOutcome BotController::PlayLevel(double maxGameSeconds) {
             outcome_.why = "time out";
             break;
         }
+        if (beforeFrame_ && !beforeFrame_()) {
+            outcome_.why = "stopped";
+            break;
+        }
         engine.RunFrames(1);
     }
     Stop();
-    if (!outcome_.decided) outcome_.why = "time out";
+    if (!outcome_.decided && outcome_.why.empty()) outcome_.why = "time out";
     eyes_->Look(ctx.time->GameTimeExact());
     outcome_.healthLeft = std::round(eyes_->View().health * 1000.0f) / 10.0f;
     return outcome_;
@@ -231,7 +241,8 @@ bool BotController::HandleLocks() {
         for (char c : code) Press(std::string("LockCanvas/DigitalLock/Keypad/") + c);
         Press("LockCanvas/DigitalLock/Keypad/Return");
         ++codeTried_;
-        if (codeTried_ == 3 && Label("LockCanvas/DigitalLock/PasswordField") == "Access Denied") keypadFailed_ = true;
+        if (codeTried_ == 3 && Label("LockCanvas/DigitalLock/PasswordField") == "Access Denied")
+            keypadFailed_ = true;
         nextPress_ = real + 0.6;
     }
     return true;
@@ -308,13 +319,13 @@ void BotController::Frame() {
     lastHealth_ = v.health;
     const double real = ctx.time->RealtimeExact();
     if (now_ >= nextNote_ && std::getenv("CELLBREAK_BOT_DEBUG")) {
-        std::fprintf(stderr, "t=%.2f p=(%.2f,%.2f) hp=%.2f noise=%.2f crouch=%d bold=%d path=%zu\n", now_, v.player.x,
-                     v.player.z, v.health, v.noise, v.crouched, bold_, path_.size());
+        std::fprintf(stderr, "t=%.2f p=(%.2f,%.2f) hp=%.2f noise=%.2f crouch=%d bold=%d path=%zu\n", now_,
+                     v.player.x, v.player.z, v.health, v.noise, v.crouched, bold_, path_.size());
         for (const GuardView& g : v.guards)
             if (g.alive && Flat(g.position, v.player) < 4)
-                std::fprintf(stderr, "   %s (%.2f,%.2f) v=%.2f insight=%d alert=%d\n", g.name.c_str(), g.position.x,
-                             g.position.z, engine::Magnitude(g.velocity), g.enemy->_playerInSight,
-                             g.enemy->_localAlertStatus);
+                std::fprintf(stderr, "   %s (%.2f,%.2f) v=%.2f insight=%d alert=%d\n", g.name.c_str(),
+                             g.position.x, g.position.z, engine::Magnitude(g.velocity),
+                             g.enemy->_playerInSight, g.enemy->_localAlertStatus);
     }
     if (now_ >= nextNote_) {
         Note("bot");
@@ -391,7 +402,7 @@ void BotController::Stalk() {
     int px, pz;
     plan.CellOf(v.player, px, pz);
     // Seen where it stands: into the nearest cover first.
-    if (plan.CellDanger(px, pz) == 2 && !bold_) {
+    if (plan.CellDanger(px, pz) >= 2 && !bold_) {
         engine::Vec3 hide;
         if (plan.NearestHiding(v.player, hide)) {
             SteerAlong(hide);
@@ -403,12 +414,15 @@ void BotController::Stalk() {
         // The guard nearest to reach from behind; the current one is kept while it can be reached.
         std::vector<std::pair<float, int>> order;
         for (std::size_t i = 0; i < v.guards.size(); ++i)
-            if (v.guards[i].alive) order.push_back({Flat(v.guards[i].position, v.player), static_cast<int>(i)});
+            if (v.guards[i].alive)
+                order.push_back({Flat(v.guards[i].position, v.player), static_cast<int>(i)});
         std::sort(order.begin(), order.end());
-        if (target_ >= 0 && (static_cast<std::size_t>(target_) >= v.guards.size() || !v.guards[static_cast<std::size_t>(target_)].alive))
+        if (target_ >= 0 && (static_cast<std::size_t>(target_) >= v.guards.size() ||
+                             !v.guards[static_cast<std::size_t>(target_)].alive))
             target_ = -1;
         if (target_ >= 0) {
-            auto it = std::find_if(order.begin(), order.end(), [&](const auto& o) { return o.second == target_; });
+            auto it =
+                std::find_if(order.begin(), order.end(), [&](const auto& o) { return o.second == target_; });
             if (it != order.end()) std::rotate(order.begin(), it, it + 1);
         }
         plan.AllowLockZones(false);

@@ -33,23 +33,27 @@ class StealthPlanner;
 struct LevelOutcome {
     bool decided = false;
     bool won = false;
-    std::string why;         // a loss: "seen by a camera", "beaten", "time out", "wrong codes", ...
-    double timeToWin = 0;    // game seconds from the objective's OK to the win
-    int takedowns = 0;       // guards taken down from behind
-    int kills = 0;           // guards seen to go down (take-downs and fights)
-    int timesSeen = 0;       // guards that came after the player, camera and car sightings
-    float healthLeft = 0;    // percent
+    std::string why;       // a loss: "seen by a camera", "beaten", "time out", "wrong codes", ...
+    double timeToWin = 0;  // game seconds from the objective's OK to the win
+    int takedowns = 0;     // guards taken down from behind
+    int kills = 0;         // guards seen to go down (take-downs and fights)
+    int timesSeen = 0;     // guards that came after the player, camera and car sightings
+    float healthLeft = 0;  // percent
 };
 
 class BotController {
 public:
     // `record` receives the bot's own trace records (its path and sightings); may be empty.
-    BotController(GameSession& session, std::uint64_t seed, std::function<void(const nlohmann::json&)> record = {});
+    BotController(GameSession& session, std::uint64_t seed,
+                  std::function<void(const nlohmann::json&)> record = {});
     ~BotController();
 
     // Plays the level now in scene "01" (waiting for it to load) until it is decided or
     // `maxGameSeconds` of game time have passed.
     LevelOutcome PlayLevel(double maxGameSeconds);
+    // Called before every frame the bot runs; returning false stops the level undecided (the
+    // headless game's frame budget, closing ads as a player does).
+    void SetBeforeFrame(std::function<bool()> beforeFrame) { beforeFrame_ = std::move(beforeFrame); }
 
 private:
     bool WaitForLevel();
@@ -70,6 +74,7 @@ private:
     GameSession& session_;
     std::uint64_t seed_;
     std::function<void(const nlohmann::json&)> record_;
+    std::function<bool()> beforeFrame_;
     std::unique_ptr<LevelEyes> eyes_;
     std::unique_ptr<StealthPlanner> planner_;
     int levelIndex_ = -1;
@@ -77,9 +82,9 @@ private:
     LevelOutcome outcome_;
 
     // Pacing.
-    double now_ = 0;            // game time
-    double started_ = -1;       // game time the objective was acknowledged
-    double holdUntil_ = 0;      // a seeded pause before the first move
+    double now_ = 0;        // game time
+    double started_ = -1;   // game time the objective was acknowledged
+    double holdUntil_ = 0;  // a seeded pause before the first move
     double nextPlan_ = 0;
     double nextPress_ = 0;
     double nextNote_ = 0;

@@ -49,7 +49,8 @@ std::vector<std::pair<float, float>> Corners(const Frame& f, const Footprint& bo
     return out;
 }
 
-void Outline(Picture& p, const std::vector<std::pair<float, float>>& corners, Rgb c, float width = 1, float alpha = 1) {
+void Outline(Picture& p, const std::vector<std::pair<float, float>>& corners, Rgb c, float width = 1,
+             float alpha = 1) {
     for (std::size_t i = 0; i < corners.size(); ++i) {
         const auto [ax, ay] = corners[i];
         const auto [bx, by] = corners[(i + 1) % corners.size()];
@@ -64,7 +65,8 @@ void Cross(Picture& p, float x, float y, Rgb c) {
 
 }  // namespace
 
-int RunMap(int level, const std::string& outPath, const std::string& tracePath, std::FILE* out, std::FILE* err) {
+int RunMap(int level, const std::string& outPath, const std::string& tracePath, std::FILE* out,
+           std::FILE* err) {
     const auto& records = LevelCatalogRecords();
     if (level < 1 || static_cast<std::size_t>(level) > records.size()) {
         std::fprintf(err, "cellbreak: no level %d\n", level);
@@ -105,8 +107,8 @@ int RunMap(int level, const std::string& outPath, const std::string& tracePath, 
     std::unique_ptr<GameSession> session = OpenLevelSession(level, 1);
     engine::Context& ctx = session->Ctx();
     const auto& record = records[static_cast<std::size_t>(level - 1)];
-    session->Engine().RunUntil([&] { return ctx.scenes->ActiveSceneName() == "01" && ctx.world->Find(record.name); },
-                               20.0);
+    session->Engine().RunUntil(
+        [&] { return ctx.scenes->ActiveSceneName() == "01" && ctx.world->Find(record.name); }, 20.0);
     engine::GameObject* root = ctx.world->Find(record.name);
     if (!root) {
         std::fprintf(err, "cellbreak: level %d did not load\n", level);
@@ -145,8 +147,11 @@ int RunMap(int level, const std::string& outPath, const std::string& tracePath, 
         for (const engine::Transform* point : car->_instantiationPoints)
             if (point) {
                 const engine::Vec3 d = point->Position();
-                Outline(p, {{f.X(d.x) - 5, f.Y(d.z) - 5}, {f.X(d.x) + 5, f.Y(d.z) - 5}, {f.X(d.x) + 5, f.Y(d.z) + 5},
-                            {f.X(d.x) - 5, f.Y(d.z) + 5}},
+                Outline(p,
+                        {{f.X(d.x) - 5, f.Y(d.z) - 5},
+                         {f.X(d.x) + 5, f.Y(d.z) - 5},
+                         {f.X(d.x) + 5, f.Y(d.z) + 5},
+                         {f.X(d.x) - 5, f.Y(d.z) + 5}},
                         kCar, 2);
             }
     // Walls and crates, doors.
@@ -178,7 +183,8 @@ int RunMap(int level, const std::string& outPath, const std::string& tracePath, 
     p.Disc(f.X(record.start.x), f.Y(record.start.z), 8, kStart);
     // The bot's run.
     for (std::size_t i = 1; i < route.size(); ++i)
-        p.Line(f.X(route[i - 1].first), f.Y(route[i - 1].second), f.X(route[i].first), f.Y(route[i].second), kBot, 2);
+        p.Line(f.X(route[i - 1].first), f.Y(route[i - 1].second), f.X(route[i].first), f.Y(route[i].second),
+               kBot, 2);
     for (const auto& [x, z] : takedowns) p.Disc(f.X(x), f.Y(z), 6, kTakedown);
     for (const auto& [x, z] : seen) Cross(p, f.X(x), f.Y(z), kSeen);
     for (const auto& [x, z] : ends) p.Disc(f.X(x), f.Y(z), 5, kBot);
@@ -188,10 +194,11 @@ int RunMap(int level, const std::string& outPath, const std::string& tracePath, 
         std::fprintf(err, "cellbreak: %s\n", error.c_str());
         return 2;
     }
-    std::fprintf(out, "cellbreak: level %d drawn to %s (%dx%d)%s\n", level, outPath.c_str(), p.Width(), p.Height(),
+    std::fprintf(out, "cellbreak: level %d drawn to %s (%dx%d)%s\n", level, outPath.c_str(), p.Width(),
+                 p.Height(),
                  tracePath.empty() ? ""
-                                   : (", with the bot's route (" + std::to_string(route.size()) + " points, " +
-                                      std::to_string(seen.size()) + " sightings)")
+                                   : (", with the bot's route (" + std::to_string(route.size()) +
+                                      " points, " + std::to_string(seen.size()) + " sightings)")
                                          .c_str());
     return 0;
 }

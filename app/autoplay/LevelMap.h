@@ -12,6 +12,7 @@ namespace cellbreak::autoplay {
 
 // Draws level `level` (1-based) into `outPath`; `tracePath` may be empty. Returns the exit status
 // and prints what it did (or why it could not) to `out` and `err`.
-int RunMap(int level, const std::string& outPath, const std::string& tracePath, std::FILE* out, std::FILE* err);
+int RunMap(int level, const std::string& outPath, const std::string& tracePath, std::FILE* out,
+           std::FILE* err);
 
 }  // namespace cellbreak::autoplay

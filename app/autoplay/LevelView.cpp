@@ -10,9 +10,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TweenRotation.h"
 #include "engine/ui/UISprite.h"
-#include "engine/ui/Text.h"
 #include "game/player/StateManager.h"
 #include "game/security/CCTV_Camera.h"
 #include "game/security/Enemy.h"
@@ -84,7 +84,8 @@ bool ClearSight(engine::Context& ctx, const engine::Vec3& from, const engine::Ve
         if (!hit.collider) continue;
         const engine::GameObject& o = hit.collider->GetGameObject();
         if (o.CompareTag("Player") || o.CompareTag("Enemy")) continue;
-        if (o.GetComponentInParent<engine::Rigidbody>() && !o.GetComponentInParent<engine::Rigidbody>()->isKinematic)
+        if (o.GetComponentInParent<engine::Rigidbody>() &&
+            !o.GetComponentInParent<engine::Rigidbody>()->isKinematic)
             continue;
         return false;
     }
@@ -127,7 +128,8 @@ void LevelEyes::ReadLayout() {
         GuardView g;
         g.name = enemy->GetGameObject().Name();
         g.enemy = enemy;
-        g.patrolling = enemy->_enemyMovementType == EnemyMovement::Patrolling && enemy->_patrollingPoints.size() >= 2;
+        g.patrolling =
+            enemy->_enemyMovementType == EnemyMovement::Patrolling && enemy->_patrollingPoints.size() >= 2;
         for (engine::Transform* p : enemy->_patrollingPoints)
             if (p) g.route.push_back(p->Position());
         g.halfSightDegrees = enemy->_enemySightAngle * 0.5f;
@@ -214,7 +216,8 @@ void LevelEyes::ReadWatchers() {
         const engine::Transform& t = car->GetTransform();
         c.position = t.Position();
         c.forward = t.Forward();
-        if (const auto* body = car->GetGameObject().GetComponent<engine::BoxCollider>()) c.body = FootprintOf(*body);
+        if (const auto* body = car->GetGameObject().GetComponent<engine::BoxCollider>())
+            c.body = FootprintOf(*body);
         if (car->_localRenderer)
             if (const auto* cone = car->_localRenderer->GetGameObject().GetComponent<engine::BoxCollider>())
                 c.cone = FootprintOf(*cone);
@@ -241,8 +244,10 @@ void LevelEyes::ReadDoors() {
         engine::Transform* leaf = door->Find("Leaf");
         d.zone = zone->Position();
         d.armed = zone->GetGameObject().ActiveInHierarchy();
-        if (const auto* box = zone->GetGameObject().GetComponent<engine::BoxCollider>()) d.zoneBox = FootprintOf(*box);
-        if (const auto* box = leaf->GetGameObject().GetComponent<engine::BoxCollider>()) d.leaf = FootprintOf(*box);
+        if (const auto* box = zone->GetGameObject().GetComponent<engine::BoxCollider>())
+            d.zoneBox = FootprintOf(*box);
+        if (const auto* box = leaf->GetGameObject().GetComponent<engine::BoxCollider>())
+            d.leaf = FootprintOf(*box);
         d.open = leaf->Position().y > 2.9f;
     }
 }
@@ -264,9 +269,11 @@ void LevelEyes::ReadPlayer() {
     const engine::GameObject* button = world.Find("Canvas/GameplayButtons/TakeDownButton");
     view_.takeDownShown = button && button->ActiveInHierarchy();
     if (const engine::GameObject* siren = world.Find("Siren"))
-        if (const auto* source = siren->GetComponent<engine::AudioSource>()) view_.alarm = source->IsPlaying();
+        if (const auto* source = siren->GetComponent<engine::AudioSource>())
+            view_.alarm = source->IsPlaying();
     if (const engine::Text* kills = TextAt(world, "Canvas/GUI/KillCount")) view_.killCount = kills->text;
-    if (const engine::Text* countdown = TextAt(world, "Canvas/GUI/Countdown")) view_.countdown = countdown->text;
+    if (const engine::Text* countdown = TextAt(world, "Canvas/GUI/Countdown"))
+        view_.countdown = countdown->text;
 }
 
 }  // namespace cellbreak::autoplay

@@ -49,9 +49,9 @@ struct GuardView {
 
 struct CameraView {
     engine::Vec3 headPosition{0, 0, 0};
-    float baseYaw = 0;                  // heading of the mount
-    float sweepFrom = 0, sweepTo = 0;   // sweep angles about the mount (degrees)
-    engine::Vec3 coneOffset{0, 0, 0};   // the cone's centre in the head's frame
+    float baseYaw = 0;                 // heading of the mount
+    float sweepFrom = 0, sweepTo = 0;  // sweep angles about the mount (degrees)
+    engine::Vec3 coneOffset{0, 0, 0};  // the cone's centre in the head's frame
     float halfX = 0, halfZ = 0;
     Footprint now;
     bool alerted = false;  // the cone shows the alert colour
@@ -89,11 +89,11 @@ struct LevelView {
     std::vector<DoorView> doors;
     engine::Vec3 player{0, 0, 0};
     engine::Vec3 playerForward{0, 0, 1};
-    float health = 1;    // the health bar's fill
-    float noise = 0;     // the noise meter's fill
+    float health = 1;  // the health bar's fill
+    float noise = 0;   // the noise meter's fill
     bool crouched = false;
     bool takeDownShown = false;
-    bool alarm = false;  // the siren sounds
+    bool alarm = false;     // the siren sounds
     std::string killCount;  // the heads-up "k/n"
     std::string countdown;
 };

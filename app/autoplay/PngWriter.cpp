@@ -38,12 +38,14 @@ void Chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<s
 }  // namespace
 
 Picture::Picture(int width, int height, Rgb background)
-    : width_(std::max(1, width)), height_(std::max(1, height)),
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), background) {}
 
 void Picture::Plot(int x, int y, Rgb c, float alpha) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    Rgb& p = pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    Rgb& p =
+        pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
     const float a = std::clamp(alpha, 0.0f, 1.0f);
     auto mix = [a](std::uint8_t under, std::uint8_t over) {
         return static_cast<std::uint8_t>(std::lround(under * (1 - a) + over * a));
@@ -53,7 +55,8 @@ void Picture::Plot(int x, int y, Rgb c, float alpha) {
 
 Rgb Picture::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
-    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(x)];
 }
 
 void Picture::FillRect(int x0, int y0, int x1, int y1, Rgb c, float alpha) {
@@ -67,7 +70,8 @@ void Picture::Disc(float cx, float cy, float radius, Rgb c, float alpha) {
     for (int dy = -r; dy <= r; ++dy)
         for (int dx = -r; dx <= r; ++dx)
             if (static_cast<float>(dx * dx + dy * dy) <= radius * radius)
-                Plot(static_cast<int>(std::lround(cx)) + dx, static_cast<int>(std::lround(cy)) + dy, c, alpha);
+                Plot(static_cast<int>(std::lround(cx)) + dx, static_cast<int>(std::lround(cy)) + dy, c,
+                     alpha);
 }
 
 void Picture::Line(float x0, float y0, float x1, float y1, Rgb c, float width, float alpha) {
@@ -87,8 +91,8 @@ void Picture::Polygon(const std::vector<std::pair<float, float>>& corners, Rgb c
     if (corners.size() < 3) return;
     float minY = corners[0].second, maxY = minY;
     for (const auto& p : corners) minY = std::min(minY, p.second), maxY = std::max(maxY, p.second);
-    for (int y = std::max(0, static_cast<int>(std::floor(minY))); y <= std::min(height_ - 1, static_cast<int>(std::ceil(maxY)));
-         ++y) {
+    for (int y = std::max(0, static_cast<int>(std::floor(minY)));
+         y <= std::min(height_ - 1, static_cast<int>(std::ceil(maxY))); ++y) {
         const float sy = static_cast<float>(y) + 0.5f;
         float lo = 1e9f, hi = -1e9f;
         for (std::size_t i = 0; i < corners.size(); ++i) {
@@ -99,8 +103,8 @@ void Picture::Polygon(const std::vector<std::pair<float, float>>& corners, Rgb c
                 lo = std::min(lo, x), hi = std::max(hi, x);
             }
         }
-        for (int x = std::max(0, static_cast<int>(std::ceil(lo - 0.5f))); x <= std::min(width_ - 1, static_cast<int>(std::floor(hi - 0.5f)));
-             ++x)
+        for (int x = std::max(0, static_cast<int>(std::ceil(lo - 0.5f)));
+             x <= std::min(width_ - 1, static_cast<int>(std::floor(hi - 0.5f))); ++x)
             Plot(x, y, c, alpha);
     }
 }
@@ -131,7 +135,8 @@ bool Picture::WritePng(const std::string& path, std::string& error) const {
         z.push_back(static_cast<std::uint8_t>(n >> 8));
         z.push_back(static_cast<std::uint8_t>(~n & 0xFF));
         z.push_back(static_cast<std::uint8_t>((~n >> 8) & 0xFF));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at), raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+                 raw.begin() + static_cast<std::ptrdiff_t>(at + n));
         at += n;
         if (last) break;
     }

@@ -114,7 +114,8 @@ int StealthPlanner::GuardDanger(float x, float z) const {
                 if (best < 1.0f) {
                     engine::Vec3 next = g.route[(at + 1) % g.route.size()] - g.position;
                     next.y = 0;
-                    if (engine::SqrMagnitude(next) > 1e-4f && InCone(g, engine::Normalized(next), x, z, kConeMargin))
+                    if (engine::SqrMagnitude(next) > 1e-4f &&
+                        InCone(g, engine::Normalized(next), x, z, kConeMargin))
                         here = 1;
                 }
             }
@@ -169,8 +170,8 @@ int StealthPlanner::CellDanger(int cx, int cz) {
     return d;
 }
 
-std::vector<engine::Vec3> StealthPlanner::FindPath(const engine::Vec3& from, const engine::Vec3& to, bool& reached,
-                                                   bool bold, int maxExpansions) {
+std::vector<engine::Vec3> StealthPlanner::FindPath(const engine::Vec3& from, const engine::Vec3& to,
+                                                   bool& reached, bool bold, int maxExpansions) {
     reached = false;
     std::vector<engine::Vec3> out;
     int sx, sz, gx, gz;

@@ -66,9 +66,11 @@ DesktopProfile BuildDesktopProfile(const Options& options, const std::string& co
     const std::string networksPath = options.networksPath.empty() ? DefaultNetworksPath(contentDir) : options.networksPath;
     nlohmann::json networks;
     if (!ReadJsonObject(networksPath, networks, out.error)) return out;
+    out.networksFile = networksPath;
     out.profile["networks"] = std::move(networks);
 
     const std::string& remote = options.remoteConfig;
+    out.remoteFile = remote.empty() ? DefaultRemoteConfigPath(contentDir) : remote;
     if (IsWebAddress(remote)) {
         const platform::net::HttpResult result = platform::net::HttpGet(remote, 5.0);
         nlohmann::json section;
@@ -110,6 +112,13 @@ DesktopProfile BuildDesktopProfile(const Options& options, const std::string& co
     }
     if (!options.scene.empty()) out.startScene = options.scene;
     return out;
+}
+
+std::string ProfileErrorWithFile(const DesktopProfile& profile, const std::string& error) {
+    if (error.starts_with("networks") && !profile.networksFile.empty())
+        return profile.networksFile + ": " + error;
+    if (error.starts_with("remote") && !profile.remoteFile.empty()) return profile.remoteFile + ": " + error;
+    return "profile: " + error;
 }
 
 std::string FallbackScenario(const std::string& dir) {

@@ -22,7 +22,13 @@ struct DesktopProfile {
     std::string error;
     // Things the player should know that do not stop the game (a remote address that failed).
     std::string warning;
+    // Where the "networks" and "remote" sections came from, for the session's profile errors.
+    std::string networksFile;
+    std::string remoteFile;
 };
+
+// A profile error of the session ("networks.admob.fill: ...") with the file it came from.
+std::string ProfileErrorWithFile(const DesktopProfile& profile, const std::string& error);
 
 // The default files under `contentDir`.
 std::string DefaultNetworksPath(const std::string& contentDir);

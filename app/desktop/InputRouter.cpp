@@ -22,8 +22,9 @@ std::optional<engine::KeyCode> KeyFromWindowName(std::string_view name) {
 
 const std::vector<ActionBinding>& DefaultActionBindings() {
     static const std::vector<ActionBinding> bindings{
+        // Whichever attack button shows: the fists', the bat's (the starting weapon) or a gun's.
         {engine::KeyCode::Space,
-         {"PunchButton", "Punch", "AttackButton", "Attack", "FireButton", "Fire", "Shoot"}},
+         {"PunchButton", "BatButton", "Punch", "Swing", "AttackButton", "Attack", "FireButton", "Fire", "Shoot"}},
         {engine::KeyCode::E, {"TakeDownButton", "TakeDown", "KillButton"}},
         {engine::KeyCode::Q, {"SwitchWeaponButton", "WeaponButton", "SwitchWeapon"}},
         {engine::KeyCode::LeftShift, {"RunButton", "WalkButton"}},

@@ -39,7 +39,7 @@ struct ActionBinding {
     engine::KeyCode key;
     std::vector<std::string_view> buttonNames;
 };
-// Space punches or fires, E takes down, Q switches weapon, left Shift toggles walk and run,
+// Space presses the attack button shown (punch, bat swing or fire), E takes down, Q switches weapon, left Shift toggles walk and run,
 // R reloads (C crouches through the input handler itself).
 const std::vector<ActionBinding>& DefaultActionBindings();
 

@@ -46,6 +46,11 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+bool IsOpaqueBox(const UiItem& item) {
+    return item.kind == UiItem::Kind::Box && !item.control && item.color.a >= kOpaqueAlpha &&
+           (item.fillMethod < 0 || item.fill >= 1);
+}
+
 void UiScene::Collect(engine::World& world, float windowWidth, float windowHeight) {
     items_.clear();
     canvases_.clear();
@@ -64,6 +69,78 @@ void UiScene::Collect(engine::World& world, float windowWidth, float windowHeigh
         const engine::Canvas& canvas = *entry.canvas;
         CollectObject(canvas.GetGameObject(), {0, 0, canvas.referenceWidth, canvas.referenceHeight}, entry);
     }
+    DropCovered(windowWidth, windowHeight);
+}
+
+namespace {
+
+bool Opaque(const UiItem& item) { return IsOpaqueBox(item); }
+
+bool Inside(const PixelRect& a, const PixelRect& b) {
+    return a.x >= b.x - 0.5f && a.y >= b.y - 0.5f && a.x + a.w <= b.x + b.w + 0.5f &&
+           a.y + a.h <= b.y + b.h + 0.5f;
+}
+
+engine::Color Over(const engine::Color& under, const engine::Color& shade) {
+    const float a = shade.a;
+    return {under.r * (1 - a) + shade.r * a, under.g * (1 - a) + shade.g * a, under.b * (1 - a) + shade.b * a,
+            under.a};
+}
+
+}  // namespace
+
+void UiScene::DropCovered(float windowWidth, float windowHeight) {
+    // From the top down: an item inside an opaque box drawn after it cannot be seen. A few
+    // large boxes are enough.
+    constexpr std::size_t kMaxOccluders = 16;
+    occluders_.clear();
+    hidden_.assign(items_.size(), 0);
+    for (std::size_t i = items_.size(); i-- > 0;) {
+        const UiItem& item = items_[i];
+        bool covered = false;
+        for (const PixelRect& o : occluders_)
+            if (Inside(item.rect, o)) {
+                covered = true;
+                break;
+            }
+        if (covered) {
+            hidden_[i] = 1;
+            continue;
+        }
+        if (Opaque(item) && occluders_.size() < kMaxOccluders && item.rect.w * item.rect.h > 64 * 64)
+            occluders_.push_back(item.rect);
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (!hidden_[i]) items_[kept++] = items_[i];
+    items_.resize(kept);
+
+    // A bottom box over the whole window is the background: the window is cleared to it.
+    const PixelRect window{0, 0, windowWidth, windowHeight};
+    covers_ = !items_.empty() && Opaque(items_.front()) && Inside(window, items_.front().rect);
+    if (!covers_) return;
+    coverColor_ = items_.front().color;
+    coverColor_.a = 1;
+    items_.erase(items_.begin());
+    // Over that background, a translucent shade across the whole window (a dialog's backdrop)
+    // is the same as every colour beneath it mixed toward the shade's: blending is linear,
+    // so the shade is folded in and never painted.
+    kept = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const UiItem& item = items_[i];
+        bool shade = item.kind == UiItem::Kind::Box && !item.control &&
+                     (item.fillMethod < 0 || item.fill >= 1) && Inside(window, item.rect);
+        // Check marks and slider tracks paint colours of their own, which a fold would miss.
+        for (std::size_t j = 0; shade && j < kept; ++j)
+            shade = items_[j].kind == UiItem::Kind::Box || items_[j].kind == UiItem::Kind::Text;
+        if (!shade) {
+            items_[kept++] = item;
+            continue;
+        }
+        coverColor_ = Over(coverColor_, item.color);
+        for (std::size_t j = 0; j < kept; ++j) items_[j].color = Over(items_[j].color, item.color);
+    }
+    items_.resize(kept);
 }
 
 void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRect, const UiCanvas& canvas) {

@@ -1,6 +1,7 @@
 #pragma once
 // The UI model as a flat list of things to draw, in window pixels: every active canvas in
-// sorting order, its objects in hierarchy order (later is on top). The window's renderer only
+// sorting order, its objects in hierarchy order (later is on top); what an opaque box above
+// hides completely is left out. The window's renderer only
 // paints the list, so the layout is checked without a window. The list and its canvases are
 // refilled in place every frame (no allocation once they have grown).
 
@@ -19,6 +20,9 @@ class World;
 
 namespace cellbreak::desktop {
 
+// Boxes at least this opaque are drawn as opaque and hide what they cover.
+inline constexpr float kOpaqueAlpha = 0.97f;
+
 struct UiItem {
     enum class Kind { Box, Text, Check, SliderTrack };
     Kind kind = Kind::Box;
@@ -36,6 +40,10 @@ struct UiItem {
     bool control = false;
 };
 
+// A box that hides what lies beneath it: plain (controls have rounded corners), filled whole
+// and opaque to the eye (a panel at 98 % is drawn as opaque).
+bool IsOpaqueBox(const UiItem& item);
+
 struct UiCanvas {
     engine::Canvas* canvas = nullptr;
     CanvasLayout layout{1, 1, 1, 1};
@@ -48,6 +56,10 @@ public:
     const std::vector<UiItem>& Items() const { return items_; }
     // Canvases drawn, lowest first.
     const std::vector<UiCanvas>& Canvases() const { return canvases_; }
+    // Whether an opaque box paints over the whole window: the list then starts above it, and
+    // the window is cleared to its colour instead (nothing beneath it needs drawing).
+    bool CoversWindow() const { return covers_; }
+    const engine::Color& CoverColor() const { return coverColor_; }
 
     // The control (Button, UIButton or Toggle object) a press at a window pixel reaches: the
     // top-most canvas with anything under the pointer takes the press, so a panel's backing
@@ -58,9 +70,15 @@ public:
 
 private:
     void CollectObject(engine::GameObject& object, const engine::Vec4& parentRect, const UiCanvas& canvas);
+    // Drops the items that opaque boxes drawn later hide entirely.
+    void DropCovered(float windowWidth, float windowHeight);
 
     std::vector<UiItem> items_;
     std::vector<UiCanvas> canvases_;
+    std::vector<PixelRect> occluders_;
+    std::vector<unsigned char> hidden_;
+    bool covers_ = false;
+    engine::Color coverColor_{0, 0, 0, 1};
 };
 
 // Writes the active UI tree (object names, canvas rectangles, what each holds) as text, one

@@ -18,6 +18,8 @@ class GameSession;
 
 struct ScenarioResult {
     bool ok = true;
+    // The file could not be read or parsed: nothing ran.
+    bool readFailed = false;
     std::vector<std::string> errors;  // one line per step that could not run, or profile problem
     std::vector<nlohmann::json> trace;
 };
@@ -30,12 +32,16 @@ struct ScenarioOptions {
     std::size_t traceMemory = std::numeric_limits<std::size_t>::max();
     // Seconds of real time a "wait_scene" step waits when it gives no timeout.
     double defaultSceneTimeout = 30;
+    // Simulated seconds a whole run may take: a step that would go past them does not run
+    // (a wait) or stops there (a wait_scene) and reports why, so no scenario runs for ever.
+    double maxSimulatedSeconds = kDefaultMaxScenarioSeconds;
+    static constexpr double kDefaultMaxScenarioSeconds = 4 * 3600.0;
 };
 
 // Runs a parsed scenario.
 ScenarioResult RunScenario(const nlohmann::json& scenario, const ScenarioOptions& options = {});
-// Reads and runs a scenario file; a file that does not parse is one error naming the file and
-// the place in it.
+// Reads and runs a scenario file; a file that does not parse (or nests deeper than the JSON
+// limit) is one error naming the file and the place in it. Every error starts with the path.
 ScenarioResult RunScenarioFile(const std::string& path, const ScenarioOptions& options = {});
 
 // Runs one step against a live session; returns an empty text when it ran, else why not.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Commands.h"
 #include "engine/core/Context.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/level/EnemyManager.h"
 #include "game/level/Gamemanager.h"
@@ -95,6 +96,14 @@ void RegisterGamemanagerCommands(engine::Commands& commands, engine::Context& ct
     AddAction(commands, G, live, "LoseGame", &Gamemanager::LoseGame);
     AddAction(commands, G, live, "OnPickLocking", &Gamemanager::OnPickLocking);
     AddAction(commands, G, live, "OnPickLockingComplete", &Gamemanager::OnPickLockingComplete);
+
+    // The level countdown's seconds left, and the engine's global time scale: what a scenario
+    // reads to see whether the level stands still.
+    Add<Gamemanager>(commands, G, live, "_timer", 0,
+                     [](Gamemanager& m, const Args&) { return Result::Ok(m._timer); });
+    engine::Context* clock = &ctx;
+    commands.Register("Time.timeScale", 0,
+                      [clock](const Args&) { return Result::Ok(clock->time->TimeScale()); });
 
     // (state): 0 Win, 1 Lose.
     Add<Gamemanager>(commands, G, live, "OnGameDecision", 1, [](Gamemanager& m, const Args& a) {

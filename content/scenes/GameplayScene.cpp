@@ -4,6 +4,7 @@
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/SceneSettings.h"
 #include "content/scenes/StandInLevel.h"
+#include "content/scenes/TouchControlsRouter.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -15,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIButton.h"
@@ -113,9 +115,12 @@ void BuildGameplayScene(engine::Context& ctx, const SceneSettings& settings) {
     // On-screen controls.
     auto& controls = BuildPanel(ctx, "GameplayButtons", &canvas);
     m.gameplaybutton = &controls;
-    // The look area and the stick lie under the buttons, which take the presses they cover.
-    BuildTouchField(ctx, controls);
-    BuildJoystick(ctx, controls);
+    // The look area and the stick lie under the buttons, which take the presses they cover. The
+    // router comes first, so the controls see a press in the frame it happens.
+    auto& router = controls.AddComponent<TouchControlsRouter>();
+    router.canvas = canvas.GetComponent<engine::Canvas>();
+    router.lookArea = &BuildTouchField(ctx, controls);
+    router.stick = &BuildJoystick(ctx, controls);
     BuildButton(ctx, "PauseButton", &controls, "II", call(&Gamemanager::OnPause), {880, 470}, {120, 120});
     m._punchButton =
         &BuildButton(ctx, "PunchButton", &controls, "Punch", call(&Gamemanager::OnWeapon), {780, -300})

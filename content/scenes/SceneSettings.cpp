@@ -53,6 +53,7 @@ SceneSettings LoadSceneSettings(const std::string& path, std::vector<std::string
             Read(top, "appsflyer_dev_key", settings.appsFlyerDevKey, path, errors);
             Read(top, "probe_url", settings.probeUrl, path, errors);
             Read(top, "network_check_delay_s", settings.networkCheckDelay, path, errors);
+            Read(top, "probe_timeout_s", settings.probeTimeout, path, errors);
             Read(top, "admob_minimum_ram_mb", settings.admobMinimumRamMb, path, errors);
             Read(top, "admob_load_requests_delay_s", settings.admobLoadRequestsDelay, path, errors);
             Read(top, "max_delay_between_load_requests_s", settings.maxDelayBetweenLoadRequests, path,

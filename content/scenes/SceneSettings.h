@@ -12,6 +12,7 @@ struct SceneSettings {
     std::string appsFlyerDevKey;  // "appsflyer_dev_key"; the environment's CELLBREAK_APPSFLYER_DEV_KEY wins
     std::string probeUrl = "https://www.google.com/";  // "probe_url"
     float networkCheckDelay = 10.0f;                   // "network_check_delay_s"
+    float probeTimeout = 5.0f;                         // "probe_timeout_s"
     int admobMinimumRamMb = 1000;                      // "admob_minimum_ram_mb"
     float admobLoadRequestsDelay = 1.0f;               // "admob_load_requests_delay_s"
     float maxDelayBetweenLoadRequests = 1.0f;          // "max_delay_between_load_requests_s"

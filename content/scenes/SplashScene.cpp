@@ -50,6 +50,7 @@ void BuildConnectionDetector(engine::World& world, const SceneSettings& settings
     auto& watch = world.CreateGameObject("ConnectionDetector")
                       .AddComponent<KalvorSdk::Networking::ConnectionDetector>();
     watch._networkCheckDelay = settings.networkCheckDelay;
+    watch._probeTimeout = settings.probeTimeout;
     watch._probeUrl = settings.probeUrl;
 }
 

@@ -1,11 +1,13 @@
 #include "engine/anim/AnimatorController.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/data/JsonLimits.h"
 
 #include <fmt/format.h>
 
 #include <cmath>
 #include <fstream>
+#include <sstream>
 
 namespace engine {
 
@@ -574,11 +576,12 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::stri
         error = fmt::format("{}: cannot be read", path);
         return nullptr;
     }
+    std::stringstream text;
+    text << in.rdbuf();
     nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = fmt::format("{}: not valid JSON at byte {}", path, e.byte);
+    std::string why;
+    if (!ParseJsonText(text.str(), json, why)) {
+        error = fmt::format("{}: {}", path, why);
         return nullptr;
     }
     return FromJson(json, path, error);

@@ -2,6 +2,7 @@
 // Application services: quit, web links, screen sleep, graphics quality, global audio pause,
 // build and device facts.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,12 @@ public:
     int SystemMemoryMB() const { return systemMemoryMB_; }
     void SetSystemMemoryMB(int mb) { systemMemoryMB_ = mb; }
     bool IsPaused() const { return paused_; }
+    // The platform's report that the application leaves the foreground or returns to it (a
+    // full-screen ad covering the game pauses it): the engine runs the pause hooks. Main
+    // thread only.
+    void SetApplicationPaused(bool paused) {
+        if (pauseHandler_) pauseHandler_(paused);
+    }
 
 private:
     friend class Engine;
@@ -58,6 +65,7 @@ private:
     bool debugBuild_ = false;
     int systemMemoryMB_ = 4096;
     bool paused_ = false;
+    std::function<void(bool)> pauseHandler_;  // set by the engine
 };
 
 }  // namespace engine

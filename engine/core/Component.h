@@ -9,9 +9,21 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
+
+// The per-step hooks a component type overrides, worked out from its type when it is added, so
+// the frame passes and the contact callbacks skip components that would do nothing.
+enum ComponentHook : unsigned {
+    kHookFixedUpdate = 1u << 0,
+    kHookUpdate = 1u << 1,
+    kHookLateUpdate = 1u << 2,
+    kHookTrigger = 1u << 3,    // any of enter, stay, exit
+    kHookCollision = 1u << 4,  // collision enter
+    kHookAll = ~0u,
+};
 
 class Collider;
 struct Collision;
@@ -60,10 +72,14 @@ public:
     bool Started() const { return started_; }
 
     // Sibling and hierarchy lookups.
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     // Resumable routines; they stop when the object is deactivated or destroyed.
     RoutineHandle StartCoroutine(Routine routine);
@@ -72,7 +88,8 @@ public:
 
     // Named delayed calls in scaled time; they keep running while this component is disabled.
     void Invoke(std::string name, float delaySeconds, std::function<void()> call);
-    void InvokeRepeating(std::string name, float delaySeconds, float repeatSeconds, std::function<void()> call);
+    void InvokeRepeating(std::string name, float delaySeconds, float repeatSeconds,
+                         std::function<void()> call);
     void CancelInvoke();
     void CancelInvoke(std::string_view name);
     bool IsInvoking() const;
@@ -82,6 +99,8 @@ public:
     void DontDestroyOnLoad();
 
     const std::shared_ptr<Life>& LifeToken() const { return life_; }
+    // Which of the per-step hooks this component's type overrides (all, when unknown).
+    unsigned Hooks() const { return hooks_; }
 
 private:
     friend class World;
@@ -94,7 +113,25 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroyPending_ = false;
     long long bornFrame_ = -2;  // added after this frame's start pass: first hooks next frame
+    unsigned hooks_ = kHookAll;
 };
+
+// A hook taken as `&T::Hook` names Component's own when T (and every class between) leaves it
+// alone, and the overriding class's otherwise.
+template <class T>
+constexpr unsigned ComponentHooks() {
+    unsigned hooks = 0;
+    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) hooks |= kHookFixedUpdate;
+    if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks |= kHookUpdate;
+    if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks |= kHookLateUpdate;
+    if (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)> ||
+        !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)> ||
+        !std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>)
+        hooks |= kHookTrigger;
+    if (!std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>)
+        hooks |= kHookCollision;
+    return hooks;
+}
 
 }  // namespace engine
 
@@ -102,12 +139,20 @@ private:
 
 namespace engine {
 
-template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
     return owner_->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponentInParent() const {
+    return owner_->GetComponentInParent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
     return owner_->GetComponentsInChildren<T>(includeInactive);
 }
 

@@ -85,6 +85,7 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     ctx_.resources = &s.resources;
     ctx_.world = &s.world;
     clock_ = std::make_unique<VirtualClock>(settings_.frameSeconds);
+    s.app.pauseHandler_ = [this](bool paused) { SetApplicationPaused(paused); };
 }
 
 Engine::~Engine() {
@@ -113,7 +114,9 @@ void Engine::Tick() {
     t.sharedRealtime_.store(t.realtime_, std::memory_order_relaxed);
     t.unscaledDeltaTime_ = unscaled;
     t.unscaledTime_ += unscaled;
-    t.deltaTime_ = unscaled * t.timeScale_;
+    // A paused application (in the background, or under a full-screen ad) stands still: no
+    // scaled time passes, while real time and the platform's clients go on.
+    t.deltaTime_ = s.app.paused_ ? 0.0 : unscaled * t.timeScale_;
     t.gameTime_ += t.deltaTime_;
 
     s.dispatcher.BeginFrame();
@@ -145,7 +148,7 @@ void Engine::Tick() {
 void Engine::RunFixedSteps() {
     Services& s = *services_;
     Time& t = s.time;
-    if (t.timeScale_ <= 0) return;
+    if (t.timeScale_ <= 0 || s.app.paused_) return;
     t.fixedAccumulator_ += t.deltaTime_;
     // Tolerance keeps a frame of exactly one fixed delta from losing its step to rounding.
     constexpr double kEps = 1e-9;

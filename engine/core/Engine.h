@@ -54,7 +54,9 @@ public:
     // physics step and its contact callbacks, with the fixed clock advanced by one step.
     void RunFixedStep();
 
-    // Application focus: pause and resume hooks; the store is saved on pause.
+    // Application focus: pause and resume hooks; the store is saved on pause. While paused no
+    // scaled time passes (no fixed steps, scaled waits and delayed calls stand still), as a
+    // phone runs no game frames in the background; real time goes on.
     void SetApplicationPaused(bool paused);
     // Quit: OnApplicationQuit hooks and a final save.
     void Shutdown();

@@ -16,6 +16,9 @@ namespace engine {
 class Component;
 class Context;
 class World;
+// The per-step hooks a component type overrides (Component.h).
+template <class T>
+constexpr unsigned ComponentHooks();
 
 class GameObject {
 public:
@@ -38,7 +41,8 @@ public:
 
     // Active state: deactivating disables the components of this object and its children.
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    // Kept up to date as objects are switched and reparented, so reading it costs nothing.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     Transform& GetTransform() { return transform_; }
@@ -48,12 +52,18 @@ public:
 
     // Components. AddComponent runs Awake and OnEnable at once when the object is active,
     // unless the world is building a scene or prefab, in which case they run when it ends.
-    template <class T, class... Args> T& AddComponent(Args&&... args);
-    template <class T> T* GetComponent() const;
-    template <class T> std::vector<T*> GetComponents() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
     // Survives scene loads (applies to the root of the hierarchy).
@@ -66,14 +76,17 @@ private:
     friend class World;
     friend class Component;
     friend class Transform;
-    Component& Attach(std::unique_ptr<Component> component);
+    Component& Attach(std::unique_ptr<Component> component, unsigned hooks);
     void OnParentChanged(bool wasActiveInHierarchy);
+    // Recomputes the cached active-in-hierarchy state of this object and its descendants.
+    void RefreshActiveInHierarchy();
 
     World& world_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool persistent_ = false;
     bool destroyPending_ = false;
     bool awakeDeferred_ = false;
@@ -85,24 +98,28 @@ private:
 
 inline const std::shared_ptr<Life>& Transform::LifeToken() const { return owner_.LifeToken(); }
 
-template <class T, class... Args> T& GameObject::AddComponent(Args&&... args) {
-    return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+template <class T, class... Args>
+T& GameObject::AddComponent(Args&&... args) {
+    return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...), ComponentHooks<T>()));
 }
 
-template <class T> T* GameObject::GetComponent() const {
+template <class T>
+T* GameObject::GetComponent() const {
     for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
 }
 
-template <class T> std::vector<T*> GameObject::GetComponents() const {
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
 }
 
-template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !ActiveInHierarchy()) return nullptr;
     if (auto* t = GetComponent<T>()) return t;
     for (Transform* child : transform_.Children())
@@ -110,13 +127,15 @@ template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) c
     return nullptr;
 }
 
-template <class T> T* GameObject::GetComponentInParent() const {
+template <class T>
+T* GameObject::GetComponentInParent() const {
     for (const Transform* t = &transform_; t; t = t->Parent())
         if (auto* c = t->GetGameObject().GetComponent<T>()) return c;
     return nullptr;
 }
 
-template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !ActiveInHierarchy()) return out;
     for (auto* t : GetComponents<T>()) out.push_back(t);

@@ -17,6 +17,7 @@ std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); 
 }  // namespace
 
 void Random::Seed(std::uint64_t seed) {
+    seed_ = seed;
     std::uint64_t x = seed;
     state_[0] = SplitMix64(x);
     state_[1] = SplitMix64(x);

@@ -12,6 +12,8 @@ class Random {
 public:
     explicit Random(std::uint64_t seed = 1) { Seed(seed); }
     void Seed(std::uint64_t seed);
+    // The seed last given, for generators of their own that must follow the run's seed.
+    std::uint64_t InitialSeed() const { return seed_; }
     // [min, max); returns min when max <= min.
     int Range(int min, int max);
     // [min, max].
@@ -24,6 +26,7 @@ public:
 
 private:
     std::uint64_t state_[2];
+    std::uint64_t seed_ = 1;
 };
 
 }  // namespace engine

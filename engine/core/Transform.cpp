@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 #include <algorithm>
 
@@ -21,13 +22,17 @@ Vec3 Transform::LossyScale() const {
     return parent_->LossyScale() * localScale_;
 }
 
+void Transform::Touch() { stamp_ = owner_.GetWorld().NextTransformStamp(); }
+
 void Transform::SetPosition(const Vec3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Touch();
 }
 
 void Transform::SetRotation(const Quat& q) {
     const Quat n = glm::normalize(q);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * n) : n;
+    Touch();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -96,6 +101,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    Touch();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -110,12 +116,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    Touch();
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
         const Vec3 ps = parent_ ? parent_->LossyScale() : Vec3{1, 1, 1};
         auto safeDiv = [](float v, float s) { return std::abs(s) < 1e-12f ? v : v / s; };
         localScale_ = {safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)};
+        Touch();
     }
     owner_.OnParentChanged(wasActive);
 }

@@ -3,6 +3,7 @@
 
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,18 @@ public:
     Quat LocalRotation() const { return localRotation_; }
     Vec3 LocalScale() const { return localScale_; }
     Vec3 LocalEulerAngles() const { return EulerAngles(localRotation_); }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        Touch();
+    }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        Touch();
+    }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        Touch();
+    }
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Euler(degrees)); }
 
     // World space.
@@ -78,9 +88,19 @@ public:
     bool IsChildOf(const Transform& other) const;
     int SiblingIndex() const;
 
+    // Change stamps: every change of a transform takes a new, larger stamp from its world, so the
+    // largest stamp along the parent chain changes whenever the world pose may have (a collider
+    // skips rebuilding its world shape while it does not).
+    std::uint64_t ChainStamp() const {
+        std::uint64_t s = stamp_;
+        for (const Transform* p = parent_; p; p = p->parent_) s = s > p->stamp_ ? s : p->stamp_;
+        return s;
+    }
+
 private:
     friend class World;
     void DetachFromParent();
+    void Touch();
 
     GameObject& owner_;
     Vec3 localPosition_{0, 0, 0};
@@ -88,6 +108,7 @@ private:
     Vec3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    std::uint64_t stamp_ = 0;
 };
 
 }  // namespace engine

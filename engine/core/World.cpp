@@ -18,6 +18,8 @@ GameObject& World::CreateGameObject(std::string name, GameObject* parent) {
     if (parent) {
         object.transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&object.transform_);
+        object.RefreshActiveInHierarchy();
+        object.transform_.Touch();
     }
     return object;
 }
@@ -49,7 +51,8 @@ void World::OnComponentAdded(GameObject& object, Component& component) {
     if (!object.ActiveInHierarchy()) return;
     component.awoken_ = true;
     component.Awake();
-    if (component.enabled_ && !component.enabledCalled_ && object.ActiveInHierarchy() && !component.destroyPending_) {
+    if (component.enabled_ && !component.enabledCalled_ && object.ActiveInHierarchy() &&
+        !component.destroyPending_) {
         component.enabledCalled_ = true;
         component.OnEnable();
     }
@@ -168,6 +171,7 @@ void World::DestroyNow(GameObject& object) {
     object.destroyed_ = true;
     object.life_->alive = false;
     object.transform_.DetachFromParent();
+    object.RefreshActiveInHierarchy();
     componentsDirty_ = true;
 }
 
@@ -190,7 +194,8 @@ void World::FlushDestroyed() {
     std::erase_if(components_, [](Component* c) { return !c->life_->alive; });
     for (auto& object : objects_) {
         if (object->destroyed_) continue;
-        std::erase_if(object->components_, [](const std::unique_ptr<Component>& c) { return !c->life_->alive; });
+        std::erase_if(object->components_,
+                      [](const std::unique_ptr<Component>& c) { return !c->life_->alive; });
     }
     std::erase_if(pendingAwake_, [](GameObject* g) { return g->destroyed_; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->destroyed_; });
@@ -219,7 +224,9 @@ void World::Clear() {
     components_.clear();
 }
 
-void World::MarkPersistent(GameObject& object) { object.transform_.Root().GetGameObject().persistent_ = true; }
+void World::MarkPersistent(GameObject& object) {
+    object.transform_.Root().GetGameObject().persistent_ = true;
+}
 
 GameObject* World::FindWithTag(std::string_view tag) const {
     for (auto& g : objects_)
@@ -264,11 +271,14 @@ void World::EnsureStarted(Component& c) {
     c.Start();
 }
 
-template <class F> void World::ForEachLive(F&& f) {
+template <class F>
+void World::ForEachLive(unsigned hook, F&& f) {
     // Components added during the pass wait for the next frame; index access survives growth.
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
         Component* c = components_[i];
+        // Nothing to do for one that has started and lacks the hook.
+        if (c->started_ && !(c->hooks_ & hook)) continue;
         if (!c->awoken_ || !c->enabled_ || c->destroyPending_ || !c->enabledCalled_) continue;
         if (c->bornFrame_ == startPassFrame_) continue;
         if (!c->owner_->ActiveInHierarchy()) continue;
@@ -278,25 +288,25 @@ template <class F> void World::ForEachLive(F&& f) {
 
 void World::RunStarts() {
     startPassFrame_ = ctx_.time->FrameCount();
-    ForEachLive([this](Component& c) { EnsureStarted(c); });
+    ForEachLive(kHookAll, [this](Component& c) { EnsureStarted(c); });
 }
 
 void World::RunFixedUpdates() {
-    ForEachLive([this](Component& c) {
+    ForEachLive(kHookFixedUpdate, [this](Component& c) {
         EnsureStarted(c);
         if (c.IsActiveAndEnabled()) c.FixedUpdate();
     });
 }
 
 void World::RunUpdates() {
-    ForEachLive([this](Component& c) {
+    ForEachLive(kHookUpdate, [this](Component& c) {
         EnsureStarted(c);
         if (c.IsActiveAndEnabled()) c.Update();
     });
 }
 
 void World::RunLateUpdates() {
-    ForEachLive([this](Component& c) {
+    ForEachLive(kHookLateUpdate, [this](Component& c) {
         EnsureStarted(c);
         if (c.IsActiveAndEnabled()) c.LateUpdate();
     });

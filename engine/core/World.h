@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,8 +44,10 @@ public:
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     // By name, or by a path of names from a root object joined with '/'.
     GameObject* Find(std::string_view path) const;
-    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
-    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     std::vector<GameObject*> RootObjects() const;
     int ObjectCount() const { return static_cast<int>(objects_.size()); }
 
@@ -68,6 +71,8 @@ public:
     void OnActiveChanged(GameObject& object, bool wasActiveInHierarchy);
     void OnComponentEnabledChanged(Component& component);
     const std::vector<Component*>& AllComponents() const { return components_; }
+    // A new transform change stamp, larger than every earlier one (see Transform::ChainStamp).
+    std::uint64_t NextTransformStamp() { return ++transformStamp_; }
 
 private:
     void Awaken(GameObject& object);
@@ -76,7 +81,8 @@ private:
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void EnsureStarted(Component& c);
-    template <class F> void ForEachLive(F&& f);
+    template <class F>
+    void ForEachLive(unsigned hook, F&& f);
 
     Context& ctx_;
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -87,9 +93,11 @@ private:
     int buildDepth_ = 0;
     long long startPassFrame_ = -1;
     bool componentsDirty_ = false;
+    std::uint64_t transformStamp_ = 0;
 };
 
-template <class T> T* World::FindObjectOfType(bool includeInactive) const {
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
     for (Component* c : components_) {
         if (c->GetGameObject().DestroyPending()) continue;
         if (!includeInactive && !c->IsActiveAndEnabled()) continue;
@@ -98,7 +106,8 @@ template <class T> T* World::FindObjectOfType(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T> std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (Component* c : components_) {
         if (c->GetGameObject().DestroyPending()) continue;

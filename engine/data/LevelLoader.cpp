@@ -5,9 +5,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "engine/data/JsonLimits.h"
 #include "engine/data/LevelSession.h"
+#include "engine/nav/Navigation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -83,6 +86,15 @@ private:
             !std::all_of(v.begin(), v.end(), [](const Json& x) { return x.is_number(); })) {
             Fail(path, "an array of 3 numbers");
             return false;
+        }
+        // Positions, angles and scales stay within the world's bound: past it (or at inf or
+        // NaN, as 1e39 becomes in a float) physics and navigation have no meaning.
+        for (const Json& x : v) {
+            const double d = x.get<double>();
+            if (!std::isfinite(d) || std::fabs(d) > kWorldBound) {
+                Fail(path, "an array of 3 numbers within -10000 to 10000 (the world's bound)");
+                return false;
+            }
         }
         out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
         return true;
@@ -538,10 +550,24 @@ LevelLoadResult LevelLoader::LoadSources(std::vector<Source> sources, bool regis
     for (auto& source : sources) {
         auto data = std::make_shared<LevelData>();
         data->file = source.file;
+        // Nesting is bounded before parsing, as the tree walks below recurse; loosely enough that
+        // an object tree too deep gets its own message.
+        constexpr int kMaxNesting = 4 * TreeParser::kMaxTreeDepth;
+        if (const std::size_t at = JsonNestingExceeded(source.text, kMaxNesting);
+            at != std::string_view::npos) {
+            result.errors.push_back(source.file + ": " + JsonTextPlace(source.text, at) +
+                                    ": expected at most " + std::to_string(kMaxNesting) +
+                                    " levels of nesting");
+            continue;
+        }
         try {
             data->doc = Json::parse(source.text);
         } catch (const Json::parse_error& e) {
             result.errors.push_back(ParseErrorMessage(source.file, source.text, e));
+            continue;
+        } catch (const Json::exception& e) {
+            // A number out of range (1e400): the parser names the number, not its place.
+            result.errors.push_back(source.file + ": expected valid JSON (" + e.what() + ")");
             continue;
         }
         data->resource = "Level/" + std::filesystem::path(source.file).stem().string();

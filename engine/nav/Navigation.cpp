@@ -48,6 +48,21 @@ struct QueryDeleter {
     void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
 };
 
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool WithinWorld(const Vec3& v) {
+    return Finite(v) && std::fabs(v.x) <= kWorldBound && std::fabs(v.y) <= kWorldBound &&
+           std::fabs(v.z) <= kWorldBound;
+}
+
+bool WithinWorld(const std::vector<Vec3>& vertices, std::size_t from) {
+    for (std::size_t i = from; i < vertices.size(); ++i)
+        if (!WithinWorld(vertices[i])) return false;
+    return true;
+}
+
+bool WithinWorld(const Bounds& b) { return WithinWorld(b.Min()) && WithinWorld(b.Max()); }
+
 }  // namespace
 
 struct NavigationImpl {
@@ -105,7 +120,20 @@ bool Navigation::Build(const NavMeshBuildSettings& settings) {
             if (c->isTrigger || !c->InWorld() || c->AttachedRigidbody()) continue;
             if (!settings.layers.Contains(c->GetGameObject().Layer())) continue;
             const bool obstacle = c->GetComponentInParent<NavMeshObstacle>() != nullptr;
+            const std::size_t firstVertex = vertices.size(), firstIndex = triangles.size();
             c->AppendTriangles(vertices, triangles);
+            if (!WithinWorld(vertices, firstVertex) || !WithinWorld(c->GetBounds())) {
+                // A shape at inf, NaN or past the world's bound would poison the whole grid:
+                // leave it out and say which.
+                if (ctx_.log)
+                    ctx_.log->Warning("Navigation: " + c->GetGameObject().Name() +
+                                      " left out of the navigation mesh: a position that is not finite or "
+                                      "lies past " +
+                                      std::to_string(static_cast<int>(kWorldBound)) + " m");
+                vertices.resize(firstVertex);
+                triangles.resize(firstIndex);
+                continue;
+            }
             walkable.resize(triangles.size() / 3, !obstacle);
             solids.push_back(c);
         }
@@ -129,16 +157,27 @@ bool Navigation::BuildMesh(const std::vector<Vec3>& vertices, const std::vector<
     n.settings = s;
     n.everBuilt = true;
     n.builtFromWorld = false;
-    auto fail = [&](const char* stage) {
-        if (ctx_.log) ctx_.log->Warning(std::string("Navigation mesh not built: ") + stage);
+    auto fail = [&](const std::string& stage) {
+        if (ctx_.log) ctx_.log->Warning("Navigation mesh not built: " + stage);
         Clear();
         return false;
     };
+    if (vertices.size() > static_cast<std::size_t>(kMaxBuildVertices) ||
+        triangles.size() / 3 > static_cast<std::size_t>(kMaxBuildVertices))
+        return fail("more geometry than " + std::to_string(kMaxBuildVertices) + " vertices or triangles");
     const int nv = static_cast<int>(vertices.size());
     const int nt = static_cast<int>(triangles.size() / 3);
     if (nv == 0 || nt == 0) return fail("no geometry");
     for (int t : triangles)
         if (t < 0 || t >= nv) return fail("triangle index out of range");
+    if (!WithinWorld(vertices, 0))
+        return fail("a position that is not finite or lies past " +
+                    std::to_string(static_cast<int>(kWorldBound)) + " m");
+    const float settingsValues[] = {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope,
+                                    s.cellSize,    s.cellHeight,  s.minRegionArea};
+    for (float v : settingsValues)
+        if (!std::isfinite(v) || v < 0 || v > kWorldBound)
+            return fail("a build setting that is not a sensible size");
 
     std::vector<float> verts(static_cast<std::size_t>(nv) * 3);
     for (int i = 0; i < nv; ++i) {
@@ -165,6 +204,15 @@ bool Navigation::BuildMesh(const std::vector<Vec3>& vertices, const std::vector<
     rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
     // Headroom above the highest surface, so agents standing on it fit in the grid.
     cfg.bmax[1] += s.agentHeight;
+    // The grid's size is checked before Recast allocates it: a huge floor would take gigabytes.
+    const double columns = std::ceil((static_cast<double>(cfg.bmax[0]) - cfg.bmin[0]) / cfg.cs);
+    const double rows = std::ceil((static_cast<double>(cfg.bmax[2]) - cfg.bmin[2]) / cfg.cs);
+    const double layers = std::ceil((static_cast<double>(cfg.bmax[1]) - cfg.bmin[1]) / cfg.ch);
+    if (columns * rows > kMaxCells)
+        return fail("the level spans " + std::to_string(static_cast<long long>(columns)) + " x " +
+                    std::to_string(static_cast<long long>(rows)) + " cells of " + std::to_string(cfg.cs) +
+                    " m, more than " + std::to_string(static_cast<long long>(kMaxCells)));
+    if (layers > RC_SPAN_MAX_HEIGHT) return fail("the level is taller than the grid can hold");
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (cfg.width <= 0 || cfg.height <= 0) return fail("empty bounds");
 

@@ -33,6 +33,13 @@ struct NavMeshBuildSettings {
     LayerMask layers = LayerMask::All();
 };
 
+// Bounds of a build, so a hostile level cannot take the memory or time of the machine: every
+// position lies within ±kWorldBound metres on each axis and is finite (a collider that breaks
+// this is left out, with a warning), and the grid holds at most kMaxCells columns.
+inline constexpr float kWorldBound = 10000.0f;
+inline constexpr double kMaxCells = 1e6;
+inline constexpr int kMaxBuildVertices = 1 << 22;
+
 class Navigation {
 public:
     explicit Navigation(Context& ctx);

@@ -11,6 +11,7 @@ public:
     Vec3 size{1, 1, 1};  // in the object's local space
 
     WorldShape GetWorldShape() const override;
+    LocalShape GetLocalShape() const override { return {center, size, 0}; }
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@ public:
     int direction = 1;  // 0 = X, 1 = Y, 2 = Z
 
     WorldShape GetWorldShape() const override;
+    LocalShape GetLocalShape() const override { return {center, {radius, height, 0}, direction}; }
 };
 
 }  // namespace engine

@@ -53,6 +53,15 @@ struct WorldShape {
     bool VerticalSpan(float x, float z, float& yMin, float& yMax) const;
 };
 
+// The scene values that size and place a collider on its object, transform aside: while they and
+// the transforms above it stay the same, so does its world shape.
+struct LocalShape {
+    Vec3 center{0, 0, 0};
+    Vec3 size{0, 0, 0};  // box: size; sphere: radius in x; capsule: radius, height in x, y
+    int direction = 0;   // capsule axis
+    bool operator==(const LocalShape&) const = default;
+};
+
 class Collider : public Component {
 public:
     // Scene values.
@@ -66,6 +75,7 @@ public:
 
     // Shape.
     virtual WorldShape GetWorldShape() const = 0;
+    virtual LocalShape GetLocalShape() const = 0;
     Bounds GetBounds() const;
     // The point of this collider nearest to `point` (the point itself when it lies inside).
     Vec3 ClosestPoint(const Vec3& point) const;

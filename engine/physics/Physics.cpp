@@ -146,6 +146,8 @@ void PhysicsImpl::BuildStandalone(ColliderRecord& rec, const WorldShape& shape) 
     }
     rec.syncedPosition = shape.position;
     rec.syncedRotation = shape.rotation;
+    rec.syncedStamp = rec.collider->GetTransform().ChainStamp();
+    rec.syncedLocal = rec.collider->GetLocalShape();
     world.addCollisionObject(rec.object.get(), btBroadphaseProxy::DefaultFilter,
                              btBroadphaseProxy::AllFilter);
 }
@@ -427,6 +429,13 @@ void PhysicsImpl::SyncIn() {
     for (auto& cp : colliders) {
         ColliderRecord& rec = *cp;
         if (!rec.object) continue;
+        // Most colliders (walls, zones) never move: their transforms and sizes tell without
+        // working out the shape.
+        const std::uint64_t stamp = rec.collider->GetTransform().ChainStamp();
+        const LocalShape local = rec.collider->GetLocalShape();
+        if (stamp == rec.syncedStamp && local == rec.syncedLocal) continue;
+        rec.syncedStamp = stamp;
+        rec.syncedLocal = local;
         const WorldShape s = rec.collider->GetWorldShape();
         const bool isStatic = !rec.body && !rec.trigger;
         if (!(ShapeDims::Of(s) == rec.dims)) {

@@ -58,6 +58,9 @@ struct ColliderRecord : ObjectRecord {
     ShapeDims dims;
     Vec3 syncedPosition{0, 0, 0};
     Quat syncedRotation{1, 0, 0, 0};
+    // What the last sync saw: nothing to redo while both are unchanged.
+    std::uint64_t syncedStamp = 0;
+    LocalShape syncedLocal;
 
     // A child of its body's compound shape (non-trigger colliders of a body).
     int childIndex = -1;

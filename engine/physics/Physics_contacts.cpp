@@ -59,13 +59,14 @@ btVector3 VelocityAt(const btCollisionObject* object, const btVector3& worldPoin
 void CallHook(ContactEvent::Type type, GameObject& object, Collider& other, const Collision* collision,
               const Life& otherLife) {
     const auto& components = object.Components();
+    const unsigned hook = type == ContactEvent::Type::CollisionEnter ? kHookCollision : kHookTrigger;
     // Index loop: a hook may add components.
     const std::size_t n = components.size();
     for (std::size_t i = 0; i < n && i < components.size(); ++i) {
         // A hook may destroy the other side at once; nothing more is said about it then.
         if (!otherLife.alive) return;
         Component* c = components[i].get();
-        if (!c->IsActiveAndEnabled()) continue;
+        if (!(c->Hooks() & hook) || !c->IsActiveAndEnabled()) continue;
         switch (type) {
             case ContactEvent::Type::TriggerEnter:
                 c->OnTriggerEnter(other);

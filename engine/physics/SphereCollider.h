@@ -11,6 +11,7 @@ public:
     float radius = 0.5f;
 
     WorldShape GetWorldShape() const override;
+    LocalShape GetLocalShape() const override { return {center, {radius, 0, 0}, 0}; }
 };
 
 }  // namespace engine

@@ -55,45 +55,159 @@ bool Exec(sqlite3* db, const char* sql, Log& log, const std::string& path) {
 
 }  // namespace
 
-Prefs::Prefs(std::string path, Log& log) : path_(std::move(path)), log_(log) {
-    const bool inMemory = path_ == ":memory:";
-    if (!inMemory) {
+Prefs::Prefs(std::string path, Log& log, int busyMilliseconds) : path_(std::move(path)), log_(log) {
+    if (path_ != ":memory:") {
         // The store's folder (the user's data folder on first run) is created on demand.
         std::error_code ec;
         const auto parent = std::filesystem::path(path_).parent_path();
         if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     }
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-        log_.Error("Prefs: cannot open " + path_ + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory") +
-                   "; changes are kept in memory only");
-        sqlite3_close(db_);
-        db_ = nullptr;
-        return;
-    }
-    // Another instance of the game may hold the file for a moment.
-    sqlite3_busy_timeout(db_, 2000);
-    // A rollback journal synced on every commit: a commit is on disk when it returns, and a
-    // crash at any point rolls back to the last commit on the next open.
-    const bool ready = Exec(db_, "PRAGMA journal_mode=DELETE", log_, path_) &&
-                       Exec(db_, "PRAGMA synchronous=FULL", log_, path_) &&
-                       Exec(db_,
-                            "CREATE TABLE IF NOT EXISTS prefs ("
-                            "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
-                            log_, path_);
-    if (!ready) {
-        // Not a database, or unreadable: leave the file untouched and run from memory.
-        log_.Error("Prefs: " + path_ + " is unusable; changes are kept in memory only");
-        sqlite3_close(db_);
-        db_ = nullptr;
-        return;
-    }
-    Load();
+    Open(busyMilliseconds);
 }
 
 Prefs::~Prefs() {
     if (Dirty()) Save();
     sqlite3_close(db_);
+}
+
+bool Prefs::Open(int busyMilliseconds) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (!db_ && sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        Unusable(std::string("cannot open ") + path_ + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
+        return false;
+    }
+    // Another instance of the game may hold the file for a moment.
+    sqlite3_busy_timeout(db_, busyMilliseconds);
+    // A rollback journal synced on every commit: a commit is on disk when it returns, and a
+    // crash at any point rolls back to the last commit on the next open.
+    int code = SQLITE_OK;
+    for (const char* sql : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL",
+                            "CREATE TABLE IF NOT EXISTS prefs ("
+                            "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"}) {
+        code = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) break;
+    }
+    if (code != SQLITE_OK) {
+        const std::string why = sqlite3_errmsg(db_);
+        if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) {
+            // Held by another program: keep the handle and try again at the next autosave.
+            locked_ = true;
+            sqlite3_busy_timeout(db_, kRetryBusyMilliseconds);
+            ReportProblem(path_ + " is locked by another program (" + why +
+                          "); changes are kept in memory and saved once it is free");
+            return false;
+        }
+        // Not a database, or unreadable: leave the file untouched and run from memory.
+        Unusable(path_ + " is unusable (" + why + ")");
+        return false;
+    }
+    sqlite3_busy_timeout(db_, kOpenBusyMilliseconds);
+    if (!CheckIntegrity()) return false;
+    const bool wasLocked = locked_;
+    locked_ = false;
+    Load();
+    if (wasLocked) {
+        log_.Warning("Prefs: " + path_ + " is free again; saving the changes kept in memory");
+        problem_.clear();
+        Save();
+    }
+    return true;
+}
+
+void Prefs::Unusable(const std::string& why) {
+    ReportProblem(why + "; changes are kept in memory only");
+    sqlite3_close(db_);
+    db_ = nullptr;
+    locked_ = false;
+}
+
+void Prefs::ReportProblem(const std::string& text) {
+    // A store that stays locked is retried quietly: the problem is said once.
+    if (text == problem_) return;
+    problem_ = text;
+    problemShown_ = false;
+    log_.Error("Prefs: " + text);
+}
+
+bool Prefs::CheckIntegrity() {
+    std::string verdict;
+    {
+        Statement check(db_, "PRAGMA integrity_check");
+        while (check && sqlite3_step(check.get()) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+            if (text && verdict.empty()) verdict = text;
+        }
+        if (!check) verdict = sqlite3_errmsg(db_);
+    }
+    if (verdict == "ok") return true;
+    // A damaged file (a broken index lets saves add duplicate rows): keep a copy for whoever
+    // wants to look, read what the table still holds, and write it into a fresh file.
+    std::error_code ec;
+    const std::string copy = path_ + ".damaged";
+    std::filesystem::copy_file(path_, copy, std::filesystem::copy_options::overwrite_existing, ec);
+    std::map<std::string, Value> salvaged;
+    {
+        // NOT INDEXED reads the rows themselves, past a broken key index; later rows win.
+        Statement rows(db_, "SELECT key, type, value FROM prefs NOT INDEXED ORDER BY rowid");
+        while (rows && sqlite3_step(rows.get()) == SQLITE_ROW) {
+            std::string key;
+            Value value;
+            if (ReadRow(rows.get(), key, value)) salvaged[key] = std::move(value);
+        }
+    }
+    sqlite3_close(db_);
+    db_ = nullptr;
+    std::filesystem::remove(path_, ec);
+    std::filesystem::remove(path_ + "-journal", ec);
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK ||
+        !Exec(db_, "PRAGMA synchronous=FULL", log_, path_) ||
+        !Exec(db_, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)", log_,
+              path_)) {
+        Unusable(path_ + " was damaged (" + verdict + ") and could not be made anew");
+        values_ = std::move(salvaged);
+        return false;
+    }
+    sqlite3_busy_timeout(db_, kOpenBusyMilliseconds);
+    log_.Warning("Prefs: " + path_ + " was damaged (" + verdict + "); a copy is at " + copy +
+                 "; started afresh with the " + std::to_string(salvaged.size()) + " values it still held");
+    for (auto& [key, value] : salvaged) {
+        if (values_.count(key)) continue;
+        values_[key] = std::move(value);
+        dirty_[key] = true;
+    }
+    Save();
+    return true;
+}
+
+// One stored row as a value; false (and logged) for a row that cannot be read back.
+bool Prefs::ReadRow(sqlite3_stmt* row, std::string& key, Value& value) const {
+    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    if (!keyText) return false;
+    key.assign(keyText, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+    const int type = sqlite3_column_int(row, 1);
+    const std::int64_t number = sqlite3_column_int64(row, 2);
+    switch (type) {
+        case kInt:
+            if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+                log_.Warning("Prefs: ignoring out-of-range value of " + key);
+                return false;
+            }
+            value = static_cast<int>(number);
+            return true;
+        case kFloat:
+            value = BitsFloat(number);
+            return true;
+        case kString: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+            const int bytes = sqlite3_column_bytes(row, 2);
+            value = text ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
+            return true;
+        }
+        default:
+            log_.Warning("Prefs: ignoring " + key + " of unknown type");
+            return false;
+    }
 }
 
 void Prefs::Load() {
@@ -104,33 +218,10 @@ void Prefs::Load() {
     }
     int rc;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-        sqlite3_stmt* row = select.get();
-        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-        if (!keyText) continue;
-        std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
-        const int type = sqlite3_column_int(row, 1);
-        const std::int64_t number = sqlite3_column_int64(row, 2);
-        switch (type) {
-            case kInt:
-                if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
-                    log_.Warning("Prefs: ignoring out-of-range value of " + key);
-                    break;
-                }
-                values_[key] = static_cast<int>(number);
-                break;
-            case kFloat:
-                values_[key] = BitsFloat(number);
-                break;
-            case kString: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-                const int bytes = sqlite3_column_bytes(row, 2);
-                values_[key] = text ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
-                break;
-            }
-            default:
-                log_.Warning("Prefs: ignoring " + key + " of unknown type");
-                break;
-        }
+        std::string key;
+        Value value;
+        // A value the game wrote while the store was locked is newer than the stored one.
+        if (ReadRow(select.get(), key, value) && !dirty_.count(key)) values_[key] = std::move(value);
     }
     if (rc != SQLITE_DONE) log_.Error("Prefs: reading " + path_ + " failed: " + sqlite3_errmsg(db_));
 }
@@ -175,6 +266,8 @@ void Prefs::Set(const std::string& key, Value value) {
 
 bool Prefs::Save() {
     if (dirty_.empty()) return true;
+    if (locked_ && !Open(kRetryBusyMilliseconds)) return false;
+    if (dirty_.empty()) return true;
     if (!db_) {
         log_.Error("Prefs: cannot save to " + path_ + ": the store is not open");
         return false;
@@ -217,6 +310,17 @@ bool Prefs::Save() {
 }
 
 void Prefs::Tick(double realtime) {
+    // A problem found while the engine was being built was logged before any sink listened;
+    // the first frame, once the game's sinks are attached, says it again.
+    if (!problem_.empty() && !problemShown_) {
+        problemShown_ = true;
+        log_.Error("Prefs: " + problem_);
+    }
+    if (locked_ && realtime - lastSave_ >= kAutosaveSeconds) {
+        lastSave_ = realtime;
+        Open(kRetryBusyMilliseconds);
+        return;
+    }
     if (!Dirty() || realtime - lastSave_ < kAutosaveSeconds) return;
     // Counted from the attempt, so a failing disk is retried every few seconds, not every frame.
     lastSave_ = realtime;

@@ -12,6 +12,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -23,7 +24,8 @@ public:
     using Observer = std::function<void(const std::string& key, const Value& value)>;
 
     // `path` is a database file, or ":memory:" for a store that lives only in memory.
-    Prefs(std::string path, Log& log);
+    // `busyMilliseconds` is how long opening waits for another program holding the file.
+    Prefs(std::string path, Log& log, int busyMilliseconds = kOpenBusyMilliseconds);
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
     ~Prefs();
@@ -49,9 +51,24 @@ public:
     void SetObserver(Observer observer) { observer_ = std::move(observer); }
     const std::string& Path() const { return path_; }
 
+    // Why the store is not saving to its file (unusable, locked by another program), for the
+    // screen; empty while it works. A locked store is retried at every autosave and on Save().
+    const std::string& Problem() const { return problem_; }
+    bool Locked() const { return locked_; }
+    static constexpr int kOpenBusyMilliseconds = 2000;
+    static constexpr int kRetryBusyMilliseconds = 50;
+
 private:
     void Set(const std::string& key, Value value);
+    // Opens (or retries) the database; false while it is locked or unusable.
+    bool Open(int busyMilliseconds);
+    // A failed integrity check (run at every open: the table is small) rebuilds the file from
+    // its readable rows, keeping a copy of the damaged one.
+    bool CheckIntegrity();
+    bool ReadRow(sqlite3_stmt* row, std::string& key, Value& value) const;
     void Load();
+    void ReportProblem(const std::string& text);
+    void Unusable(const std::string& why);
 
     std::string path_;
     Log& log_;
@@ -60,6 +77,9 @@ private:
     std::map<std::string, bool> dirty_;
     Observer observer_;
     double lastSave_ = 0;
+    std::string problem_;
+    bool problemShown_ = false;
+    bool locked_ = false;
 };
 
 }  // namespace engine

@@ -96,6 +96,14 @@ void Ui::SyncTouches(const Input& input) {
     }
 }
 
+Vec2 Ui::ScreenToCanvas(const Canvas& canvas, const Vec2& pixel) const {
+    const float w = canvas.referenceWidth, h = canvas.referenceHeight;
+    if (screenSize_.x <= 0 || screenSize_.y <= 0 || w <= 0 || h <= 0) return pixel;
+    const float scale = std::min(screenSize_.x / w, screenSize_.y / h);
+    const Vec2 offset = (screenSize_ - Vec2{w, h} * scale) * 0.5f;
+    return (pixel - offset) / scale;
+}
+
 std::string Ui::ClickButton(World& world, std::string_view path) {
     GameObject* object = world.Find(path);
     if (!object) return "no active object at '" + std::string(path) + "'";

@@ -55,6 +55,12 @@ public:
     // -1): positions, frame deltas and press state. The last finger listed (the newest) becomes
     // current. The desktop calls it once per frame after the input phase.
     void SyncTouches(const Input& input);
+    // The screen the input's pixel positions are on. A canvas is scaled uniformly to fit it and
+    // centred (bands left over stay empty). Unset (headless), a pixel is a canvas unit.
+    void SetScreenSize(const Vec2& pixels) { screenSize_ = pixels; }
+    Vec2 ScreenSize() const { return screenSize_; }
+    // Canvas point (from the canvas's lower-left corner) under a screen pixel (origin lower left).
+    Vec2 ScreenToCanvas(const Canvas& canvas, const Vec2& pixel) const;
     // The touch the toolkit is handling now (the one last fed), or nullptr.
     UITouch* CurrentTouch() const { return current_; }
     void SetCurrentTouch(UITouch* touch) { current_ = touch; }
@@ -83,6 +89,7 @@ private:
     std::array<UITouch, kMaxFingers + 1> touches_{};  // [0] is the mouse
     std::array<bool, kMaxFingers + 1> touchUsed_{};
     UITouch* current_ = nullptr;
+    Vec2 screenSize_{0, 0};
 };
 
 }  // namespace engine

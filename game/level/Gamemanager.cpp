@@ -196,6 +196,8 @@ void Gamemanager::displayNotificaitonDialog(const std::string& text) {
     if (_notificationText) _notificationText->text = text;
     DialogWindow(Dialogs::Notification, true);
     SetVisible(GUI, false);
+    // Its OK brings them back: a pause and resume under it would run the level on behind it.
+    SetVisible(gameplaybutton, false);
 }
 
 void Gamemanager::DialogWindow(Dialogs dialog, bool show) {

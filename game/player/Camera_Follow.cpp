@@ -12,6 +12,14 @@ void Camera_Follow::Awake() {
     _localInstance = this;
 }
 
+void Camera_Follow::Start() { snapToTarget(); }
+
+void Camera_Follow::snapToTarget() {
+    if (!_target) return;
+    lookAngle = _target->EulerAnglesWorld().y;
+    GetTransform().SetPositionAndRotation(_target->Position(), engine::Euler(0, lookAngle, 0));
+}
+
 void Camera_Follow::LateUpdate() {
     const float dt = Ctx().time->DeltaTime();
     handleRotation(dt);

@@ -41,7 +41,13 @@ public:
 
     // Engine hooks.
     void Awake() override;
+    // The level has placed the player by now: the rig starts on it, looking its way, rather
+    // than swooping in from the origin once play begins.
+    void Start() override;
     void LateUpdate() override;
+
+    // Puts the rig on the target at once, turned to the target's heading.
+    void snapToTarget();
 
 private:
     void handleRotation(float dt);

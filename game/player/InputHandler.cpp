@@ -34,6 +34,9 @@ void InputHandler::Start() {
             _mainCamera = _camTransform->GetGameObject().GetComponentInChildren<engine::Camera>(true);
         }
     }
+    // The view starts at its normal width; easing in from 0 would punch a zoom on the first steps.
+    _currentFOV = _targetFOV = _normalFOV;
+    if (_mainCamera) _mainCamera->fieldOfView = _normalFOV;
     _states = GetComponent<StateManager>();
     _localAnimator = GetComponent<engine::Animator>();
     _layerMask = engine::LayerMask{~engine::LayerMask::Of(GetGameObject().Layer()).value};

@@ -33,6 +33,8 @@ void Joystick::Update() {
     _joyStickOutput = normalizeOutPut(knob.x, knob.y);
 }
 
+void Joystick::OnDisable() { stickReleased(); }
+
 void Joystick::stickPressed() { _touch = Ctx().ui ? Ctx().ui->CurrentTouch() : nullptr; }
 
 void Joystick::stickReleased() {

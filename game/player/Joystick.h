@@ -29,6 +29,8 @@ public:
     // Engine hooks.
     void Start() override;
     void Update() override;
+    // A stick hidden under a held thumb lets go, so the player does not walk on.
+    void OnDisable() override;
 
     // The stick area's press and release.
     void stickPressed();

@@ -119,7 +119,11 @@ void BuildPlayer(engine::Context& ctx, engine::GameObject& root, InputMode mode)
     auto& input = root.AddComponent<InputHandler>();
     input._currentInputMode = mode;
     input._playerLineCastPoint = &lineCastPoint.GetTransform();
-    input._fovValuesHandler = {{1.6f, 0.0f}, {1.1f, 0.0f}};  // pivot height standing, crouched
+    // Over the shoulder: the pivot half a metre above the head (a little lower crouched) and
+    // the camera 3.5 m behind it, so the player stands in the lower third of the view, small,
+    // with the way ahead in sight.
+    input._fovValuesHandler = {{kPivotHeightStanding, 0.0f}, {kPivotHeightCrouched, 0.0f}};
+    input._cameraNormalZ = kCameraDistance;
     input._cameraDetectionMask = engine::LayerMask::Of(0);
     input._currentZ = input._cameraNormalZ;  // start at the normal distance instead of sliding out
 
@@ -168,8 +172,9 @@ void BuildPlayer(engine::Context& ctx, engine::GameObject& root, InputMode mode)
 }
 
 void BuildPlayerCameraRig(engine::Context& ctx, engine::GameObject& root, InputMode mode) {
-    engine::GameObject& pivot = Child(ctx, root, "Pivot", {0, 1.6f, 0});
-    engine::GameObject& holder = Child(ctx, pivot, "CameraHolder", {0, 0, -2});
+    // The pivot sits beside the head, to the right, so the view passes over the shoulder.
+    engine::GameObject& pivot = Child(ctx, root, "Pivot", {kPivotSide, kPivotHeightStanding, 0});
+    engine::GameObject& holder = Child(ctx, pivot, "CameraHolder", {0, 0, kCameraDistance});
     engine::GameObject& cameraObject = Child(ctx, holder, "MainCamera", {0, 0, 0});
     cameraObject.SetTag(engine::Camera::kMainCameraTag);
     auto& camera = cameraObject.AddComponent<engine::Camera>();
@@ -184,6 +189,7 @@ void BuildPlayerCameraRig(engine::Context& ctx, engine::GameObject& root, InputM
     follow._turnSmoothing = 0.05f;
     follow._tiltMax = 60;
     follow._tiltMin = 35;
+    follow._tiltAngle = kStartTilt;  // looking a little down on the player at the start
     if (engine::GameObject* player = ctx.world->FindWithTag("Player"))
         follow._target = &player->GetTransform();
 }

@@ -35,6 +35,14 @@ class StateManager;
 inline constexpr int kPlayerLayer = 8;
 inline constexpr int kIgnoreRaycastLayer = 2;
 
+// The follow camera's framing: the pivot's height standing and crouched, its offset to the
+// player's right, the camera's distance behind it (local z) and the starting tilt (degrees down).
+inline constexpr float kPivotHeightStanding = 2.3f;
+inline constexpr float kPivotHeightCrouched = 1.75f;
+inline constexpr float kPivotSide = 0.6f;
+inline constexpr float kCameraDistance = -3.5f;
+inline constexpr float kStartTilt = 8.0f;
+
 // Resource names.
 inline constexpr const char* kPlayerPrefab = "Player";
 inline constexpr const char* kPlayerCameraRigPrefab = "PlayerCameraRig";

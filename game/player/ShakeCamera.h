@@ -4,6 +4,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/player/SmoothRandom.h"
+
+#include <optional>
 
 class ShakeCamera : public engine::Component {
 public:
@@ -13,6 +16,9 @@ public:
 
     // State: the camera's local rest position, captured after creation.
     engine::Vec3 position{0, 0, 0};
+    // The noise, made after creation from the run's seed: runs with other seeds shake
+    // otherwise, runs with the same seed alike.
+    std::optional<FractalNoise> _noise;
 
     // Engine hooks.
     void Start() override;

@@ -101,7 +101,10 @@ const FractalNoise& SmoothRandom::Get() {
 }
 
 engine::Vec3 SmoothRandom::GetVector3(float speed, float gameTime) {
+    return GetVector3(Get(), speed, gameTime);
+}
+
+engine::Vec3 SmoothRandom::GetVector3(const FractalNoise& f, float speed, float gameTime) {
     const float t = gameTime * 0.01f * speed;
-    const FractalNoise& f = Get();
     return {f.HybridMultifractal(t, 15.73f), f.HybridMultifractal(t, 63.94f), f.HybridMultifractal(t, 0.2f)};
 }

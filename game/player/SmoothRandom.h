@@ -50,6 +50,8 @@ public:
 
     // (F(t, 15.73), F(t, 63.94), F(t, 0.2)) with t = gameTime x 0.01 x speed.
     static engine::Vec3 GetVector3(float speed, float gameTime);
+    // The same over noise of the caller's own (a tremble that follows the run's seed).
+    static engine::Vec3 GetVector3(const FractalNoise& noise, float speed, float gameTime);
     // The shared noise, made on first use.
     static const FractalNoise& Get();
 };

@@ -10,6 +10,10 @@ void TouchField::Update() {
     _touchOutputVector = length > 0.00001f ? delta / length * _touchSenstivity : engine::Vec2{0, 0};
 }
 
+void TouchField::OnDisable() {
+    if (_touchInstance) OnTouchRelease();
+}
+
 void TouchField::OnPressField() { _touchInstance = Ctx().ui ? Ctx().ui->CurrentTouch() : nullptr; }
 
 void TouchField::OnTouchRelease() {

@@ -23,6 +23,8 @@ public:
 
     // Engine hooks.
     void Update() override;
+    // A hidden look area lets go of its finger.
+    void OnDisable() override;
 
     // The area's press and release.
     void OnPressField();

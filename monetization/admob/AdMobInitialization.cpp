@@ -68,8 +68,13 @@ void AdMobInitialization::OnFormLoaded(const std::shared_ptr<platform::gma::Cons
         return;
     }
     Ctx().log->Info("Consent Form Loaded Successfully! Showing Consent Form...");
-    // The game stands still while the form is up.
-    Dispatch([time = Ctx().time] { time->SetTimeScale(0); });
+    // The game stands still while the form is up; the dismissal gives back the time scale in
+    // force now, so a form that comes late keeps a paused level paused.
+    const engine::Ref<AdMobInitialization> owner(this);
+    Dispatch([owner, time = Ctx().time] {
+        if (owner) owner->_timeScaleBeforeForm = time->TimeScale();
+        time->SetTimeScale(0);
+    });
     const engine::Ref<AdMobInitialization> self(this);
     form->Show([self](std::optional<platform::gma::FormError> dismissError) {
         if (self) self->OnFormDismissed(dismissError);
@@ -77,7 +82,8 @@ void AdMobInitialization::OnFormLoaded(const std::shared_ptr<platform::gma::Cons
 }
 
 void AdMobInitialization::OnFormDismissed(const std::optional<platform::gma::FormError>& error) {
-    Dispatch([time = Ctx().time] { time->SetTimeScale(1); });
+    const engine::Ref<AdMobInitialization> owner(this);
+    Dispatch([owner, time = Ctx().time] { time->SetTimeScale(owner ? owner->_timeScaleBeforeForm : 1.0f); });
     if (error) {
         Ctx().log->Warning(error->GetMessage());
     } else {

@@ -39,6 +39,7 @@ public:
     // State.
     Callback _initializationCallback;         // run once initialisation completes; the manager sets it
     std::atomic<bool> _gdprConcluded{false};  // the consent flow has concluded, whatever its outcome
+    float _timeScaleBeforeForm = 1.0f;        // the time scale the consent form found (main thread)
 
     // Engine hooks.
     void Start() override;

@@ -23,8 +23,9 @@ std::string AdMobShared::DoubleText(double value) {
 
 void AdMobShared::ReportRevenue(engine::Context& ctx, const std::string& adUnit, const std::string& adType,
                                 const platform::gma::AdValue& value, const std::string& mediation) {
-    AppsFlyer::AppsFlyerManager::LogAdMob(ctx, static_cast<double>(value.Value));
-    Firebase::FirebaseManager::AdmobRevenue(ctx, adUnit, adType, adType, value.Value, mediation);
+    AppsFlyer::AppsFlyerManager::LogAdMob(ctx, static_cast<double>(value.Value), value.CurrencyCode);
+    Firebase::FirebaseManager::AdmobRevenue(ctx, adUnit, adType, adType, value.Value, mediation,
+                                            value.CurrencyCode);
 }
 
 void AdMobShared::RestartGameplayAdTimer(engine::Context& ctx) {

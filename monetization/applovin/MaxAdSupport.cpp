@@ -40,9 +40,9 @@ void ReportRevenue(engine::Context& ctx, const platform::max::AdInfo& info) {
         Parameter::Text("ad_unit_name", info.AdUnitIdentifier),
         Parameter::Text("ad_format", info.AdFormat),
         Parameter::Number("value", info.Revenue),
-        Parameter::Text("currency", "USD"),
+        Parameter::Text("currency", info.Currency.empty() ? "USD" : info.Currency),
     };
-    AppsFlyer::AppsFlyerManager::LogApplovin(ctx, info.Revenue);
+    AppsFlyer::AppsFlyerManager::LogApplovin(ctx, info.Revenue, info.Currency);
     if (auto* analytics = ctx.Get<platform::firebase::Analytics>())
         analytics->LogEvent("ad_impression", parameters);
 }

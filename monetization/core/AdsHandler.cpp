@@ -2,6 +2,8 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "monetization/admob/AdManager.h"
 #include "monetization/applovin/ApplovinManager.h"
 #include "monetization/core/AdsManager.h"
 
@@ -33,8 +35,28 @@ engine::Routine AdsHandler::StartUp() {
     Ctx().log->Info("All Ads Loaded => can move to new scene");
 }
 
+bool AdsHandler::OwnFullScreenAdUp() const {
+    if (const auto* admob = AdMob::AdManager::Main.Get();
+        admob &&
+        (admob->InterstitialAdActive || admob->RewardedAdActive || admob->RewardedInterstitialAdActive))
+        return true;
+    if (const auto* max = AppLovin::ApplovinManager::Main.Get();
+        max && (max->InterstitialAdActive || max->RewardedAdActive))
+        return true;
+    // The app-open ad this driver asked for comes up within frames of the request.
+    return _appOpenAskedAt >= 0 && Ctx().time->RealtimeExact() - _appOpenAskedAt < kOwnAppOpenPauseSeconds;
+}
+
 void AdsHandler::OnApplicationPause(bool paused) {
-    if (paused || appOpen) return;
+    if (paused) {
+        _pausedByOwnAd = OwnFullScreenAdUp();
+        return;
+    }
+    if (_pausedByOwnAd) {
+        _pausedByOwnAd = false;
+        return;
+    }
+    if (appOpen) return;
     appOpen = true;
     AppOpen();
     StartCoroutine(AppOpenGuard());
@@ -123,6 +145,7 @@ void AdsHandler::SetBannerPosition(int pos) {
 // Scene buttons.
 
 void AdsHandler::AppOpen() {
+    _appOpenAskedAt = Ctx().time->RealtimeExact();
     if (auto* facade = Facade()) facade->Show_AppOpen(Monetization::Callback{});
 }
 

@@ -5,6 +5,8 @@
 // both networks' codes, asks for an app-open ad when the application returns to the foreground
 // (at most once per 5 seconds of real time), and raises `onNetworksInitialized` once the
 // facade's ad-loading wait has ended. Every outcome is the facade's; the driver adds no checks.
+// A full-screen ad of our own pauses the application too: the return that follows its close
+// is not a return from the background and asks for nothing.
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -27,10 +29,14 @@ public:
     platform::gma::AdPosition adPosition = platform::gma::AdPosition::Bottom;  // last position asked for
     platform::max::BannerPosition bannerPosition =
         platform::max::BannerPosition::BottomCenter;  // its MAX code
-    bool appOpen = false;  // a foreground return asked for an app-open ad less than 5 s ago
+    bool appOpen = false;         // a foreground return asked for an app-open ad less than 5 s ago
+    bool _pausedByOwnAd = false;  // the running pause began under one of our full-screen ads
+    double _appOpenAskedAt = -1;  // real time of this driver's last app-open request
 
     // Seconds of real time between two foreground app-open requests.
     static constexpr float kAppOpenGuardSeconds = 5.0f;
+    // A pause this soon after the driver asked for an app-open ad is that ad coming up.
+    static constexpr double kOwnAppOpenPauseSeconds = 1.0;
 
     // Engine hooks.
     void Awake() override;
@@ -63,6 +69,9 @@ public:
     void UpdateBannerPosition_BottomCenter(int adIndex, int pos);
 
 private:
+    // One of our full-screen ads is being shown: a show was requested and has not ended, or
+    // the app-open ad this driver just asked for.
+    bool OwnFullScreenAdUp() const;
     engine::Routine StartUp();
     engine::Routine AppOpenGuard();
 };

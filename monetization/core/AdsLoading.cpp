@@ -81,8 +81,15 @@ void AdsLoading::OnAdNotAvailable() {
     }
     SetActive(_noInternet, true);
     LogAnalytics("no_internet_visit");
-    if (noInternetRoutine.Valid()) StopCoroutine(noInternetRoutine);
-    noInternetRoutine = StartCoroutine(WaitForInternet());
+    // The wait belongs to no object: hiding the notice or the spinner deactivates this
+    // component's object, which would stop a routine of its own (or refuse to start one).
+    engine::RoutineScheduler& routines = *Ctx().routines;
+    if (noInternetRoutine.Valid()) routines.Stop(noInternetRoutine);
+    noInternetRoutine = routines.Start(nullptr, WaitForInternet(engine::Ref<AdsLoading>(this)));
+}
+
+void AdsLoading::OnDestroy() {
+    if (noInternetRoutine.Valid()) Ctx().routines->Stop(noInternetRoutine);
 }
 
 // The engine cannot copy an object with all its components, so the toast copy is a new object
@@ -122,11 +129,12 @@ void AdsLoading::ShowToast() {
     }));
 }
 
-engine::Routine AdsLoading::WaitForInternet() {
-    while (!DeviceReachable()) co_await engine::NextFrame{};
+engine::Routine AdsLoading::WaitForInternet(engine::Ref<AdsLoading> self) {
+    while (self && !self->DeviceReachable()) co_await engine::NextFrame{};
+    if (!self) co_return;  // the overlay went with its scene
     LogAnalytics("internet_connected");
-    SetActive(_noInternet, false);
-    noInternetRoutine = {};
+    SetActive(self->_noInternet, false);
+    self->noInternetRoutine = {};
 }
 
 void AdsLoading::NotInternetClose() { SetActive(_noInternet, false); }

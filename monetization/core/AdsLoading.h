@@ -2,7 +2,8 @@
 // The overlay around ad requests: a timed notice that no rewarded ad is ready, a wait spinner,
 // a short "Ads are loading.." toast when the device is online but no ad is ready, and a
 // no-internet panel with buttons to the device's Wi-Fi or mobile-data settings, which closes
-// itself when the connection returns. Its operations are bound to ad events and buttons.
+// itself when the connection returns (the wait for it runs whether or not the overlay's own
+// object is shown). Its operations are bound to ad events and buttons.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -37,8 +38,11 @@ public:
     void NotInternetClose();
     void OpenWifiSettingsScreen(bool isWifi);
 
+    // Engine hooks.
+    void OnDestroy() override;
+
 private:
-    engine::Routine WaitForInternet();
+    static engine::Routine WaitForInternet(engine::Ref<AdsLoading> self);
     void ShowToast();
     bool DeviceReachable() const;
 };

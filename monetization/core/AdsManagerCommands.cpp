@@ -5,6 +5,7 @@
 #include "engine/core/Trace.h"
 #include "monetization/core/AdsHandler.h"
 #include "monetization/core/AdsManager.h"
+#include "monetization/core/ConnectionDetector.h"
 
 #include <string>
 
@@ -284,9 +285,24 @@ void RegisterDriver(engine::Commands& commands) {
 
 }  // namespace
 
+// The connectivity watch's state: "ConnectionDetector.Available" and ".InternetReachable".
+void RegisterConnectionWatch(engine::Commands& commands) {
+    using Networking::ConnectionDetector;
+    auto query = [&commands](const std::string& name, bool (ConnectionDetector::*read)() const) {
+        commands.Register("ConnectionDetector." + name, 0, [name, read](const Args&) -> Result {
+            ConnectionDetector* watch = ConnectionDetector::Main.Get();
+            if (!watch) return Result::Fail("ConnectionDetector." + name + ": no live ConnectionDetector");
+            return Result::Ok((watch->*read)());
+        });
+    };
+    query("Available", &ConnectionDetector::Available);
+    query("InternetReachable", &ConnectionDetector::InternetReachable);
+}
+
 void RegisterAdsCommands(engine::Commands& commands, engine::Context& ctx) {
     RegisterFacade(commands, &ctx);
     RegisterDriver(commands);
+    RegisterConnectionWatch(commands);
 }
 
 }  // namespace KalvorSdk::Monetization

@@ -58,7 +58,8 @@ engine::Routine ConnectionDetector::ProbeLoop() {
         }
         // An address given to the run (--probe-url) takes the place of the scene's.
         const auto* options = Ctx().Get<platform::PlatformOptions>();
-        request_ = http->Get(options && !options->probeUrl.empty() ? options->probeUrl : _probeUrl);
+        request_ =
+            http->Get(options && !options->probeUrl.empty() ? options->probeUrl : _probeUrl, _probeTimeout);
         ++probeCount_;
         while (!request_->IsDone()) co_await engine::NextFrame{};
 

@@ -23,6 +23,8 @@ public:
     float _networkCheckDelay = 10.0f;
     // The probe endpoint: any address that answers a GET with a success status.
     std::string _probeUrl = "https://www.google.com/";
+    // Seconds a probe may take; one that does not answer in time counts as no internet.
+    float _probeTimeout = 5.0f;
 
     // The one live watch.
     static engine::Ref<ConnectionDetector> Main;

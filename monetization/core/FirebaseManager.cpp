@@ -1,11 +1,14 @@
 #include "monetization/core/FirebaseManager.h"
 
 #include "engine/core/Context.h"
+#include "engine/core/Dispatcher.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "monetization/core/ConnectionDetector.h"
 #include "platform/firebase/FirebaseClient.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <map>
@@ -68,6 +71,40 @@ std::string ParametersText(const std::vector<Parameter>& parameters) {
     return out + "]";
 }
 
+// The scene's defaults as the client takes them, in array order; `warn` hears of empty texts.
+template <class Warn>
+std::map<std::string, BoxedValue> BoxDefaults(const std::vector<DefaultValue>& entries, Warn warn) {
+    std::map<std::string, BoxedValue> defaults;
+    for (const auto& entry : entries) {
+        if (entry.Type == ValueType::String) {
+            defaults[entry.Key] = entry.Value;
+            continue;
+        }
+        if (entry.Type != ValueType::Bool && entry.Type != ValueType::Long && entry.Type != ValueType::Double)
+            continue;
+        if (IsBlank(entry.Value)) {
+            warn("Remote Config Default Value for " + entry.Key + " is Empty");
+            continue;
+        }
+        // A default that does not convert is skipped: the scene authors them to convert.
+        if (entry.Type == ValueType::Bool) {
+            if (const auto v = FirebaseManager::ParseBool(entry.Value)) defaults[entry.Key] = *v;
+        } else if (entry.Type == ValueType::Long) {
+            if (const auto v = FirebaseManager::ParseLong(entry.Value)) defaults[entry.Key] = *v;
+        } else if (const auto v = FirebaseManager::ParseDouble(entry.Value)) {
+            defaults[entry.Key] = *v;
+        }
+    }
+    return defaults;
+}
+
+std::string BoxedText(const BoxedValue& value) {
+    if (const auto* s = std::get_if<std::string>(&value)) return *s;
+    if (const auto* b = std::get_if<bool>(&value)) return *b ? "true" : "false";
+    if (const auto* i = std::get_if<std::int64_t>(&value)) return std::to_string(*i);
+    return DoubleText(std::get<double>(value));
+}
+
 template <class T, class Parse>
 std::optional<std::vector<T>> ConvertPieces(const std::string& text, Parse parse) {
     std::vector<T> out;
@@ -107,6 +144,10 @@ std::optional<double> FirebaseManager::ParseDouble(const std::string& text) {
     return out;
 }
 
+float FirebaseManager::RetryDelay(int failures) {
+    return static_cast<float>(1 << std::clamp(failures + 1, 1, 6));
+}
+
 void FirebaseManager::Warn(const std::string& text) const {
     if (auto* log = Ctx().log) log->Warning(text);
 }
@@ -139,6 +180,7 @@ void FirebaseManager::CheckDependencies() {
         Warn("Could not resolve all Firebase dependencies: no Firebase client");
         return;
     }
+    if (checkInFlight_.exchange(true)) return;  // one check at a time
     engine::Ref<FirebaseManager> self(this);
     app->CheckAndFixDependenciesAsync([self](DependencyStatus status) {
         if (auto* manager = self.Get()) manager->OnDependencies(status);
@@ -149,6 +191,8 @@ void FirebaseManager::OnDependencies(DependencyStatus status) {
     if (status != DependencyStatus::Available) {
         Warn("Could not resolve all Firebase dependencies: " +
              platform::firebase::DependencyStatusName(status));
+        checkInFlight_.store(false);
+        OnMainThread(&FirebaseManager::RetryDependencies);
         return;
     }
     Info("Firebase Initialized");
@@ -167,43 +211,29 @@ void FirebaseManager::OnDependencies(DependencyStatus status) {
         }
     }
     InstallDefaults();
+    checkInFlight_.store(false);
 }
 
 void FirebaseManager::InstallDefaults() {
     auto* config = Ctx().Get<RemoteConfig>();
     if (!config) return;
-    remoteConfig_.store(config);
-    std::map<std::string, BoxedValue> defaults;
-    for (const auto& entry : _defaultValues) {
-        if (entry.Type == ValueType::String) {
-            defaults[entry.Key] = entry.Value;
-            continue;
-        }
-        if (entry.Type != ValueType::Bool && entry.Type != ValueType::Long && entry.Type != ValueType::Double)
-            continue;
-        if (IsBlank(entry.Value)) {
-            Warn("Remote Config Default Value for " + entry.Key + " is Empty");
-            continue;
-        }
-        // A default that does not convert is skipped: the scene authors them to convert.
-        if (entry.Type == ValueType::Bool) {
-            if (const auto v = ParseBool(entry.Value)) defaults[entry.Key] = *v;
-        } else if (entry.Type == ValueType::Long) {
-            if (const auto v = ParseLong(entry.Value)) defaults[entry.Key] = *v;
-        } else if (const auto v = ParseDouble(entry.Value)) {
-            defaults[entry.Key] = *v;
-        }
-    }
+    auto defaults = BoxDefaults(_defaultValues, [this](const std::string& text) { Warn(text); });
     Info("Remote Config Ready to Fetch Data!");
+    // The client is published once it holds the defaults: until then the getters answer from
+    // the scene's, so no reader ever sees a client without them.
     engine::Ref<FirebaseManager> self(this);
-    config->SetDefaultsAsync(std::move(defaults), [self](TaskStatus) {
-        if (auto* manager = self.Get()) manager->Fetch();
+    config->SetDefaultsAsync(std::move(defaults), [self, config](TaskStatus) {
+        if (auto* manager = self.Get()) {
+            manager->remoteConfig_.store(config);
+            manager->Fetch();
+        }
     });
 }
 
 void FirebaseManager::Fetch() {
     auto* config = Config();
     if (!config) return;
+    if (fetchInFlight_.exchange(true)) return;  // one fetch at a time
     Info("Fetching Remote Config data...");
     engine::Ref<FirebaseManager> self(this);
     config->FetchAsync(0.0, [self](TaskStatus status) {
@@ -215,10 +245,17 @@ void FirebaseManager::OnFetched(TaskStatus status) {
     if (!platform::firebase::IsCompleted(status)) {
         Warn(std::string("FetchAsync incomplete: Status '") + platform::firebase::TaskStatusName(status) +
              "'");
+        fetchInFlight_.store(false);
+        OnMainThread(&FirebaseManager::RetryFetch);
         return;
     }
     auto* config = Config();
-    if (!config || config->Info().lastFetchStatus != platform::firebase::LastFetchStatus::Success) return;
+    if (!config || config->Info().lastFetchStatus != platform::firebase::LastFetchStatus::Success) {
+        // The defaults stay in force; the fetch is tried again once the device is online.
+        fetchInFlight_.store(false);
+        OnMainThread(&FirebaseManager::RetryFetch);
+        return;
+    }
     engine::Ref<FirebaseManager> self(this);
     config->ActivateAsync([self](TaskStatus) {
         if (auto* manager = self.Get()) manager->OnActivated();
@@ -231,6 +268,36 @@ void FirebaseManager::OnActivated() {
     Info("Remote data loaded and ready (last fetch time " +
          platform::firebase::FormatFetchTime(info.fetchTimeMs) + ").");
     dataLoaded_.store(true);
+    fetchInFlight_.store(false);
+}
+
+// Retries
+
+void FirebaseManager::OnMainThread(void (FirebaseManager::*step)()) {
+    engine::Ref<FirebaseManager> self(this);
+    if (auto* dispatcher = Ctx().dispatcher)
+        dispatcher->Enqueue([self, step] {
+            if (auto* manager = self.Get()) (manager->*step)();
+        });
+}
+
+void FirebaseManager::RetryDependencies() { StartCoroutine(DependencyRetry(RetryDelay(failedChecks_++))); }
+
+engine::Routine FirebaseManager::DependencyRetry(float delay) {
+    co_await engine::WaitForSecondsRealtime{delay};
+    CheckDependencies();
+}
+
+void FirebaseManager::RetryFetch() { StartCoroutine(FetchRetry(RetryDelay(failedFetches_++))); }
+
+engine::Routine FirebaseManager::FetchRetry(float delay) {
+    co_await engine::WaitForSecondsRealtime{delay};
+    // A fetch asks the server: wait for the connectivity watch to report a connection.
+    if (Networking::ConnectionDetector::Main) {
+        const engine::WaitUntil connected = Networking::ConnectionDetector::Main->WaitForConnection;
+        co_await connected;
+    }
+    Fetch();
 }
 
 // Analytics
@@ -275,13 +342,15 @@ double FirebaseManager::AdmobRevenueValue(std::int64_t adValue) {
 
 void FirebaseManager::AdmobRevenue(engine::Context& ctx, const std::string& adUnit, const std::string& adType,
                                    const std::string& /*placement*/, std::int64_t adValue,
-                                   const std::string& mediation) {
+                                   const std::string& mediation, const std::string& currency) {
     const double value = AdmobRevenueValue(adValue);
-    // The currency is always USD; the network's own currency code is not read.
     const std::vector<Parameter> parameters{
-        Parameter::Text("ad_platform", "AdMob"), Parameter::Text("ad_source", mediation),
-        Parameter::Text("ad_unit_name", adUnit), Parameter::Text("ad_format", adType),
-        Parameter::Number("value", value),       Parameter::Text("currency", "USD"),
+        Parameter::Text("ad_platform", "AdMob"),
+        Parameter::Text("ad_source", mediation),
+        Parameter::Text("ad_unit_name", adUnit),
+        Parameter::Text("ad_format", adType),
+        Parameter::Number("value", value),
+        Parameter::Text("currency", currency.empty() ? "USD" : currency),
     };
     if (auto* analytics = ctx.Get<Analytics>()) analytics->LogEvent("ad_impression", parameters);
     if (ctx.log) {
@@ -292,25 +361,53 @@ void FirebaseManager::AdmobRevenue(engine::Context& ctx, const std::string& adUn
 
 // Remote values
 
+const std::map<std::string, std::string>& FirebaseManager::SceneDefaults() const {
+    if (!sceneDefaultsBuilt_) {
+        for (const auto& [key, value] : BoxDefaults(_defaultValues, [](const std::string&) {}))
+            sceneDefaults_[key] = BoxedText(value);
+        sceneDefaultsBuilt_ = true;
+    }
+    return sceneDefaults_;
+}
+
+std::string FirebaseManager::ValueText(const std::string& key, bool& found) const {
+    found = true;
+    if (auto* config = Config()) return config->GetValue(key).StringValue();
+    const auto& defaults = SceneDefaults();
+    if (auto it = defaults.find(key); it != defaults.end()) return it->second;
+    found = false;
+    return {};
+}
+
+namespace {
+
+platform::firebase::ConfigValue AsValue(std::string text) {
+    return platform::firebase::ConfigValue{std::move(text), platform::firebase::ValueSource::Default};
+}
+
+}  // namespace
+
 std::string FirebaseManager::GetString(const std::string& key) const {
-    auto* config = Config();
-    return config ? config->GetValue(key).StringValue() : std::string();
+    bool found = false;
+    return ValueText(key, found);
 }
 
 bool FirebaseManager::GetBool(const std::string& key) {
-    if (!initialized_.load()) CheckDependencies();
-    auto* config = Config();
-    return config ? config->GetValue(key).BooleanValue() : false;
+    if (auto* config = Config()) return config->GetValue(key).BooleanValue();
+    bool found = false;
+    return AsValue(ValueText(key, found)).BooleanValue();
 }
 
 std::int64_t FirebaseManager::GetLong(const std::string& key) const {
-    auto* config = Config();
-    return config ? config->GetValue(key).LongValue() : 0;
+    if (auto* config = Config()) return config->GetValue(key).LongValue();
+    bool found = false;
+    return AsValue(ValueText(key, found)).LongValue();
 }
 
 double FirebaseManager::GetDouble(const std::string& key) const {
-    auto* config = Config();
-    return config ? config->GetValue(key).DoubleValue() : 0.0;
+    if (auto* config = Config()) return config->GetValue(key).DoubleValue();
+    bool found = false;
+    return AsValue(ValueText(key, found)).DoubleValue();
 }
 
 std::vector<std::string> FirebaseManager::GetStrings(const std::string& key) const {

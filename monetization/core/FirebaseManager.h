@@ -2,7 +2,12 @@
 // The one persistent component through which the program talks to remote config and
 // analytics. On creation it checks the Firebase dependencies, installs the remote-config
 // defaults, fetches and activates. Events logged before Firebase is ready wait in a queue and
-// go out, in order, at the first successful dependency check.
+// go out, in order, at the first successful dependency check. Until the remote-config client
+// exists the getters answer from the scene's defaults.
+//
+// At most one dependency check and one fetch are in flight. A failed check is tried again
+// after 2, 4, 8 ... 64 s of real time; a failed fetch the same way, each time once the
+// connectivity watch reports a connection, so an offline launch gets its values once online.
 //
 // Threads: the client's completions run on its worker thread and write `Initialized`,
 // `dataLoaded` and the remote-config handle, which the main thread reads every frame, so all
@@ -12,9 +17,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -72,18 +79,19 @@ public:
     // Records a screen view; dropped (with a warning) while not initialised.
     void SetScreen(const std::string& screenName, const engine::GameObject* sender);
     // Logs the AdMob revenue event "ad_impression" straight to analytics (never queued).
-    // `adValue` is in micro-units; `placement` does not enter the event.
+    // `adValue` is in micro-units; `placement` does not enter the event; `currency` is the code
+    // the network reported, "USD" when it gave none.
     static void AdmobRevenue(engine::Context& ctx, const std::string& adUnit, const std::string& adType,
-                             const std::string& placement, std::int64_t adValue,
-                             const std::string& mediation);
+                             const std::string& placement, std::int64_t adValue, const std::string& mediation,
+                             const std::string& currency = "");
     // The "value" parameter of that event: micro-units / 1,000,000 in 32-bit floating point,
     // widened to double.
     static double AdmobRevenueValue(std::int64_t adValue);
 
-    // Remote values: the active fetched value, else the installed default, else empty, false,
-    // 0, 0.0 (also before the remote-config client exists). Lookups never block.
+    // Remote values: the active fetched value, else the default (the one installed in the
+    // client, or the scene's own before the client exists), else empty, false, 0, 0.0.
+    // Lookups never block and start nothing.
     std::string GetString(const std::string& key) const;
-    // While not initialised, also starts a new dependency check (it still answers at once).
     bool GetBool(const std::string& key);
     std::int64_t GetLong(const std::string& key) const;
     double GetDouble(const std::string& key) const;
@@ -112,6 +120,9 @@ public:
     static std::optional<std::int64_t> ParseLong(const std::string& text);
     static std::optional<double> ParseDouble(const std::string& text);
 
+    // Seconds before retrying after the n-th consecutive failure (n from 0): 2, 4, 8 ... 64.
+    static float RetryDelay(int failures);
+
 private:
     // Start-up steps; the On* steps run on the client's worker thread.
     void CheckDependencies();
@@ -121,13 +132,29 @@ private:
     void OnFetched(platform::firebase::TaskStatus status);
     void OnActivated();
 
+    // Retries, on the main thread: the worker hands a failure over through the dispatcher.
+    void OnMainThread(void (FirebaseManager::*step)());
+    void RetryDependencies();
+    void RetryFetch();
+    engine::Routine DependencyRetry(float delay);
+    engine::Routine FetchRetry(float delay);
+
     platform::firebase::RemoteConfig* Config() const { return remoteConfig_.load(); }
+    // The value of `key` from the client, or from the scene's defaults before it exists.
+    std::string ValueText(const std::string& key, bool& found) const;
+    const std::map<std::string, std::string>& SceneDefaults() const;
     void Warn(const std::string& text) const;
     void Info(const std::string& text) const;
 
     std::atomic<bool> initialized_{false};
     std::atomic<bool> dataLoaded_{false};
     std::atomic<platform::firebase::RemoteConfig*> remoteConfig_{nullptr};
+    std::atomic<bool> checkInFlight_{false};
+    std::atomic<bool> fetchInFlight_{false};
+    int failedChecks_ = 0;                                      // consecutive, main thread
+    int failedFetches_ = 0;                                     // consecutive, main thread
+    mutable std::map<std::string, std::string> sceneDefaults_;  // the defaults as texts
+    mutable bool sceneDefaultsBuilt_ = false;
     mutable std::mutex queueMutex_;
     std::vector<std::string> _offlineEvents;
     bool duplicate_ = false;

@@ -21,27 +21,16 @@ struct ConsentData {
     bool operator==(const ConsentData&) const = default;
 };
 
-// The client's codes for the mediation networks.
+// The client's codes for the mediation networks the game reports revenue from (the
+// client's own numbers, so records stay comparable with its other codes).
 enum class MediationNetwork : int {
     GoogleAdMob = 1,
-    IronSource = 2,
     ApplovinMax = 3,
-    Fyber = 4,
-    Appodeal = 5,
-    Admost = 6,
-    Topon = 7,
-    Tradplus = 8,
-    Yandex = 9,
-    ChartBoost = 10,
-    Unity = 11,
-    ToponPte = 12,
-    Custom = 13,
-    DirectMonetization = 14,
 };
 
 struct AdRevenueData {
     std::string monetizationNetwork;
-    MediationNetwork mediationNetwork = MediationNetwork::Custom;
+    MediationNetwork mediationNetwork = MediationNetwork::GoogleAdMob;
     std::string currencyIso4217Code;
     double eventRevenue = 0;  // in currency units
 };

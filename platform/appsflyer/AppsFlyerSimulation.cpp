@@ -41,6 +41,7 @@ void AppsFlyerSimulation::Log(const std::string& tag, const std::string& text) {
     std::string line = Masked(tag + ": " + text);
     if (ctx_.log) ctx_.log->Info(line);
     clientLog_.push_back(std::move(line));
+    KeepTail(clientLog_, keptRecords_);
 }
 
 void AppsFlyerSimulation::SetIsDebug(bool debug) { debug_ = debug; }
@@ -68,13 +69,15 @@ void AppsFlyerSimulation::StartSDK() {
 void AppsFlyerSimulation::LogAdRevenue(const AdRevenueData& revenue,
                                        const std::map<std::string, std::string>& extra) {
     revenues_.push_back({revenue, extra});
+    KeepTail(revenues_, keptRecords_);
     if (started_) responses_.push_back({now_ + responseLatency_, true});
     Record({{"action", "revenue"},
             {"monetization_network", revenue.monetizationNetwork},
             {"mediation_network", static_cast<int>(revenue.mediationNetwork)},
             {"currency", revenue.currencyIso4217Code},
             {"revenue", revenue.eventRevenue},
-            {"params", extra}});
+            {"params", extra},
+            {"started", started_}});
 }
 
 void AppsFlyerSimulation::SetResponse(int statusCode, double latencySeconds) {

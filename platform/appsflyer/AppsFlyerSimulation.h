@@ -3,9 +3,12 @@
 // in the attribution sink and the trace (kind "attribution"). The simulated server answers the
 // start's session request, and each revenue report made after the start, with a status code
 // after a latency: the request-response and in-app-response handlers, on the main thread.
+// A revenue record says whether the client had started ("started"): one reported before the
+// start never reaches the server.
 // The developer key is kept only to start the client: no record and no log line carries it,
 // and any text given to the client's log has it masked.
 
+#include "platform/RecordSink.h"
 #include "platform/Simulation.h"
 #include "platform/appsflyer/AppsFlyerClient.h"
 
@@ -58,9 +61,11 @@ public:
     bool HasDevKey() const { return !devKey_.empty(); }
     bool Started() const { return started_; }
     int StartCount() const { return startCount_; }
+    // The newest revenues and client log lines ("tag: text"): at least KeptRecords() of each.
     const std::vector<RevenueRecord>& Revenues() const { return revenues_; }
-    // The client's own log lines, "tag: text".
     const std::vector<std::string>& ClientLog() const { return clientLog_; }
+    std::size_t KeptRecords() const { return keptRecords_; }
+    void SetKeptRecords(std::size_t count) { keptRecords_ = count; }
 
 private:
     void Record(nlohmann::json record);
@@ -73,6 +78,7 @@ private:
     std::vector<std::function<void(int)>> inAppHandlers_;
     std::vector<std::string> clientLog_;
     std::vector<RevenueRecord> revenues_;
+    std::size_t keptRecords_ = kDefaultRecordTail;
     std::string devKey_;
     bool debug_ = false;
     bool initialized_ = false;

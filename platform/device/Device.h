@@ -58,6 +58,10 @@ public:
     // Network.
     virtual NetworkReachability InternetReachability() const = 0;
     bool IsReachable() const { return InternetReachability() != NetworkReachability::NotReachable; }
+    // Whether requests to the internet get answers: reachable, and no captive portal or dead
+    // uplink behind it. The simulated network clients read it; a phone's clients find out by
+    // trying, so a phone port may answer reachability here.
+    virtual bool HasInternet() const { return IsReachable(); }
 
     // Build and hardware facts.
     virtual int SystemMemoryMB() const = 0;

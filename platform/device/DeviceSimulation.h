@@ -61,7 +61,7 @@ public:
     void SetReachable(bool reachable) { profile_.reachable = reachable; }
     void SetInternet(bool internet) { profile_.internet = internet; }
     // The connectivity probe's answer: reachable, with internet behind it.
-    bool HasInternet() const {
+    bool HasInternet() const override {
         return InternetReachability() != NetworkReachability::NotReachable && profile_.internet;
     }
     // Reachability from this machine's own interfaces (a non-loopback interface up) instead

@@ -2,7 +2,9 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/Trace.h"
+#include "engine/data/JsonLimits.h"
 #include "platform/RecordSink.h"
+#include "platform/device/Device.h"
 #include "platform/net/Http.h"
 
 #include <algorithm>
@@ -11,14 +13,22 @@
 
 namespace platform::firebase {
 
-FirebaseProfile FirebaseProfile::Read(ProfileReader& remote) {
-    FirebaseProfile p;
-    p.dependencyStatus = remote.Int("dependency_status", 0, 0, 7);
-    p.dependencyLatency = remote.Number("dependency_latency_s", 0.0, 0.0, 3600.0);
-    const auto fetch = remote.Choice("fetch", "success", {"success", "failure", "never"});
+FirebaseProfile FirebaseProfile::Read(ProfileReader& remote) { return Read(remote, FirebaseProfile{}); }
+
+FirebaseProfile FirebaseProfile::Read(ProfileReader& remote, const FirebaseProfile& base) {
+    FirebaseProfile p = base;
+    p.dependencyStatus = remote.Int("dependency_status", base.dependencyStatus, 0, 7);
+    p.dependencyLatency = remote.Number("dependency_latency_s", base.dependencyLatency, 0.0, 3600.0);
+    const char* baseFetch = base.fetch == Fetch::Failure ? "failure"
+                            : base.fetch == Fetch::Never ? "never"
+                                                         : "success";
+    const auto fetch = remote.Choice("fetch", baseFetch, {"success", "failure", "never"});
     p.fetch = fetch == "failure" ? Fetch::Failure : fetch == "never" ? Fetch::Never : Fetch::Success;
-    p.fetchLatency = remote.Number("latency_s", 0.5, 0.0, 3600.0);
-    p.values = remote.TextMap("values");
+    p.fetchLatency = remote.Number("latency_s", base.fetchLatency, 0.0, 3600.0);
+    if (remote.Has("values"))
+        p.values = remote.TextMap("values");
+    else
+        remote.TextMap("values");
     remote.Finish();
     return p;
 }
@@ -84,6 +94,8 @@ void FirebaseSimulation::Pump(double realNow) {
     JoinWorker();
     FlushTrace();
     now_.store(realNow);
+    // The device is read here, on the main thread; the worker reads the copy.
+    if (const auto* device = ctx_.Get<device::Device>()) online_.store(device->HasInternet());
     std::vector<Pending> due;
     {
         std::lock_guard lock(mutex_);
@@ -157,6 +169,7 @@ void FirebaseSimulation::LogEvent(const std::string& name, const std::vector<Par
     {
         std::lock_guard lock(mutex_);
         events_.push_back({name, parameters, std::this_thread::get_id()});
+        KeepTail(events_, keptEvents_);
         if (sink_) sink_->Write(record);
         // The trace reads the engine clock, which only the main thread may touch: records
         // made on the worker are written when the main thread joins it.
@@ -197,13 +210,17 @@ void FirebaseSimulation::FetchAsync(double /*cacheExpirationSeconds*/, std::func
         return;
     }
     if (outcome == FirebaseProfile::Fetch::Never) return;
-    Schedule(latency, [this, outcome, done = std::move(done)]() mutable {
+    // A fetch needs the server: offline when it starts or when it would complete, it fails.
+    const bool onlineAtRequest = online_.load();
+    Schedule(latency, [this, outcome, onlineAtRequest, done = std::move(done)]() mutable {
         std::map<std::string, std::string> values;
         {
             std::lock_guard lock(mutex_);
             values = profile_.values;
         }
-        CompleteFetch(outcome == FirebaseProfile::Fetch::Success, std::move(values), std::move(done));
+        const bool reached = onlineAtRequest && online_.load();
+        CompleteFetch(reached && outcome == FirebaseProfile::Fetch::Success, std::move(values),
+                      std::move(done));
     });
 }
 
@@ -233,7 +250,8 @@ void FirebaseSimulation::FetchFromUrl(std::string url, double timeoutSeconds,
             const auto response = net::HttpGet(url, timeoutSeconds);
             bool success = false;
             std::map<std::string, std::string> values;
-            if (response.ok) {
+            // A body nested too deep to handle safely counts as a failed fetch.
+            if (response.ok && engine::JsonNestingExceeded(response.body) == std::string_view::npos) {
                 const auto json = nlohmann::json::parse(response.body, nullptr, false);
                 if (json.is_object()) {
                     success = true;
@@ -271,6 +289,25 @@ ConfigValue FirebaseSimulation::GetValue(const std::string& key) const {
 }
 
 // Control and observations
+
+void FirebaseSimulation::SetProfile(FirebaseProfile profile) {
+    std::lock_guard lock(mutex_);
+    profile_ = std::move(profile);
+}
+
+FirebaseProfile FirebaseSimulation::Profile() const {
+    std::lock_guard lock(mutex_);
+    return profile_;
+}
+
+bool FirebaseSimulation::Apply(const nlohmann::json& step, ProfileErrors& errors) {
+    const auto before = errors.size();
+    ProfileReader reader(&step, "remote", errors);
+    const auto next = FirebaseProfile::Read(reader, Profile());
+    if (errors.size() != before) return false;
+    SetProfile(next);
+    return true;
+}
 
 void FirebaseSimulation::SetDependencyStatus(int status) {
     std::lock_guard lock(mutex_);

@@ -1,7 +1,7 @@
 #pragma once
 // The Firebase clients simulated on the engine clock: the dependency check, analytics into
 // the sinks and the trace, and remote config with a fetch that succeeds, fails or never
-// completes after a latency.
+// completes after a latency. A fetch needs the device online: offline it fails.
 //
 // Completions run on a worker thread, as on a phone, but at a fixed point of the frame: the
 // Platform pumps this simulation in the routine phase; what is due runs on a new worker and
@@ -10,6 +10,7 @@
 // thread meet the completion thread.
 
 #include "platform/Profile.h"
+#include "platform/RecordSink.h"
 #include "platform/Simulation.h"
 #include "platform/firebase/FirebaseClient.h"
 
@@ -43,8 +44,10 @@ struct FirebaseProfile {
     double fetchLatency = 0.5;                  // "latency_s"
     std::map<std::string, std::string> values;  // "values": the fetched values as texts
 
-    // Reads the scenario's "remote" object; unknown knobs are errors.
+    // Reads the scenario's "remote" object; unknown knobs are errors. Knobs left out keep their
+    // values in `base`; "values", when given, replaces the fetched values.
     static FirebaseProfile Read(ProfileReader& remote);
+    static FirebaseProfile Read(ProfileReader& remote, const FirebaseProfile& base);
 };
 
 class FirebaseSimulation : public FirebaseApp, public Analytics, public RemoteConfig, public Simulation {
@@ -85,6 +88,11 @@ public:
     void Pump(double realNow) override;
 
     // Control, for tests and scenarios.
+    FirebaseProfile Profile() const;
+    void SetProfile(FirebaseProfile profile);
+    // Applies a "remote" step such as {"fetch": "success"}; false (with the errors) when a
+    // knob is unknown or malformed, in which case nothing changes.
+    bool Apply(const nlohmann::json& step, ProfileErrors& errors);
     void SetDependencyStatus(int status);
     void SetFetchOutcome(FirebaseProfile::Fetch fetch);
     void SetFetchLatency(double seconds);
@@ -100,8 +108,13 @@ public:
     // Waits for a running concurrent worker.
     void JoinWorker();
 
-    // Observations.
+    // Observations. The newest events: at least KeptEvents() of them.
     std::vector<LoggedEvent> Events() const;
+    std::size_t KeptEvents() const { return keptEvents_; }
+    void SetKeptEvents(std::size_t count) {
+        std::lock_guard lock(mutex_);
+        keptEvents_ = count;
+    }
     std::vector<std::string> EventNames() const;
     bool CollectionEnabled() const;
     // The threads the completions ran on, in order.
@@ -135,6 +148,7 @@ private:
     std::vector<Pending> pending_;
     std::uint64_t nextOrder_ = 0;
     std::atomic<double> now_{0.0};
+    std::atomic<bool> online_{true};  // the device answers requests, as read at the last pump
     CompletionMode mode_ = CompletionMode::Joined;
     std::thread worker_;
     std::optional<TaskStatus> fetchStatusOverride_;
@@ -145,6 +159,7 @@ private:
     bool appCreated_ = false;
     bool collectionEnabled_ = false;
     std::vector<LoggedEvent> events_;
+    std::size_t keptEvents_ = kDefaultRecordTail;
     std::vector<nlohmann::json> traceBacklog_;  // events logged off the main thread
     std::vector<std::thread::id> completionThreads_;
     int dependencyChecks_ = 0;

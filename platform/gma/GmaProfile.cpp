@@ -61,6 +61,16 @@ bool ReadFormatKnob(const std::string& key, const json& value, const std::string
         out.auto_close_s = v;
         return true;
     }
+    if (key == "refresh_s") {
+        if (value.is_null()) {
+            out.refresh_s.reset();
+            return true;
+        }
+        double v = 0;
+        if (!number(v, 0.1, kLong)) return false;
+        out.refresh_s = v;
+        return true;
+    }
     if (key == "reward") return boolean(out.reward);
     if (key == "revenue_micros") {
         if (!value.is_number_integer() || value.get<std::int64_t>() < 0) {
@@ -142,26 +152,31 @@ const char* ProfileFormatKey(ProfileFormat format) {
 
 std::optional<GmaProfile> GmaProfile::Parse(const json& profile, std::string& error,
                                             const std::string& path) {
+    return Parse(profile, error, path, GmaProfile{});
+}
+
+std::optional<GmaProfile> GmaProfile::Parse(const json& profile, std::string& error, const std::string& path,
+                                            const GmaProfile& base) {
     error.clear();
     if (!profile.is_object()) {
         error = path + ": expected an object";
         return std::nullopt;
     }
-    GmaProfile out;
-    FormatProfile base;
-    // Top-level knobs first, so that every format override applies on top of them whatever
-    // the order of keys in the file.
+    GmaProfile out = base;
+    // Top-level knobs first, on every format, so that every format override applies on top of
+    // them whatever the order of keys in the file.
     for (auto it = profile.begin(); it != profile.end(); ++it) {
         const std::string& key = it.key();
         if (key == "formats" || key == "adapters" || key == "consent") continue;
-        bool known = false;
-        if (!ReadFormatKnob(key, it.value(), path, base, known, error)) return std::nullopt;
-        if (!known) {
-            error = path + "." + key + ": unknown knob";
-            return std::nullopt;
+        for (auto& format : out.formats) {
+            bool known = false;
+            if (!ReadFormatKnob(key, it.value(), path, format, known, error)) return std::nullopt;
+            if (!known) {
+                error = path + "." + key + ": unknown knob";
+                return std::nullopt;
+            }
         }
     }
-    out.formats.fill(base);
     if (profile.contains("formats")) {
         const json& formats = profile["formats"];
         const std::string formatsPath = path + ".formats";

@@ -13,6 +13,8 @@
 //   network_name "AdMob"         the network that served (response information)
 //   mediation_adapter "com.google.ads.mediation.admob.AdMobAdapter"
 //   currency "USD"               paid-event currency code
+//   refresh_s null               banners: real seconds after which a loaded, visible banner
+//                                reloads by itself (null: never, the default)
 //   reward_twice, reward_after_close, no_paid_event  false   faults real networks show
 // Top level only:
 //   adapters {"com.google.android.gms.ads.MobileAds": "ready"}   class name to "ready" / "not_ready"
@@ -42,6 +44,7 @@ struct FormatProfile {
     std::string network_name = "AdMob";
     std::string mediation_adapter = "com.google.ads.mediation.admob.AdMobAdapter";
     std::string currency = "USD";
+    std::optional<double> refresh_s;
     bool reward_twice = false;
     bool reward_after_close = false;
     bool no_paid_event = false;
@@ -74,9 +77,12 @@ struct GmaProfile {
     }
 
     // Reads a profile; on failure returns nullopt and sets `error` to "<path>: <what>".
-    // `path` names the object in messages (a scenario passes "networks.admob").
+    // `path` names the object in messages (a scenario passes "networks.admob"). Knobs left out
+    // keep their values in `base` (the defaults, or the profile in force for a change mid-run).
     static std::optional<GmaProfile> Parse(const nlohmann::json& json, std::string& error,
                                            const std::string& path = "networks.admob");
+    static std::optional<GmaProfile> Parse(const nlohmann::json& json, std::string& error,
+                                           const std::string& path, const GmaProfile& base);
 };
 
 }  // namespace platform::gma

@@ -1,10 +1,12 @@
 #include "platform/gma/GmaSimulation.h"
 
+#include "engine/core/App.h"
 #include "engine/core/Context.h"
 #include "engine/core/Dispatcher.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+#include "platform/device/Device.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +43,8 @@ bool IsRewardedFormat(AdFormat format) {
 }
 
 AdError NoFillError() { return AdError{3, "No fill."}; }
+// What a load gets when the request cannot reach the network.
+AdError NetworkError() { return AdError{kErrorCodeNetworkError, "Network error."}; }
 
 }  // namespace
 
@@ -98,6 +102,8 @@ public:
         sim_->TraceAd(format_, false, "close", unit_);
         auto self = shared_from_this();
         sim_->Deliver([self] { self->OnAdFullScreenContentClosed.Raise(); });
+        // As on a phone, the game hears of the close before it is resumed.
+        sim_->RaiseAppPause(false);
         if (rewardAfterClose_) {
             rewardAfterClose_ = false;
             GrantNow();
@@ -120,6 +126,7 @@ public:
         state_ = State::Done;
         sim_->onScreen_.reset();
         Fail(AdError{0, "The ad failed to show full screen content."});
+        sim_->RaiseAppPause(false);
     }
 
 private:
@@ -141,6 +148,8 @@ private:
         state_ = State::OnScreen;
         sim.onScreen_ = shared_from_this();
         auto self = shared_from_this();
+        // The ad covers the game: the application is paused until the ad leaves the screen.
+        sim.RaiseAppPause(true);
         sim.TraceAd(format_, false, "open", unit_);
         sim.Deliver([self] { self->OnAdFullScreenContentOpened.Raise(); });
         sim.TraceAd(format_, false, "impression", unit_);
@@ -210,11 +219,19 @@ public:
                     request.Extras.empty() ? nlohmann::json{} : nlohmann::json{{"extras", request.Extras}});
         ++sim.pendingLoads_;
         auto self = shared_from_this();
-        sim.After(profile.load_latency_s, [self, generation, profile] {
+        const bool onlineAtRequest = sim.Online();
+        sim.After(profile.load_latency_s, [self, generation, profile, onlineAtRequest] {
             if (!self->Alive()) return;
             GmaSimulation& s = *self->sim_;
             --s.pendingLoads_;
             if (self->destroyed_ || generation != self->generation_) return;
+            if (!onlineAtRequest || !s.Online()) {
+                s.TraceAd(AdFormat::Banner, self->Mrec(), "load_fail", self->unit_, {{"reason", "network"}});
+                s.Deliver([self] {
+                    if (!self->destroyed_) self->OnBannerAdLoadFailed.Raise(NetworkError());
+                });
+                return;
+            }
             const LoadOutcome outcome = s.NextLoadOutcome(profile.fill);
             if (!outcome.fill) {
                 s.TraceAd(AdFormat::Banner, self->Mrec(), "load_fail", self->unit_);
@@ -232,6 +249,7 @@ public:
                 if (!self->destroyed_) self->OnBannerAdLoaded.Raise();
             });
             self->ArmImpression();
+            self->ArmRefresh();
         });
     }
 
@@ -266,6 +284,24 @@ public:
 private:
     bool Alive() const { return !life_.expired(); }
     bool Mrec() const { return size_.Type == AdSize::Kind::MediumRectangle; }
+
+    // With refresh_s, a loaded banner reloads by itself that long after its load, when it is on
+    // screen and the device online; otherwise it keeps its ad and tries again as long later.
+    void ArmRefresh() {
+        if (!profile_.refresh_s) return;
+        const std::uint64_t generation = generation_;
+        auto self = shared_from_this();
+        sim_->After(*profile_.refresh_s, [self, generation] {
+            if (!self->Alive() || self->destroyed_ || generation != self->generation_ || !self->loaded_)
+                return;
+            if (!self->visible_ || !self->sim_->Online()) {
+                self->ArmRefresh();
+                return;
+            }
+            self->sim_->TraceAd(AdFormat::Banner, self->Mrec(), "refresh", self->unit_);
+            self->LoadAd(self->request_);
+        });
+    }
 
     // One impression (and paid event) per load, once the loaded banner has been visible for a while.
     void ArmImpression() {
@@ -387,6 +423,18 @@ void GmaSimulation::Pump(double realNow) { RunDue(realNow); }
 
 double GmaSimulation::Now() const { return ctx_.time ? ctx_.time->RealtimeExact() : 0.0; }
 
+bool GmaSimulation::Online() const {
+    const auto* device = ctx_.Get<device::Device>();
+    return !device || device->HasInternet();
+}
+
+void GmaSimulation::RaiseAppPause(bool paused) {
+    engine::App* app = ctx_.app;
+    if (!app || !ctx_.dispatcher) return;
+    // On the main thread, at the next frame, ahead of the ad event that goes with it.
+    ctx_.dispatcher->Enqueue([app, paused] { app->SetApplicationPaused(paused); });
+}
+
 void GmaSimulation::After(double seconds, std::function<void()> run) {
     timers_.push_back(Timer{Now() + std::max(seconds, 0.0), nextOrder_++, std::move(run)});
 }
@@ -478,26 +526,35 @@ void GmaSimulation::Load(AdFormat format, const std::string& adUnitId, const AdR
     lastRequest_ = request;
     TraceAd(format, false, "request", adUnitId);
     ++pendingLoads_;
-    After(profile.load_latency_s, [this, format, adUnitId, profile, onLoaded = std::move(onLoaded)] {
-        --pendingLoads_;
-        const LoadOutcome outcome = NextLoadOutcome(profile.fill);
-        if (!outcome.fill) {
-            TraceAd(format, false, "load_fail", adUnitId);
-            std::optional<AdError> error;
-            if (outcome.errorObject) error = NoFillError();
-            Deliver([onLoaded, error] {
-                if (onLoaded) onLoaded(nullptr, error);
-            });
-            return;
-        }
-        ResponseInfo info{"sim-" + std::to_string(NextResponseId()), profile.mediation_adapter,
-                          profile.network_name};
-        auto ad = std::make_shared<SimFullScreenAd>(*this, format, adUnitId, profile, info);
-        TraceAd(format, false, "load", adUnitId);
-        Deliver([onLoaded, ad] {
-            if (onLoaded) onLoaded(ad, std::nullopt);
-        });
-    });
+    const bool onlineAtRequest = Online();
+    After(profile.load_latency_s,
+          [this, format, adUnitId, profile, onlineAtRequest, onLoaded = std::move(onLoaded)] {
+              --pendingLoads_;
+              if (!onlineAtRequest || !Online()) {
+                  TraceAd(format, false, "load_fail", adUnitId, {{"reason", "network"}});
+                  Deliver([onLoaded] {
+                      if (onLoaded) onLoaded(nullptr, NetworkError());
+                  });
+                  return;
+              }
+              const LoadOutcome outcome = NextLoadOutcome(profile.fill);
+              if (!outcome.fill) {
+                  TraceAd(format, false, "load_fail", adUnitId);
+                  std::optional<AdError> error;
+                  if (outcome.errorObject) error = NoFillError();
+                  Deliver([onLoaded, error] {
+                      if (onLoaded) onLoaded(nullptr, error);
+                  });
+                  return;
+              }
+              ResponseInfo info{"sim-" + std::to_string(NextResponseId()), profile.mediation_adapter,
+                                profile.network_name};
+              auto ad = std::make_shared<SimFullScreenAd>(*this, format, adUnitId, profile, info);
+              TraceAd(format, false, "load", adUnitId);
+              Deliver([onLoaded, ad] {
+                  if (onLoaded) onLoaded(ad, std::nullopt);
+              });
+          });
 }
 
 void GmaSimulation::LoadInterstitialAd(const std::string& id, const AdRequest& r, FullScreenLoadCallback cb) {

@@ -2,8 +2,10 @@
 // The ads client and its consent platform, simulated on the engine clock. Loads take the
 // profile's latency (real time) and fill with its probability; shows may fail; a shown ad stays
 // up until the control API closes it or `auto_close_s` passes; paid events carry the profile's
-// revenue. Every request, show, open, close, failure, reward and paid event is written to the
-// trace as an "ad" record (network "admob", format, action, unit).
+// revenue. As on a phone, a full-screen ad pauses the application while it is on screen, an
+// offline device gets network errors instead of fills, and a banner earns only once seen. Every request,
+// show, open, close, failure, reward and paid event is written to the trace as an "ad" record (network
+// "admob", format, action, unit).
 //
 // Ad events and load completions are raised on the main thread through the dispatcher once
 // SetRaiseAdEventsOnMainThread(true) was called, otherwise on a client thread. Consent
@@ -126,6 +128,10 @@ public:
     };
     LoadOutcome NextLoadOutcome(double fill);
     double Now() const;
+    // The device answers requests (no device: always).
+    bool Online() const;
+    // Pauses or resumes the application, as a full-screen ad opening or closing does on a phone.
+    void RaiseAppPause(bool paused);
     engine::Context& Ctx() const { return ctx_; }
     std::uint64_t NextResponseId() { return ++responses_; }
     class SimFullScreenAd;

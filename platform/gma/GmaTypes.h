@@ -17,6 +17,12 @@ struct AdRequest {
     std::map<std::string, std::string> Extras;
 };
 
+// Error codes of load errors.
+inline constexpr int kErrorCodeInternalError = 0;
+inline constexpr int kErrorCodeInvalidRequest = 1;
+inline constexpr int kErrorCodeNetworkError = 2;
+inline constexpr int kErrorCodeNoFill = 3;
+
 // A load or show error as the client reports it.
 struct AdError {
     int Code = 0;

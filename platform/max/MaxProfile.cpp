@@ -1,5 +1,6 @@
 #include "platform/max/MaxProfile.h"
 
+#include <iterator>
 #include <limits>
 
 namespace platform::max {
@@ -19,6 +20,7 @@ FormatProfile ReadKnobs(ProfileReader& r, const FormatProfile& base) {
     p.revenue = r.Number("revenue", base.revenue, 0, kAny);
     p.network_name = r.String("network_name", base.network_name);
     p.currency = r.String("currency", base.currency);
+    p.refresh_s = r.NullableNumber("refresh_s", base.refresh_s, 0.1, kAny);
     p.reward_twice = r.Bool("reward_twice", base.reward_twice);
     p.reward_after_close = r.Bool("reward_after_close", base.reward_after_close);
     p.no_paid_event = r.Bool("no_paid_event", base.no_paid_event);
@@ -27,11 +29,21 @@ FormatProfile ReadKnobs(ProfileReader& r, const FormatProfile& base) {
 
 }  // namespace
 
-MaxProfile MaxProfile::Read(ProfileReader& reader) {
+MaxProfile MaxProfile::Read(ProfileReader& reader) { return Read(reader, MaxProfile{}); }
+
+MaxProfile MaxProfile::Read(ProfileReader& reader, const MaxProfile& base) {
     MaxProfile result;
-    const FormatProfile common = ReadKnobs(reader, FormatProfile{});
     ProfileReader formats = reader.Child("formats");
-    for (Format f : kAllFormats) {
+    ProfileErrors repeated;  // the top-level knobs are read once per format; report them once
+    for (std::size_t i = 0; i < std::size(kAllFormats); ++i) {
+        const Format f = kAllFormats[i];
+        FormatProfile common;
+        if (i == 0) {
+            common = ReadKnobs(reader, base.For(f));
+        } else {
+            ProfileReader again(reader.Object(), reader.Path(), repeated);
+            common = ReadKnobs(again, base.For(f));
+        }
         ProfileReader one = formats.Child(FormatKey(f));
         result.For(f) = ReadKnobs(one, common);
         one.Finish();
@@ -43,8 +55,13 @@ MaxProfile MaxProfile::Read(ProfileReader& reader) {
 
 MaxProfile MaxProfile::FromJson(const nlohmann::json& object, const std::string& path,
                                 std::vector<std::string>& errors) {
+    return FromJson(object, path, errors, MaxProfile{});
+}
+
+MaxProfile MaxProfile::FromJson(const nlohmann::json& object, const std::string& path,
+                                std::vector<std::string>& errors, const MaxProfile& base) {
     ProfileReader reader(object.is_null() ? nullptr : &object, path, errors);
-    return Read(reader);
+    return Read(reader, base);
 }
 
 }  // namespace platform::max

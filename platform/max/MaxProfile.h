@@ -13,6 +13,8 @@
 //   revenue             0.01    revenue of one paid event, in currency units
 //   network_name        "AppLovin"  the network that served the ad
 //   currency            "USD"   the currency the client reports
+//   refresh_s           null    banners and MRECs: seconds of real time after which a loaded,
+//                               visible ad view reloads by itself (null: never, the default)
 //   reward_twice        false   fault: the reward is reported twice for one show
 //   reward_after_close  false   fault: the reward is reported after the ad was hidden
 //   no_paid_event       false   fault: paid events never come
@@ -38,6 +40,7 @@ struct FormatProfile {
     double revenue = 0.01;
     std::string network_name = "AppLovin";
     std::string currency = "USD";
+    std::optional<double> refresh_s;
     bool reward_twice = false;
     bool reward_after_close = false;
     bool no_paid_event = false;
@@ -55,8 +58,12 @@ struct MaxProfile {
     // A null object is the default profile.
     static MaxProfile FromJson(const nlohmann::json& object, const std::string& path,
                                std::vector<std::string>& errors);
+    // The same with the knobs left out keeping their values in `base` (a change mid-run).
+    static MaxProfile FromJson(const nlohmann::json& object, const std::string& path,
+                               std::vector<std::string>& errors, const MaxProfile& base);
     // The same through a reader of the enclosing profile (the scenario's "networks").
     static MaxProfile Read(platform::ProfileReader& reader);
+    static MaxProfile Read(platform::ProfileReader& reader, const MaxProfile& base);
 };
 
 }  // namespace platform::max

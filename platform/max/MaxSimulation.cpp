@@ -1,10 +1,12 @@
 #include "platform/max/MaxSimulation.h"
 
+#include "engine/core/App.h"
 #include "engine/core/Context.h"
 #include "engine/core/Dispatcher.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+#include "platform/device/Device.h"
 
 #include <algorithm>
 
@@ -12,6 +14,8 @@ namespace platform::max {
 
 namespace {
 bool IsAdView(Format format) { return format == Format::Banner || format == Format::MRec; }
+// An ad view counts its impression (and pays) once it has been on screen this long, loaded.
+constexpr double kViewImpressionSeconds = 1.0;
 }  // namespace
 
 MaxSimulation::MaxSimulation(engine::Context& ctx, MaxProfile profile, std::uint64_t seed)
@@ -32,6 +36,21 @@ engine::Routine MaxSimulation::PumpLoop() {
 }
 
 double MaxSimulation::Now() const { return ctx_.time ? ctx_.time->RealtimeExact() : 0.0; }
+
+bool MaxSimulation::Online() const {
+    const auto* device = ctx_.Get<device::Device>();
+    return !device || device->HasInternet();
+}
+
+ErrorInfo MaxSimulation::OfflineError() const {
+    const auto* device = ctx_.Get<device::Device>();
+    if (device && !device->IsReachable()) return ErrorInfo{ErrorCode::NoNetwork, "No network connection"};
+    return ErrorInfo{ErrorCode::NetworkError, "Network error"};
+}
+
+void MaxSimulation::SetAppPaused(bool paused) {
+    if (ctx_.app) ctx_.app->SetApplicationPaused(paused);
+}
 
 void MaxSimulation::Schedule(double delaySeconds, std::function<void()> work) {
     Pending entry{Now() + std::max(0.0, delaySeconds), nextSeq_++, std::move(work)};
@@ -182,10 +201,17 @@ void MaxSimulation::LoadFullScreen(Format format, const std::string& id) {
         return;
     }
     unit.loading = true;
-    const bool fill = RollFill(format);
-    Schedule(profile_.For(format).load_latency_s, [this, index, fill] {
+    const bool onlineAtRequest = Online();
+    const bool fill = onlineAtRequest && RollFill(format);
+    Schedule(profile_.For(format).load_latency_s, [this, index, fill, onlineAtRequest] {
         Unit& u = units_[index];
         u.loading = false;
+        if (!onlineAtRequest || !Online()) {
+            const ErrorInfo error = OfflineError();
+            Record(FormatKey(u.format), "load_failed", u.id, {{"error", ErrorCodeName(error.Code)}});
+            FullScreen(u.format).OnAdLoadFailedEvent.Raise(u.id, error);
+            return;
+        }
         if (fill) {
             u.ready = true;
             Record(FormatKey(u.format), "loaded", u.id);
@@ -217,6 +243,8 @@ void MaxSimulation::ShowFullScreen(Format format, const std::string& id) {
     Schedule(0, [this, index, showId] {
         const Unit& u = units_[index];
         const FormatProfile& p = profile_.For(u.format);
+        // The ad covers the game: the application is paused until the ad leaves the screen.
+        SetAppPaused(true);
         Record(FormatKey(u.format), "displayed", u.id);
         FullScreen(u.format).OnAdDisplayedEvent.Raise(u.id, Info(u));
         if (!p.no_paid_event) {
@@ -286,6 +314,8 @@ bool MaxSimulation::CloseAd() {
         u.showing = false;
         Record(FormatKey(u.format), "close", u.id);
         FullScreen(u.format).OnAdHiddenEvent.Raise(u.id, Info(u));
+        // As on a phone, the game hears of the close before it is resumed.
+        SetAppPaused(false);
         if (lateReward) DeliverReward(index);
     });
     return true;
@@ -297,6 +327,7 @@ bool MaxSimulation::FailShow() {
     screen_.reset();
     units_[index].showing = false;
     DisplayFailed(index, ErrorCode::AdDisplayFailed);
+    Schedule(0, [this] { SetAppPaused(false); });
     return true;
 }
 
@@ -334,28 +365,72 @@ void MaxSimulation::StartViewLoad(std::size_t index) {
     Unit& unit = units_[index];
     Record(FormatKey(unit.format), "load", unit.id);
     unit.view.loading = true;
-    const bool fill = RollFill(unit.format);
+    const bool onlineAtRequest = Online();
+    const bool fill = onlineAtRequest && RollFill(unit.format);
     const std::uint64_t generation = unit.generation;
-    Schedule(profile_.For(unit.format).load_latency_s, [this, index, fill, generation] {
+    const std::uint64_t load = ++unit.viewLoads;
+    Schedule(profile_.For(unit.format).load_latency_s, [this, index, fill, onlineAtRequest, generation,
+                                                        load] {
         Unit& u = units_[index];
-        if (u.generation != generation || !u.view.created) return;
+        if (u.generation != generation || !u.view.created || u.viewLoads != load) return;
         u.view.loading = false;
         AdViewNotifications& views = Views(u.format);
+        if (!onlineAtRequest || !Online()) {
+            u.view.loaded = false;
+            const ErrorInfo error = OfflineError();
+            Record(FormatKey(u.format), "load_failed", u.id, {{"error", ErrorCodeName(error.Code)}});
+            views.OnAdLoadFailedEvent.Raise(u.id, error);
+            return;
+        }
         if (fill) {
             u.view.loaded = true;
+            u.viewPaid = false;
             Record(FormatKey(u.format), "loaded", u.id);
             views.OnAdLoadedEvent.Raise(u.id, Info(u));
-            const FormatProfile& p = profile_.For(u.format);
-            // One impression per loaded ad view.
-            if (!p.no_paid_event && u.generation == generation) {
-                Record(FormatKey(u.format), "paid", u.id, {{"revenue", p.revenue}, {"currency", p.currency}});
-                views.OnAdRevenuePaidEvent.Raise(u.id, Info(u));
-            }
+            ArmViewImpression(index);
+            ArmViewRefresh(index);
         } else {
             u.view.loaded = false;
             Record(FormatKey(u.format), "load_failed", u.id, {{"error", ErrorCodeName(ErrorCode::NoFill)}});
             views.OnAdLoadFailedEvent.Raise(u.id, ErrorInfo{ErrorCode::NoFill, "No fill"});
         }
+    });
+}
+
+void MaxSimulation::ArmViewImpression(std::size_t index) {
+    Unit& u = units_[index];
+    if (!u.view.created || !u.view.visible || !u.view.loaded || u.viewPaid) return;
+    if (u.armedLoad == u.viewLoads && u.armedSpan == u.visibleSpan) return;
+    u.armedLoad = u.viewLoads;
+    u.armedSpan = u.visibleSpan;
+    const std::uint64_t generation = u.generation, load = u.viewLoads, span = u.visibleSpan;
+    Schedule(kViewImpressionSeconds, [this, index, generation, load, span] {
+        Unit& v = units_[index];
+        if (v.generation != generation || v.viewLoads != load || v.visibleSpan != span) return;
+        if (!v.view.created || !v.view.visible || !v.view.loaded || v.viewPaid) return;
+        v.viewPaid = true;
+        const FormatProfile& p = profile_.For(v.format);
+        if (p.no_paid_event) return;
+        Record(FormatKey(v.format), "paid", v.id, {{"revenue", p.revenue}, {"currency", p.currency}});
+        Views(v.format).OnAdRevenuePaidEvent.Raise(v.id, Info(v));
+    });
+}
+
+void MaxSimulation::ArmViewRefresh(std::size_t index) {
+    const Unit& unit = units_[index];
+    const auto& refresh = profile_.For(unit.format).refresh_s;
+    if (!refresh) return;
+    const std::uint64_t generation = unit.generation, load = unit.viewLoads;
+    Schedule(*refresh, [this, index, generation, load] {
+        Unit& u = units_[index];
+        if (u.generation != generation || u.viewLoads != load || !u.view.created || !u.view.loaded) return;
+        // A hidden view, a stopped refresh or an offline device keeps its ad and tries later.
+        if (!u.view.visible || !u.view.autoRefresh || !Online()) {
+            ArmViewRefresh(index);
+            return;
+        }
+        Record(FormatKey(u.format), "refresh", u.id);
+        StartViewLoad(index);
     });
 }
 
@@ -377,8 +452,10 @@ void MaxSimulation::SetBannerBackgroundColor(const std::string& id, Color color)
 void MaxSimulation::SetVisible(Format format, const std::string& id, bool visible) {
     Unit* u = FindCreatedView(format, id);
     if (!u) return;
+    if (u->view.visible && !visible) ++u->visibleSpan;
     u->view.visible = visible;
     Record(FormatKey(format), visible ? "show" : "hide", id);
+    if (visible) ArmViewImpression(static_cast<std::size_t>(u - units_.data()));
 }
 
 void MaxSimulation::Move(Format format, const std::string& id, int position) {
@@ -394,7 +471,7 @@ void MaxSimulation::StartAutoRefresh(Format format, const std::string& id) {
 
 void MaxSimulation::RefreshAdView(Format format, const std::string& id) {
     Unit* u = FindCreatedView(format, id);
-    if (!u || !u->view.autoRefresh || u->view.loading) return;
+    if (!u || !u->view.autoRefresh || u->view.loading || !Online()) return;
     StartViewLoad(static_cast<std::size_t>(u - units_.data()));
 }
 

@@ -2,7 +2,9 @@
 // The simulated MAX network, on the engine clock. Loads take `load_latency_s` of real time and
 // fill with probability `fill`; shows fail with probability `show_fail`; a shown full-screen ad
 // stays up until the control API closes it or `auto_close_s` passes; every paid event carries
-// `revenue`. Outcomes are drawn from a generator of its own, seeded, so the ads never disturb
+// `revenue`. As on a phone, a full-screen ad pauses the application while it is on screen, an
+// offline device gets network errors instead of fills, and an ad view pays only once it has
+// been visible for a second. Outcomes are drawn from a generator of its own, seeded, so the ads never disturb
 // the game's random sequence and a run repeats exactly.
 //
 // Every notification is delivered through the engine's main-thread dispatcher, at the earliest
@@ -159,6 +161,12 @@ private:
         bool showing = false;
         std::uint64_t generation = 0;  // bumped by destroy and create; older completions are dropped
         AdView view;
+        // Ad views: loads started, spans of visibility ended, and whether this load has paid.
+        std::uint64_t viewLoads = 0;
+        std::uint64_t visibleSpan = 0;
+        std::uint64_t armedLoad = 0;
+        std::uint64_t armedSpan = ~0ull;
+        bool viewPaid = false;
     };
     struct OnScreen {
         std::size_t unit = 0;
@@ -182,6 +190,8 @@ private:
 
     void CreateView(Format format, const std::string& id, int position);
     void StartViewLoad(std::size_t unit);
+    void ArmViewImpression(std::size_t unit);
+    void ArmViewRefresh(std::size_t unit);
     void SetVisible(Format format, const std::string& id, bool visible);
     void Move(Format format, const std::string& id, int position);
     void StartAutoRefresh(Format format, const std::string& id);
@@ -202,6 +212,10 @@ private:
     void Record(const char* format, const char* action, const std::string& unit,
                 nlohmann::json extra = nlohmann::json::object());
     double Now() const;
+    bool Online() const;
+    ErrorInfo OfflineError() const;
+    // As a full-screen ad opening or closing does on a phone (main thread).
+    void SetAppPaused(bool paused);
     engine::Routine PumpLoop();
 
     engine::Context& ctx_;

@@ -14,18 +14,22 @@ namespace platform::net {
 
 class CurlHttpClient : public HttpClient, public Simulation {
 public:
-    CurlHttpClient();
+    // `defaults` bound requests that give no time-out or size cap of their own (the
+    // connectivity probe): 5 s and 64 KiB unless set.
+    explicit CurlHttpClient(HttpLimits defaults = {});
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
     ~CurlHttpClient() override;
 
-    std::shared_ptr<HttpRequest> Get(const std::string& url, double timeoutSeconds = 0) override;
+    std::shared_ptr<HttpRequest> Get(const std::string& url, double timeoutSeconds = 0,
+                                     std::size_t maxBytes = 0) override;
     // Advances the transfers and completes the finished ones.
     void Pump(double realNow) override;
     int InFlight() const { return static_cast<int>(transfers_.size()); }
 
 private:
     struct Transfer;
+    HttpLimits defaults_;
     void* multi_ = nullptr;  // CURLM*
     std::map<void*, std::unique_ptr<Transfer>> transfers_;
 };

@@ -3,20 +3,35 @@
 // main thread (the connectivity probe, a remote-config address). Reached through
 // engine::Context::Get<platform::net::HttpClient>().
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
 namespace platform::net {
 
 struct HttpResult {
-    bool ok = false;  // a response with a 2xx status
+    bool ok = false;  // a response with a 2xx status, read in full within the limits
     long status = 0;  // HTTP status, 0 when no response arrived
     std::string body;
     std::string error;  // why it failed; empty on success
 };
 
-// GET `url` with libcurl. A time-out of 0 or less waits as long as the transfer takes.
-// Only http and https addresses are fetched; redirects are followed.
+// Bounds on every GET, so no answer can hold the game or fill its memory: the whole transfer
+// (connecting, redirects and a trickling body included) ends at the time-out, a body larger
+// than the cap is refused, and at most a few redirects are followed, only to http or https.
+inline constexpr double kDefaultHttpTimeoutSeconds = 5.0;
+inline constexpr std::size_t kProbeMaxBytes = 64 * 1024;
+inline constexpr std::size_t kRemoteConfigMaxBytes = 1024 * 1024;
+inline constexpr long kMaxRedirects = 3;
+
+struct HttpLimits {
+    double timeoutSeconds = kDefaultHttpTimeoutSeconds;  // 0 or less: the default
+    std::size_t maxBytes = kProbeMaxBytes;               // 0: the default
+};
+
+// GET `url` with libcurl within `limits`. Only http and https addresses are fetched.
+HttpResult HttpGet(const std::string& url, const HttpLimits& limits);
+// The same with a time-out (0 or less: the default) and the remote-config size cap.
 HttpResult HttpGet(const std::string& url, double timeoutSeconds = 0);
 
 // One GET in flight. It completes on the main thread, during the client's pump.
@@ -41,8 +56,10 @@ private:
 class HttpClient {
 public:
     virtual ~HttpClient() = default;
-    // Starts a GET; the request reads done on a later frame.
-    virtual std::shared_ptr<HttpRequest> Get(const std::string& url, double timeoutSeconds = 0) = 0;
+    // Starts a GET; the request reads done on a later frame. A time-out of 0 or less takes the
+    // client's own (5 s unless its settings say otherwise), as does a size cap of 0.
+    virtual std::shared_ptr<HttpRequest> Get(const std::string& url, double timeoutSeconds = 0,
+                                             std::size_t maxBytes = 0) = 0;
 };
 
 }  // namespace platform::net

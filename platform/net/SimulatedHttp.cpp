@@ -6,10 +6,13 @@
 
 namespace platform::net {
 
-std::shared_ptr<HttpRequest> SimulatedHttp::Get(const std::string& url, double timeoutSeconds) {
+std::shared_ptr<HttpRequest> SimulatedHttp::Get(const std::string& url, double timeoutSeconds,
+                                                std::size_t /*maxBytes*/) {
     auto request = std::make_shared<HttpRequest>(url);
     ++requestCount_;
+    // Only a tail is kept: a long session probes every few seconds.
     urls_.push_back(url);
+    KeepTail(urls_, keptUrls_);
     const double deadline =
         timeoutSeconds > 0 ? now_ + timeoutSeconds : std::numeric_limits<double>::infinity();
     inFlight_.push_back({request, now_ + device_.Profile().probeLatency, deadline});

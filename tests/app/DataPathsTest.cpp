@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 namespace cellbreak {
 namespace {
 
@@ -27,3 +32,22 @@ TEST(DataPaths, TheDataFolderFollowsTheXdgRules) {
 
 }  // namespace
 }  // namespace cellbreak
+
+namespace {
+
+TEST(DataPaths, AFolderThatCannotBeMadeIsReportedNotThrown) {
+    const auto base =
+        std::filesystem::temp_directory_path() / ("cellbreak_datapaths_" + std::to_string(getpid()));
+    std::filesystem::create_directories(base);
+    const std::string plain = (base / "plainfile").string();
+    std::ofstream(plain) << "x";
+    std::string why;
+    EXPECT_FALSE(cellbreak::PrepareDataDirectory(plain, why));
+    EXPECT_NE(why.find(plain), std::string::npos);
+    EXPECT_FALSE(cellbreak::PrepareDataDirectory(plain + "/cellbreak", why));
+    EXPECT_TRUE(cellbreak::PrepareDataDirectory((base / "xdg" / "cellbreak").string(), why)) << why;
+    EXPECT_TRUE(std::filesystem::is_directory(base / "xdg" / "cellbreak"));
+    std::filesystem::remove_all(base);
+}
+
+}  // namespace

@@ -56,6 +56,13 @@ TEST(Options, BadCommandLinesAreErrorsNamingTheProblem) {
         {{"--seed", "99999999999999999999"}, "--seed"},
         {{"--bogus"}, "--bogus"},
         {{"--headless=yes"}, "--headless"},
+        // Window options have nothing to act on headless: refused, not ignored.
+        {{"--headless", "--width", "800"}, "--width needs the window"},
+        {{"--fullscreen", "--headless"}, "--fullscreen needs the window"},
+        {{"--headless", "--input", "mobile"}, "--input needs the window"},
+        {{"--headless", "--screenshot", "x.png"}, "--screenshot needs the window"},
+        {{"scenario", "s.json", "--max-seconds", "0"}, "--max-seconds"},
+        {{"scenario", "s.json", "--max-seconds", "inf"}, "--max-seconds"},
     };
     for (const auto& c : cases) {
         const auto parsed = Parse(c.args);

@@ -63,7 +63,8 @@ TEST(ScenarioRunner, StepsThatCannotRunAreReportedWithTheirIndexAndTheRunGoesOn)
     EXPECT_FALSE(result.ok);
     ASSERT_EQ(result.errors.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_NE(result.errors[i].find("step " + std::to_string(i) + ":"), std::string::npos) << result.errors[i];
+        EXPECT_NE(result.errors[i].find("steps[" + std::to_string(i) + "]:"), std::string::npos)
+            << result.errors[i];
         EXPECT_NE(result.errors[i].find(cases[i].errorPart), std::string::npos) << result.errors[i];
     }
     EXPECT_EQ(OfKind(result.trace, "error").size(), cases.size());

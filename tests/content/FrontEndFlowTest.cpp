@@ -7,10 +7,12 @@
 #include "engine/core/App.h"
 #include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scenes.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
 #include "frontend/LevelData.h"
+#include "game/level/SavedProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,19 @@ TEST(FrontEndFlow, ReplayingAPassedLevelLeavesTheProgressAsItWasAndNoThanksClose
     EXPECT_EQ(state("MainMenu/LevelSelection/Level1"), LevelState::Complete);
     EXPECT_EQ(state("MainMenu/LevelSelection/Level2"), LevelState::Unlocked);
     EXPECT_EQ(state("MainMenu/LevelSelection/Level3"), LevelState::WatchAd);
+}
+
+TEST(FrontEndFlow, TheTimeOfDayChosenInTheMenuIsSavedAndReadByTheLevel) {
+    for (const char* button : {"NightButton", "DayButton"}) {
+        LivePlay play("level1_replay.json", [button](nlohmann::json& scenario) {
+            scenario["steps"][4]["click"] = std::string("MainMenu/TimeSelection/") + button;
+        });
+        play.Steps(0, 5);
+        EXPECT_FALSE(play.Ctx().prefs->Dirty()) << "the choice waits for the next autosave";
+        play.Steps(5, 9);
+        ASSERT_EQ(play.Ctx().scenes->ActiveSceneName(), "01");
+        EXPECT_EQ(SavedProgress::IsNight(*play.Ctx().prefs), std::string(button) == "NightButton") << button;
+    }
 }
 
 // The small widgets where the game uses them: the graphics quality set from the device at the
@@ -115,6 +130,37 @@ TEST(FrontEndFlow, TheSmallWidgetsWorkWhereTheShippedScenesPlaceThem) {
     EXPECT_EQ(count(), "AD in \n1");
     session.Engine().RunFor(1.0);
     EXPECT_EQ(count(), "Go!");
+}
+
+TEST(FrontEndFlow, TheDesktopReadsTheMachinesClockAndAHeadlessRunItsSteps) {
+    cellbreak::SessionOptions desktop;
+    desktop.headless = false;
+    cellbreak::GameSession windowed(nlohmann::json::object(), desktop);
+    EXPECT_TRUE(windowed.Clock().UsesSystemTime());
+    EXPECT_LE(std::llabs(cellbreak::CurrentLocalSeconds(windowed.Ctx()) -
+                         cellbreak::DeviceClock::SystemLocalSeconds()),
+              2);
+
+    cellbreak::GameSession session(nlohmann::json::object());
+    EXPECT_FALSE(session.Clock().UsesSystemTime());
+    engine::Context& ctx = session.Ctx();
+    EXPECT_EQ(cellbreak::CurrentDateTime(ctx).DateText(), "2026-01-01");
+    auto step = [&session](const nlohmann::json& s) { return cellbreak::RunScenarioStep(session, s, {}); };
+    EXPECT_EQ(step({{"clock", {{"set", "2027-01-02T23:59:00"}}}}), "");
+    EXPECT_EQ(step({{"clock", {{"advance_s", 60}}}}), "");
+    EXPECT_EQ(cellbreak::CurrentDateTime(ctx).DateText(), "2027-01-03");
+    EXPECT_EQ(step({{"clock", {{"advance_s", -86400}}}}), "");
+    EXPECT_EQ(cellbreak::CurrentDateTime(ctx).DateText(), "2027-01-02");
+    EXPECT_EQ(step({{"call", "DeviceClock.Advance"}, {"args", {86400}}}), "");
+    EXPECT_EQ(cellbreak::CurrentDateTime(ctx).DateText(), "2027-01-03");
+    // Bad steps say what they expected and leave the clock alone.
+    for (const nlohmann::json& bad :
+         {nlohmann::json{{"set", "tomorrow"}}, nlohmann::json{{"advance_s", 1.5}},
+          nlohmann::json{{"advance_s", "60"}}, nlohmann::json{{"set", "2027-01-01"}, {"advance_s", 1}},
+          nlohmann::json::object(), nlohmann::json{{"speed", 2}}, nlohmann::json("2027-01-01")}) {
+        EXPECT_NE(step({{"clock", bad}}), "") << bad.dump();
+    }
+    EXPECT_EQ(cellbreak::CurrentDateTime(ctx).DateText(), "2027-01-03");
 }
 
 // A session on a preference file, started in the menu on a set date.

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 namespace contenttest {
 namespace {
 
@@ -66,6 +69,25 @@ TEST(LevelFlow, ShippedWinScenarioReturnsToTheMenuThroughNext) {
     EXPECT_EQ(trace.Pref("justads"), 1);
 }
 
+// Seconds a full-screen ad was on screen between two times (AdMob "open" to "close", MAX
+// "displayed" to "close").
+double SecondsUnderFullScreenAds(const Trace& trace, double from, double to) {
+    double total = 0;
+    std::map<std::string, double> openedAt;
+    for (const auto& r : trace.OfKind("ad")) {
+        const std::string format = r.value("format", ""), action = r.value("action", "");
+        if (format == "banner" || format == "mrec") continue;
+        const std::string key = r.value("network", "") + format;
+        const double t = r.value("t", 0.0);
+        if (action == "open" || action == "displayed") openedAt[key] = t;
+        if (action == "close" && openedAt.count(key)) {
+            total += std::max(0.0, std::min(t, to) - std::max(openedAt[key], from));
+            openedAt.erase(key);
+        }
+    }
+    return total;
+}
+
 TEST(LevelFlow, TheCountdownLosesTheLevelAndRestartReloadsIt) {
     LivePlay play("countdown_loss.json");
     play.Steps(0, 6);
@@ -75,7 +97,8 @@ TEST(LevelFlow, TheCountdownLosesTheLevelAndRestartReloadsIt) {
     ASSERT_TRUE(start);
     ASSERT_TRUE(lose);
     // The first level gives four minutes; it is lost once less than a whole second is left.
-    EXPECT_NEAR(*lose - *start, 239.0, 0.05);
+    // The countdown stands still while the timed interstitials are up.
+    EXPECT_NEAR(*lose - *start - SecondsUnderFullScreenAds(trace, *start, *lose), 239.0, 0.1);
     EXPECT_FALSE(trace.EventTime("Win Level_0"));
     EXPECT_TRUE(Shown(play.Ctx(), "Canvas/LoseDialog"));
     EXPECT_FALSE(Shown(play.Ctx(), "Canvas/GameplayButtons"));

@@ -51,7 +51,8 @@ protected:
 TEST_F(CountdownTest, CountsThreeTwoOneZeroThenAsksForTheAd) {
     Open(true);
     Show();
-    EXPECT_EQ(ctx().time->TimeScale(), 1);
+    Tick();
+    EXPECT_EQ(ctx().time->TimeScale(), 0) << "the decided level stays still behind the prompt";
     std::vector<std::string> shown;
     double adAt = -1;
     const double start = ctx().time->RealtimeExact();

@@ -181,3 +181,33 @@ TEST_F(PlatformTest, RemoteConfigAddressThatFailsFailsTheFetch) {
 }
 
 }  // namespace
+
+// A long session keeps only the newest records in memory; the files keep everything.
+TEST_F(PlatformTest, InMemoryRecordListsKeepABoundedTail) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("cellbreak-platform-tail-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    platform::PlatformOptions options{folder.string(), {}};
+    options.recordTail = 10;
+    {
+        Platform p(ctx, nlohmann::json::object(), options);
+        for (int i = 0; i < 1000; ++i) {
+            p.Firebase().LogEvent("event_" + std::to_string(i));
+            p.AppsFlyer().LogAdRevenue(
+                {"OTHER ADMOB", platform::appsflyer::MediationNetwork::GoogleAdMob, "USD", 0.001 * i}, {});
+        }
+        for (const std::size_t size : {p.Events().Records().size(), p.Attribution().Records().size(),
+                                       p.Firebase().Events().size(), p.AppsFlyer().Revenues().size()}) {
+            EXPECT_GE(size, 10u);
+            EXPECT_LE(size, 20u);
+        }
+        EXPECT_EQ(p.Events().Records().back()["name"], "event_999") << "the newest are the ones kept";
+        EXPECT_EQ(p.Firebase().Events().back().name, "event_999");
+        EXPECT_EQ(p.Events().Written(), 1000u);
+    }
+    std::ifstream events(folder / "events.jsonl");
+    int lines = 0;
+    for (std::string line; std::getline(events, line);) ++lines;
+    EXPECT_EQ(lines, 1000);
+    std::filesystem::remove_all(folder);
+}

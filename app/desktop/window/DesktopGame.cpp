@@ -9,6 +9,7 @@
 #include "app/desktop/Showcase.h"
 #include "app/desktop/ToneSynth.h"
 #include "app/desktop/UiScene.h"
+#include "app/desktop/WorldScene.h"
 #include "app/desktop/window/UiPainter.h"
 #include "app/desktop/window/WorldRenderer.h"
 #include "content/GameSession.h"
@@ -18,6 +19,7 @@
 #include "engine/core/Scenes.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/Ui.h"
 
 #include <GL/gl.h>
@@ -28,15 +30,21 @@
 #include <imgui_impl_sdl.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 namespace cellbreak::desktop {
 
 namespace {
+
+// When the program's code was loaded and its statics made, the nearest to the process's start
+// the program itself can see.
+const auto kProgramLoaded = std::chrono::steady_clock::now();
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -74,18 +82,30 @@ public:
 
 private:
     static void Callback(void* self, Uint8* stream, int bytes) {
-        static_cast<AudioOut*>(self)->synth_.Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
+        static_cast<AudioOut*>(self)->synth_.Mix(reinterpret_cast<float*>(stream),
+                                                 bytes / static_cast<int>(sizeof(float)));
     }
     ToneSynth& synth_;
     SDL_AudioDeviceID device_ = 0;
 };
 
 struct FrameFigures {
-    double simulate = 0, draw = 0, world = 0;
+    double simulate = 0, draw = 0, world = 0, collect = 0;
     long long frames = 0;
+    // Whole frames (events, simulation, drawing and the buffer swap), for the percentile.
+    std::vector<double> wholeFrames;
 };
 
-double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(at, values.size() - 1)];
+}
+
+double Ms(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 }  // namespace
 
@@ -104,8 +124,63 @@ int RunDesktopGame(const Options& options, std::string& why) {
     }
     if (!setup.warning.empty()) std::fprintf(stderr, "cellbreak: %s\n", setup.warning.c_str());
 
+    // The session (engine, platform clients, scenes) is built first, and its first frame, which
+    // builds the start scene, runs on a worker while the window, the GL driver and the shaders
+    // load on this thread. Nothing else touches the session until the worker is joined.
+    const bool fixedClock = !options.screenshotPath.empty();
+    SessionOptions sessionOptions;
+    sessionOptions.seed = options.seed;
+    sessionOptions.headless = false;
+    sessionOptions.prefsPath = DefaultPrefsPath();
+    sessionOptions.dataFolder = DataDirectory();
+    sessionOptions.probeUrl = options.probeUrl;
+    sessionOptions.echoLog = options.verbose;
+    // "--input" builds the level for its pointer mode (the stick and look area take the
+    // mobile pointer).
+    sessionOptions.inputMode = options.input;
+    // A data folder that cannot be used still lets the game be played, from memory.
+    std::string notSaving;
+    if (!sessionOptions.dataFolder.empty() && !PrepareDataDirectory(sessionOptions.dataFolder, notSaving)) {
+        notSaving = "cannot use the data folder " + notSaving + "; progress is kept in memory and not saved";
+        std::fprintf(stderr, "cellbreak: %s\n", notSaving.c_str());
+        sessionOptions.prefsPath = ":memory:";
+        sessionOptions.dataFolder.clear();
+    }
+    auto session = std::make_unique<GameSession>(setup.profile, sessionOptions);
+    if (!notSaving.empty()) session->Ctx().log->Error(notSaving);
+    RegisterShowcaseScenes(session->Ctx());
+    for (const auto& e : session->Errors())
+        std::fprintf(stderr, "cellbreak: %s\n", ProfileErrorWithFile(setup, e).c_str());
+    engine::Engine& engine = session->Engine();
+    engine::Context& ctx = session->Ctx();
+    if (fixedClock)
+        engine.SetClock(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
+    else
+        engine.SetClock(std::make_unique<engine::WallClock>());
+    ToneSynth synth;
+    ctx.audio->SetPlayListener([&](const engine::PlayRecord& record) {
+        const engine::AudioClip* clip = ctx.audio->Clips().Find(record.clip);
+        synth.Start(ToneSynth::FrequencyOf(record.clip, clip ? clip->frequencyHz : 0),
+                    clip ? clip->length : 0.3f, record.volume, record.pitch);
+    });
+    // The UI toolkit reads this frame's touches, copied once the input phase has run.
+    engine.SetRenderHook([&] { ctx.ui->SyncTouches(*ctx.input); });
+    session->Start(setup.startScene);
+    if (options.quality >= 0) ctx.app->SetQualityLevel(options.quality);
+    std::thread firstFrame([&engine] { engine.Tick(); });
+    auto joinFirstFrame = [&firstFrame] {
+        if (firstFrame.joinable()) firstFrame.join();
+    };
+    auto leave = [&] {
+        joinFirstFrame();
+        ctx.audio->SetPlayListener({});
+        engine.SetRenderHook({});
+        session.reset();
+    };
+
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         why = SDL_GetError();
+        leave();
         return kNoDisplay;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -115,95 +190,96 @@ int RunDesktopGame(const Options& options, std::string& why) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow("cellbreak", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                          options.height, flags);
+    SDL_Window* window = SDL_CreateWindow("cellbreak", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height, flags);
     if (!window) {
         why = SDL_GetError();
+        leave();
         SDL_Quit();
         return kNoDisplay;
     }
     SDL_GLContext gl = SDL_GL_CreateContext(window);
     if (!gl) {
         why = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        leave();
         SDL_DestroyWindow(window);
         SDL_Quit();
         return kNoDisplay;
     }
     SDL_GL_MakeCurrent(window, gl);
-    const bool fixedClock = !options.screenshotPath.empty();
     SDL_GL_SetSwapInterval(fixedClock || options.frames >= 0 ? 0 : 1);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
-    ImFont* font = std::filesystem::exists(kFontPath) ? io.Fonts->AddFontFromFileTTF(kFontPath, 40.0f) : nullptr;
+    ImFont* font =
+        std::filesystem::exists(kFontPath) ? io.Fonts->AddFontFromFileTTF(kFontPath, 40.0f) : nullptr;
     if (!font) font = io.Fonts->AddFontDefault();
     ImGui_ImplSDL2_InitForOpenGL(window, gl);
     ImGui_ImplOpenGL3_Init("#version 330 core");
+    // The backend's shaders and font texture now, not in the first frame.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
 
     int status = 0;
     {
-        // The session lives inside the GL context's lifetime (its objects go before the renderer).
-        SessionOptions sessionOptions;
-        sessionOptions.seed = options.seed;
-        sessionOptions.headless = false;
-        sessionOptions.prefsPath = DefaultPrefsPath();
-        sessionOptions.dataFolder = DataDirectory();
-        sessionOptions.probeUrl = options.probeUrl;
-        sessionOptions.echoLog = options.verbose;
-        if (!sessionOptions.dataFolder.empty()) std::filesystem::create_directories(sessionOptions.dataFolder);
-        GameSession session(setup.profile, sessionOptions);
-        RegisterShowcaseScenes(session.Ctx());
-        for (const auto& e : session.Errors()) std::fprintf(stderr, "cellbreak: profile: %s\n", e.c_str());
-        engine::Engine& engine = session.Engine();
-        engine::Context& ctx = session.Ctx();
-        if (fixedClock)
-            engine.SetClock(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
-        else
-            engine.SetClock(std::make_unique<engine::WallClock>());
-
-        ToneSynth synth;
         // Pictures need no sound (and a screenless machine often has no sound card either).
         std::unique_ptr<AudioOut> audio = fixedClock ? nullptr : std::make_unique<AudioOut>(synth);
-        ctx.audio->SetPlayListener([&](const engine::PlayRecord& record) {
-            const engine::AudioClip* clip = ctx.audio->Clips().Find(record.clip);
-            synth.Start(ToneSynth::FrequencyOf(record.clip, clip ? clip->frequencyHz : 0), clip ? clip->length : 0.3f,
-                        record.volume, record.pitch);
-        });
-        // The UI toolkit reads this frame's touches, copied once the input phase has run.
-        engine.SetRenderHook([&] { ctx.ui->SyncTouches(*ctx.input); });
-
         WorldRenderer world;
+        WorldScene scene;
         if (!world.Ok()) std::fprintf(stderr, "cellbreak: the 3D view could not be set up\n");
         UiPainter painter(font);
         UiScene ui;
         AdOverlay ads;
         InputRouter router(mode);
-        session.Start(setup.startScene);
+        joinFirstFrame();
+        bool firstFrameTicked = true;
 
         FrameFigures figures;
+        if (options.frames > 0)
+            figures.wholeFrames.reserve(static_cast<std::size_t>(std::min(options.frames, 1LL << 20)));
+        auto frameStart = std::chrono::steady_clock::now();
         bool pointerDown = false;
         float pointerX = 0, pointerY = 0;
         bool running = true;
+        // A scene nobody registered would give a black window: refuse it instead.
+        if (!ctx.scenes->Has(setup.startScene)) {
+            std::fprintf(stderr, "cellbreak: --scene: no scene named %s\n", setup.startScene.c_str());
+            status = 2;
+            running = false;
+        }
         bool relative = false;
         char status_line[200] = "";
         int w = options.width, h = options.height;
         const auto runStart = std::chrono::steady_clock::now();
+        std::string shownProblem;
         while (running) {
+            // The window's title says so while progress is not being saved.
+            const std::string& storeProblem = notSaving.empty() ? ctx.prefs->Problem() : notSaving;
+            if (storeProblem != shownProblem) {
+                shownProblem = storeProblem;
+                SDL_SetWindowTitle(window, shownProblem.empty()
+                                               ? "cellbreak"
+                                               : ("cellbreak - not saving: " + shownProblem).c_str());
+            }
             SDL_GL_GetDrawableSize(window, &w, &h);
             const float fw = static_cast<float>(w), fh = static_cast<float>(h);
             int winW = w, winH = h;
             SDL_GetWindowSize(window, &winW, &winH);
             // Window events come in window points; the drawable may be larger on high-DPI.
-            const float px = winW > 0 ? fw / static_cast<float>(winW) : 1, py = winH > 0 ? fh / static_cast<float>(winH) : 1;
+            const float px = winW > 0 ? fw / static_cast<float>(winW) : 1,
+                        py = winH > 0 ? fh / static_cast<float>(winH) : 1;
             const bool overlayUp = ads.Shown().up || ads.DebuggerOpen();
+            // The touch controls map fingers to their canvas through the window's size.
+            ctx.ui->SetScreenSize({fw, fh});
 
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 ImGui_ImplSDL2_ProcessEvent(&e);
                 switch (e.type) {
-                    case SDL_QUIT: running = false; break;
+                    case SDL_QUIT:
+                        running = false;
+                        break;
                     case SDL_WINDOWEVENT:
                         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) router.FocusLost(*ctx.input);
                         break;
@@ -224,7 +300,8 @@ int RunDesktopGame(const Options& options, std::string& why) {
                         pointerX = static_cast<float>(e.motion.x) * px;
                         pointerY = static_cast<float>(e.motion.y) * py;
                         if (!overlayUp)
-                            router.PointerMoved(*ctx.input, pointerX, pointerY, static_cast<float>(e.motion.xrel) * px,
+                            router.PointerMoved(*ctx.input, pointerX, pointerY,
+                                                static_cast<float>(e.motion.xrel) * px,
                                                 static_cast<float>(e.motion.yrel) * py, fh);
                         break;
                     case SDL_MOUSEBUTTONDOWN:
@@ -236,15 +313,17 @@ int RunDesktopGame(const Options& options, std::string& why) {
                                            : e.button.button == SDL_BUTTON_RIGHT ? 1
                                                                                  : 2;
                         if (overlayUp) {
-                            if (!down && button == 0 && AdOverlay::CloseButton(fw, fh).Contains(pointerX, pointerY))
-                                ads.Close(session.Gma(), session.Max());
+                            if (!down && button == 0 &&
+                                AdOverlay::CloseButton(fw, fh).Contains(pointerX, pointerY))
+                                ads.Close(session->Gma(), session->Max());
                             break;
                         }
                         if (button == 0) pointerDown = down;
                         router.PointerButton(*ctx.input, button, down, pointerX, pointerY, fh, &ui);
                         break;
                     }
-                    default: break;
+                    default:
+                        break;
                 }
             }
             if (!running) break;
@@ -256,38 +335,52 @@ int RunDesktopGame(const Options& options, std::string& why) {
                 relative = wantRelative;
                 SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
             }
-            SDL_ShowCursor(relative || (!ctx.input->CursorVisible() && !overlayUp) ? SDL_DISABLE : SDL_ENABLE);
+            SDL_ShowCursor(relative || (!ctx.input->CursorVisible() && !overlayUp) ? SDL_DISABLE
+                                                                                   : SDL_ENABLE);
 
             for (const auto& press : options.presses) {
                 if (press.frame != figures.frames) continue;
                 // "ad:close" presses the ad overlay's close button.
-                const std::string result = press.path == "ad:close"
-                                               ? (ads.Close(session.Gma(), session.Max()) ? "" : "no ad or debugger up")
-                                               : engine::Ui::ClickButton(*ctx.world, press.path);
+                const std::string result =
+                    press.path == "ad:close"
+                        ? (ads.Close(session->Gma(), session->Max()) ? "" : "no ad or debugger up")
+                        : engine::Ui::ClickButton(*ctx.world, press.path);
                 std::printf("cellbreak: frame %lld: press %s: %s\n", figures.frames, press.path.c_str(),
                             result.empty() ? "pressed" : result.c_str());
             }
             const auto t0 = std::chrono::steady_clock::now();
-            engine.Tick();
+            if (!firstFrameTicked) engine.Tick();
+            firstFrameTicked = false;
             const auto t1 = std::chrono::steady_clock::now();
             if (ctx.app->QuitRequested()) running = false;
 
             synth.SetMuted(ctx.app->AudioPaused());
             synth.SetMasterVolume(ctx.audio->masterVolume);
-            ads.Update(session.Gma(), session.Max(), RealNow(ctx), fw, fh);
+            ads.Update(session->Gma(), session->Max(), RealNow(ctx), fw, fh);
             ui.Collect(*ctx.world, fw, fh);
             SetPointerState(*ctx.world, overlayUp ? nullptr : ui.ControlAt(pointerX, pointerY), pointerDown);
 
-            world.Draw(ctx, w, h);
+            // A screen whose UI paints over the whole window needs no 3D view beneath it.
+            if (ui.CoversWindow()) {
+                world.Clear(ui.CoverColor(), w, h);
+            } else {
+                const auto c0 = std::chrono::steady_clock::now();
+                scene.Collect(ctx, fh > 0 ? fw / fh : 1);
+                figures.collect += Ms(std::chrono::steady_clock::now() - c0);
+                world.Draw(scene.List(), w, h);
+            }
             if (options.frames >= 0) glFinish();
             const auto tWorld = std::chrono::steady_clock::now();
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplSDL2_NewFrame();
             ImGui::NewFrame();
             ImDrawList& draw = *ImGui::GetForegroundDrawList();
+            if (!ui.CoversWindow())
+                painter.PaintMarkers(draw, scene.List(), fw, fh, ctx.time->UnscaledTime());
             painter.PaintUi(draw, ui.Items());
             painter.PaintAdBoxes(draw, ads.Boxes());
-            painter.PaintOverlay(draw, ads, fw, fh, AdOverlay::CloseButton(fw, fh).Contains(pointerX, pointerY));
+            painter.PaintOverlay(draw, ads, fw, fh,
+                                 AdOverlay::CloseButton(fw, fh).Contains(pointerX, pointerY));
             if (options.verbose) painter.PaintStatus(draw, status_line);
             ImGui::Render();
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -298,9 +391,10 @@ int RunDesktopGame(const Options& options, std::string& why) {
             figures.draw += Ms(t2 - t1);
             figures.world += Ms(tWorld - t1);
             ++figures.frames;
-            std::snprintf(status_line, sizeof status_line, "%s  %s  simulate %.2f ms  draw %.2f ms  shapes %d",
-                          ctx.scenes->ActiveSceneName().c_str(), mode == PointerMode::Desktop ? "desktop" : "mobile",
-                          Ms(t1 - t0), Ms(t2 - t1), world.DrawnShapes());
+            std::snprintf(
+                status_line, sizeof status_line, "%s  %s  simulate %.2f ms  draw %.2f ms  shapes %d",
+                ctx.scenes->ActiveSceneName().c_str(), mode == PointerMode::Desktop ? "desktop" : "mobile",
+                Ms(t1 - t0), Ms(t2 - t1), world.DrawnShapes());
 
             if (options.frames >= 0 && figures.frames >= options.frames) {
                 if (options.verbose)
@@ -308,8 +402,8 @@ int RunDesktopGame(const Options& options, std::string& why) {
                                 DescribeUi(*ctx.world).c_str());
                 if (!options.screenshotPath.empty()) {
                     if (SaveScreenshot(options.screenshotPath, w, h)) {
-                        std::printf("cellbreak: saved %s (%d x %d) after %lld frames\n", options.screenshotPath.c_str(),
-                                    w, h, figures.frames);
+                        std::printf("cellbreak: saved %s (%d x %d) after %lld frames\n",
+                                    options.screenshotPath.c_str(), w, h, figures.frames);
                     } else {
                         std::fprintf(stderr, "cellbreak: cannot write %s\n", options.screenshotPath.c_str());
                         status = 1;
@@ -318,17 +412,28 @@ int RunDesktopGame(const Options& options, std::string& why) {
                 running = false;
             }
             SDL_GL_SwapWindow(window);
+            const auto frameEnd = std::chrono::steady_clock::now();
+            if (figures.frames == 1 && options.frames >= 0)
+                std::printf("cellbreak: first frame shown %.1f ms after the program was loaded\n",
+                            Ms(frameEnd - kProgramLoaded));
+            // The percentile leaves out the first frames, which load the scene.
+            if (options.frames > 0 && figures.frames > std::min<long long>(60, options.frames / 10) &&
+                figures.wholeFrames.size() < figures.wholeFrames.capacity())
+                figures.wholeFrames.push_back(Ms(frameEnd - frameStart));
+            frameStart = frameEnd;
         }
         if (figures.frames > 0 && options.frames >= 0)
-            std::printf("cellbreak: %lld frames at %d x %d: simulate %.2f ms, draw %.2f ms (3D %.2f ms), whole frame"
-                        " with events and the buffer swap %.2f ms (means); %d draw calls in the last\n",
-                        figures.frames, w, h, figures.simulate / figures.frames, figures.draw / figures.frames,
-                        figures.world / figures.frames,
-                        Ms(std::chrono::steady_clock::now() - runStart) / static_cast<double>(figures.frames),
-                        world.DrawnShapes());
-        ctx.audio->SetPlayListener({});
-        engine.SetRenderHook({});
+            std::printf(
+                "cellbreak: %lld frames at %d x %d: simulate %.2f ms, draw %.2f ms (3D %.2f ms, of which "
+                "%.2f ms listing it), whole frame"
+                " with events and the buffer swap %.2f ms (means), p99 %.2f ms; %d solids in %d draw calls"
+                " in the last\n",
+                figures.frames, w, h, figures.simulate / figures.frames, figures.draw / figures.frames,
+                figures.world / figures.frames, figures.collect / figures.frames,
+                Ms(std::chrono::steady_clock::now() - runStart) / static_cast<double>(figures.frames),
+                Percentile(figures.wholeFrames, 0.99), world.DrawnShapes(), world.DrawCalls());
     }
+    leave();
 
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();

@@ -1,5 +1,8 @@
 #include "app/desktop/window/UiPainter.h"
 
+#include "app/desktop/WorldScene.h"
+
+#include <GL/gl.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -16,6 +19,9 @@ unsigned ToU32(const engine::Color& c) {
                                                  std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)));
 }
 
+void DisableBlend(const ImDrawList*, const ImDrawCmd*) { glDisable(GL_BLEND); }
+void EnableBlend(const ImDrawList*, const ImDrawCmd*) { glEnable(GL_BLEND); }
+
 ImVec2 Min(const PixelRect& r) { return {r.x, r.y}; }
 ImVec2 Max(const PixelRect& r) { return {r.x + r.w, r.y + r.h}; }
 
@@ -30,8 +36,12 @@ void FilledBox(ImDrawList& draw, const UiItem& item) {
     }
     if (item.fill <= 0) return;
     switch (item.fillMethod) {
-        case 0: draw.AddRectFilled(Min(r), {r.x + r.w * item.fill, r.y + r.h}, color); break;
-        case 1: draw.AddRectFilled({r.x, r.y + r.h * (1 - item.fill)}, Max(r), color); break;
+        case 0:
+            draw.AddRectFilled(Min(r), {r.x + r.w * item.fill, r.y + r.h}, color);
+            break;
+        case 1:
+            draw.AddRectFilled({r.x, r.y + r.h * (1 - item.fill)}, Max(r), color);
+            break;
         default: {
             const ImVec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
             const float radius = std::min(r.w, r.h) * 0.5f;
@@ -59,7 +69,9 @@ void UiPainter::Text(ImDrawList& draw, const PixelRect& r, std::string_view text
         const char* stop = line;
         while (stop < end && *stop != '\n') ++stop;
         const ImVec2 lineExtent = font_->CalcTextSizeA(size, FLT_MAX, wrap, line, stop);
-        const float x = column == 0 ? r.x : column == 1 ? r.x + (r.w - lineExtent.x) * 0.5f : r.x + r.w - lineExtent.x;
+        const float x = column == 0   ? r.x
+                        : column == 1 ? r.x + (r.w - lineExtent.x) * 0.5f
+                                      : r.x + r.w - lineExtent.x;
         draw.AddText(font_, size, {x, y}, color, line, stop, wrap);
         y += std::max(lineExtent.y, size);
         line = stop < end ? stop + 1 : end;
@@ -67,15 +79,27 @@ void UiPainter::Text(ImDrawList& draw, const PixelRect& r, std::string_view text
 }
 
 void UiPainter::PaintUi(ImDrawList& draw, const std::vector<UiItem>& items) const {
+    // Opaque boxes are drawn without blending: the software renderer's blended fill costs
+    // several times a plain one, and panels are large.
+    bool blendOff = false;
+    auto blending = [&](bool on) {
+        if (on == !blendOff) return;
+        blendOff = !on;
+        draw.AddCallback(on ? &EnableBlend : &DisableBlend, nullptr);
+    };
     for (const UiItem& item : items) {
         const PixelRect& r = item.rect;
+        blending(!IsOpaqueBox(item));
         switch (item.kind) {
             case UiItem::Kind::Box:
                 FilledBox(draw, item);
                 if (item.control)
-                    draw.AddRect(Min(r), Max(r), IM_COL32(255, 255, 255, 90), std::min(r.w, r.h) * 0.15f, 0, 2);
+                    draw.AddRect(Min(r), Max(r), IM_COL32(255, 255, 255, 90), std::min(r.w, r.h) * 0.15f, 0,
+                                 2);
                 break;
-            case UiItem::Kind::Text: Text(draw, r, item.text, item.fontPixels, ToU32(item.color), item.alignment); break;
+            case UiItem::Kind::Text:
+                Text(draw, r, item.text, item.fontPixels, ToU32(item.color), item.alignment);
+                break;
             case UiItem::Kind::Check: {
                 const float s = std::min(r.w, r.h) * 0.6f;
                 const ImVec2 a{r.x + (r.w - s) * 0.5f, r.y + (r.h - s) * 0.5f};
@@ -87,12 +111,44 @@ void UiPainter::PaintUi(ImDrawList& draw, const std::vector<UiItem>& items) cons
             }
             case UiItem::Kind::SliderTrack: {
                 const float mid = r.y + r.h * 0.5f, th = std::max(4.0f, r.h * 0.2f);
-                draw.AddRectFilled({r.x, mid - th * 0.5f}, {r.x + r.w, mid + th * 0.5f}, IM_COL32(40, 40, 48, 200), th);
-                draw.AddRectFilled({r.x, mid - th * 0.5f}, {r.x + r.w * item.fill, mid + th * 0.5f}, ToU32(item.color), th);
+                draw.AddRectFilled({r.x, mid - th * 0.5f}, {r.x + r.w, mid + th * 0.5f},
+                                   IM_COL32(40, 40, 48, 200), th);
+                draw.AddRectFilled({r.x, mid - th * 0.5f}, {r.x + r.w * item.fill, mid + th * 0.5f},
+                                   ToU32(item.color), th);
                 draw.AddCircleFilled({r.x + r.w * item.fill, mid}, th * 1.4f, IM_COL32(255, 255, 255, 240));
                 break;
             }
         }
+    }
+    blending(true);
+}
+
+void UiPainter::PaintMarkers(ImDrawList& draw, const DrawList& list, float width, float height,
+                             float time) const {
+    const float size = std::max(18.0f, height * 0.045f);
+    for (const Marker& m : list.markers) {
+        float x = 0, y = 0;
+        if (!ProjectToWindow(list, m.position, width, height, x, y)) continue;
+        if (x < -size || y < -size || x > width + size || y > height + size) continue;
+        unsigned fill = IM_COL32(250, 210, 60, 235);
+        const char* glyph = "?";
+        float radius = size * 0.55f;
+        if (m.mark == GuardMark::Alerted) {
+            fill = IM_COL32(255, 140, 30, 240);
+            glyph = "!";
+        } else if (m.mark == GuardMark::Chasing) {
+            fill = IM_COL32(235, 40, 30, 245);
+            glyph = "!";
+            radius *= 1.0f + 0.12f * std::sin(time * 12.0f);
+            draw.AddCircle({x, y}, radius * 1.45f, IM_COL32(235, 40, 30, 150), 24, 3);
+        }
+        // A speech-bubble disc with its tail toward the head.
+        draw.AddTriangleFilled({x - radius * 0.35f, y + radius * 0.7f},
+                               {x + radius * 0.35f, y + radius * 0.7f}, {x, y + radius * 1.4f}, fill);
+        draw.AddCircleFilled({x, y}, radius, fill, 24);
+        draw.AddCircle({x, y}, radius, IM_COL32(40, 20, 10, 200), 24, 2);
+        Text(draw, {x - radius, y - radius, radius * 2, radius * 2}, glyph, size, IM_COL32(30, 20, 10, 255),
+             4);
     }
 }
 
@@ -101,7 +157,8 @@ void UiPainter::PaintAdBoxes(ImDrawList& draw, const std::vector<AdBox>& boxes) 
     for (const AdBox& box : boxes) {
         draw.AddRectFilled(Min(box.rect), Max(box.rect), IM_COL32(245, 245, 250, 235));
         draw.AddRect(Min(box.rect), Max(box.rect), IM_COL32(30, 110, 220, 255), 0, 0, 2);
-        std::snprintf(line, sizeof line, "Test Ad: %s %s\n%s", box.network.c_str(), box.format.c_str(), box.unit.c_str());
+        std::snprintf(line, sizeof line, "Test Ad: %s %s\n%s", box.network.c_str(), box.format.c_str(),
+                      box.unit.c_str());
         const float size = std::clamp(box.rect.h * 0.22f, 10.0f, 22.0f);
         Text(draw, box.rect, line, size, IM_COL32(20, 30, 60, 255), 4);
     }
@@ -115,19 +172,24 @@ void UiPainter::PaintOverlay(ImDrawList& draw, const AdOverlay& overlay, float w
     char line[512];
     if (ad.up) {
         draw.AddRectFilled({0, 0}, {width, height}, IM_COL32(16, 22, 40, 250));
-        draw.AddRectFilled({width * 0.1f, height * 0.18f}, {width * 0.9f, height * 0.82f}, IM_COL32(36, 52, 96, 255), 18);
-        std::snprintf(line, sizeof line, "Test Ad\n%s  -  %s\n%s", ad.network.c_str(), ad.format.c_str(), ad.unit.c_str());
-        Text(draw, {0, height * 0.2f, width, height * 0.4f}, line, height * 0.06f, IM_COL32(255, 255, 255, 255), 4);
+        draw.AddRectFilled({width * 0.1f, height * 0.18f}, {width * 0.9f, height * 0.82f},
+                           IM_COL32(36, 52, 96, 255), 18);
+        std::snprintf(line, sizeof line, "Test Ad\n%s  -  %s\n%s", ad.network.c_str(), ad.format.c_str(),
+                      ad.unit.c_str());
+        Text(draw, {0, height * 0.2f, width, height * 0.4f}, line, height * 0.06f,
+             IM_COL32(255, 255, 255, 255), 4);
         if (ad.rewarded) {
             if (ad.rewardEarned)
                 std::snprintf(line, sizeof line, "Reward earned - close the ad to collect it");
             else
-                std::snprintf(line, sizeof line, "Reward in %d s", static_cast<int>(std::ceil(ad.rewardLeft)));
+                std::snprintf(line, sizeof line, "Reward in %d s",
+                              static_cast<int>(std::ceil(ad.rewardLeft)));
             Text(draw, {0, height * 0.6f, width, height * 0.15f}, line, height * 0.05f,
                  ad.rewardEarned ? IM_COL32(120, 230, 140, 255) : IM_COL32(255, 210, 90, 255), 4);
         } else {
             std::snprintf(line, sizeof line, "%d s", static_cast<int>(ad.seconds));
-            Text(draw, {0, height * 0.6f, width, height * 0.15f}, line, height * 0.04f, IM_COL32(200, 200, 220, 255), 4);
+            Text(draw, {0, height * 0.6f, width, height * 0.15f}, line, height * 0.04f,
+                 IM_COL32(200, 200, 220, 255), 4);
         }
     } else {
         draw.AddRectFilled({0, 0}, {width, height}, IM_COL32(245, 246, 250, 252));
@@ -136,11 +198,13 @@ void UiPainter::PaintOverlay(ImDrawList& draw, const AdOverlay& overlay, float w
         float y = height * 0.16f;
         const float size = std::max(12.0f, height * 0.03f);
         for (const auto& unit : overlay.DebuggerUnits()) {
-            const unsigned color = unit.state == "ready" || unit.state == "loaded" ? IM_COL32(20, 130, 60, 255)
-                                   : unit.state == "failed"                        ? IM_COL32(190, 40, 30, 255)
-                                                                                   : IM_COL32(40, 40, 60, 255);
+            const unsigned color = unit.state == "ready" || unit.state == "loaded"
+                                       ? IM_COL32(20, 130, 60, 255)
+                                   : unit.state == "failed" ? IM_COL32(190, 40, 30, 255)
+                                                            : IM_COL32(40, 40, 60, 255);
             // Columns: format, unit, state (and whether an ad view is on screen).
-            Text(draw, {width * 0.05f, y, width * 0.2f, size * 1.3f}, platform::max::FormatKey(unit.format), size, color, 3);
+            Text(draw, {width * 0.05f, y, width * 0.2f, size * 1.3f}, platform::max::FormatKey(unit.format),
+                 size, color, 3);
             Text(draw, {width * 0.25f, y, width * 0.45f, size * 1.3f}, unit.unitId, size, color, 3);
             std::snprintf(line, sizeof line, "%s%s", unit.state.c_str(), unit.visible ? " (on screen)" : "");
             Text(draw, {width * 0.72f, y, width * 0.25f, size * 1.3f}, line, size, color, 3);
@@ -148,15 +212,18 @@ void UiPainter::PaintOverlay(ImDrawList& draw, const AdOverlay& overlay, float w
             if (y > height - size) break;
         }
         if (overlay.DebuggerUnits().empty())
-            Text(draw, {width * 0.05f, y, width * 0.9f, size * 1.3f}, "No ad units yet", size, IM_COL32(90, 90, 110, 255), 3);
+            Text(draw, {width * 0.05f, y, width * 0.9f, size * 1.3f}, "No ad units yet", size,
+                 IM_COL32(90, 90, 110, 255), 3);
     }
     (void)screen;
     const PixelRect close = AdOverlay::CloseButton(width, height);
     draw.AddCircleFilled({close.x + close.w * 0.5f, close.y + close.h * 0.5f}, close.w * 0.5f,
                          closeHovered ? IM_COL32(255, 255, 255, 255) : IM_COL32(210, 210, 220, 235));
     const float m = close.w * 0.3f;
-    draw.AddLine({close.x + m, close.y + m}, {close.x + close.w - m, close.y + close.h - m}, IM_COL32(20, 20, 30, 255), 3);
-    draw.AddLine({close.x + close.w - m, close.y + m}, {close.x + m, close.y + close.h - m}, IM_COL32(20, 20, 30, 255), 3);
+    draw.AddLine({close.x + m, close.y + m}, {close.x + close.w - m, close.y + close.h - m},
+                 IM_COL32(20, 20, 30, 255), 3);
+    draw.AddLine({close.x + close.w - m, close.y + m}, {close.x + m, close.y + close.h - m},
+                 IM_COL32(20, 20, 30, 255), 3);
 }
 
 void UiPainter::PaintStatus(ImDrawList& draw, const char* text) const {

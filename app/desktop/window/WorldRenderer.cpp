@@ -2,59 +2,229 @@
 #include "app/desktop/window/WorldRenderer.h"
 
 #include "app/desktop/ShapeMeshes.h"
-#include "engine/core/Context.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/World.h"
-#include "engine/physics/SphereCollider.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/LineRenderer.h"
-#include "engine/render/MeshShape.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/SpriteRenderer.h"
-#include "game/player/StateManager.h"
-#include "game/security/Enemy.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace cellbreak::desktop {
 
 namespace {
 
-// Lighting per vertex: the shapes are flat-coloured solids, and the software renderer the
-// game must run on spends its time per pixel, so the pixel stage only passes the colour on.
-const char* const kVertex = R"(#version 330 core
+constexpr int kInstanceFloats = 21;
+
+// Solids: the model matrix, colour and surface come per instance. Normals are taken through
+// the inverse scale, so stretched boxes and limbs light correctly.
+const char* const kSolidVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iM0;
+layout(location = 3) in vec4 iM1;
+layout(location = 4) in vec4 iM2;
+layout(location = 5) in vec4 iM3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in float iSurface;
 uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform vec4 uColor;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform int uUnlit;
+uniform mat4 uShadowViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vLocal;
+out vec3 vHalf;
 out vec4 vColor;
+out vec4 vShadow;
+flat out int vSurface;
 void main() {
-    if (uUnlit != 0) {
-        vColor = uColor;
-    } else {
-        vec3 n = normalize(mat3(uModel) * aNormal);
-        float diffuse = max(dot(n, -uLightDir), 0.0);
-        vColor = vec4(uColor.rgb * (uAmbient + uLightColor * diffuse), uColor.a);
-    }
-    gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec3 s2 = vec3(dot(iM0.xyz, iM0.xyz), dot(iM1.xyz, iM1.xyz), dot(iM2.xyz, iM2.xyz));
+    vec4 w = m * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = mat3(m) * (aNormal / s2);
+    vec3 s = sqrt(s2);
+    vLocal = aPos * s;
+    vHalf = 0.5 * s;
+    vColor = iColor;
+    vSurface = int(iSurface + 0.5);
+    vShadow = uShadowViewProj * w;
+    gl_Position = uViewProj * w;
 }
 )";
 
-const char* const kFragment = R"(#version 330 core
+// Surfaces: 1 floor tiles, 2 brick, 3 concrete, 4 wood planks, 5 metal, 6 cloth, 7 glass,
+// 8 glowing (unlit). Patterns come from world or object coordinates in metres.
+const char* const kSolidFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vLocal;
+in vec3 vHalf;
 in vec4 vColor;
+in vec4 vShadow;
+flat in int vSurface;
+uniform vec3 uEye;
+uniform vec3 uLightDir;
+uniform vec3 uSun;
+uniform vec3 uAmbient;
+uniform vec3 uFog;
+uniform float uFogDensity;
+uniform float uAlarm;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadows;
+uniform int uDetail;
+uniform float uTexel;
 out vec4 fragColor;
-void main() { fragColor = vColor; }
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
+float lit(vec3 n) {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    float bias = 0.0015 + 0.003 * (1.0 - abs(dot(n, uLightDir)));
+    p.z -= bias;
+    if (uShadows == 1) return texture(uShadowMap, p);
+    float s = 0.0;
+    s += texture(uShadowMap, p + vec3(-uTexel, -uTexel, 0.0));
+    s += texture(uShadowMap, p + vec3(uTexel, -uTexel, 0.0));
+    s += texture(uShadowMap, p + vec3(-uTexel, uTexel, 0.0));
+    s += texture(uShadowMap, p + vec3(uTexel, uTexel, 0.0));
+    return s * 0.25;
+}
+
+vec3 paint(vec3 base, vec3 n, inout float shine) {
+    if (uDetail == 0) return base;
+    if (vSurface == 1) {
+        vec2 uv = vWorld.xz / 1.2;
+        vec2 f = fract(uv);
+        float edge = min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y));
+        float tile = hash(floor(uv));
+        shine = 0.25;
+        return base * (0.92 + 0.16 * tile) * (edge < 0.025 ? 0.62 : 1.0);
+    }
+    if (vSurface == 2) {
+        if (abs(n.y) > 0.6) return base * 0.85;
+        float h = abs(n.x) > abs(n.z) ? vWorld.z : vWorld.x;
+        float row = floor(vWorld.y / 0.25);
+        vec2 brick = vec2(h / 0.5 + 0.5 * mod(row, 2.0), vWorld.y / 0.25);
+        vec2 f = fract(brick);
+        float mortar = (f.x < 0.04 || f.y < 0.1) ? 1.0 : 0.0;
+        float tint = hash(floor(brick));
+        vec3 clay = base * vec3(1.08, 0.9, 0.82) * (0.86 + 0.22 * tint);
+        return mix(clay, base * 1.15, mortar);
+    }
+    if (vSurface == 3) {
+        float h = abs(n.y) > 0.6 ? vWorld.x : (abs(n.x) > abs(n.z) ? vWorld.z : vWorld.x);
+        float v = abs(n.y) > 0.6 ? vWorld.z : vWorld.y;
+        vec2 f = fract(vec2(h, v) / 1.5);
+        float joint = (f.x < 0.012 || f.y < 0.012) ? 0.75 : 1.0;
+        return base * joint * (0.94 + 0.1 * hash(floor(vec2(h, v) * 6.0)));
+    }
+    if (vSurface == 4) {
+        vec3 a = abs(vLocal) / max(vHalf, vec3(0.001));
+        vec3 an = abs(n);
+        vec2 q = an.x > 0.5 ? a.yz : (an.y > 0.5 ? a.xz : a.xy);
+        float frame = max(q.x, q.y) > 0.86 ? 0.72 : 1.0;
+        float plankCoord = an.y > 0.5 ? vLocal.z : vLocal.y;
+        float plank = fract(plankCoord / 0.2 + 0.5);
+        float gap = plank < 0.06 ? 0.6 : 1.0;
+        float grain = 0.93 + 0.07 * sin((an.x > 0.5 ? vLocal.z : vLocal.x) * 55.0 + hash(vec2(floor(plankCoord / 0.2))) * 6.0);
+        return base * frame * gap * grain;
+    }
+    if (vSurface == 5) {
+        shine = 0.9;
+        float panel = fract(vLocal.y / 0.62 + 0.5);
+        float seam = panel < 0.03 ? 0.7 : 1.0;
+        float brushed = 0.98 + 0.02 * hash(vec2(floor(vWorld.y * 90.0), floor((vWorld.x + vWorld.z) * 3.0)));
+        return base * seam * brushed;
+    }
+    if (vSurface == 6) {
+        return base * (0.95 + 0.05 * hash(floor(vWorld.xy * 40.0) + floor(vWorld.z * 40.0)));
+    }
+    if (vSurface == 7) {
+        shine = 1.6;
+        return base;
+    }
+    return base;
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    float dist = length(vWorld - uEye);
+    float fog = uFogDensity > 0.0 ? exp(-uFogDensity * dist) : 1.0;
+    if (vSurface == 8) {
+        fragColor = vec4(mix(uFog, vColor.rgb, max(fog, 0.6)), vColor.a);
+        return;
+    }
+    float shine = 0.0;
+    vec3 albedo = paint(vColor.rgb, n, shine);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    float shade = diffuse > 0.0 ? lit(n) : 0.0;
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+    vec3 color = albedo * (ambient + uSun * diffuse * shade);
+    if (shine > 0.0) {
+        vec3 v = normalize(uEye - vWorld);
+        vec3 h = normalize(v - uLightDir);
+        color += uSun * shade * shine * 0.35 * pow(max(dot(n, h), 0.0), 32.0);
+    }
+    color = mix(color, color * vec3(1.25, 0.42, 0.38) + vec3(0.1, 0.0, 0.0), uAlarm * 0.55);
+    fragColor = vec4(mix(uFog, color, fog), vColor.a);
+}
+)";
+
+const char* const kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 iM0;
+layout(location = 3) in vec4 iM1;
+layout(location = 4) in vec4 iM2;
+layout(location = 5) in vec4 iM3;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0); }
+)";
+
+const char* const kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* const kFlatVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * vec4(aPos, 1.0); }
+)";
+
+const char* const kFlatFragment = R"(#version 330 core
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
+// The sky: a screen-wide triangle at the far plane, a gradient from the horizon up, and at
+// night a sprinkle of stars.
+const char* const kSkyVertex = R"(#version 330 core
+out float vHeight;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vHeight = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.99999, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in float vHeight;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform int uNight;
+out vec4 fragColor;
+void main() {
+    vec3 c = mix(uHorizon, uTop, clamp(vHeight * 1.3 - 0.2, 0.0, 1.0));
+    if (uNight != 0) {
+        vec2 cell = floor(gl_FragCoord.xy / 3.0);
+        float r = fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453);
+        if (r > 0.9975) c += vec3(0.7) * vHeight;
+    }
+    fragColor = vec4(c, 1.0);
+}
 )";
 
 unsigned Compile(unsigned type, const char* source) {
@@ -64,7 +234,7 @@ unsigned Compile(unsigned type, const char* source) {
     int ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        char log[1024];
+        char log[2048];
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
         std::fprintf(stderr, "cellbreak: shader: %s\n", log);
         glDeleteShader(shader);
@@ -73,90 +243,91 @@ unsigned Compile(unsigned type, const char* source) {
     return shader;
 }
 
-// What a guard's cone says: red when it chases, orange when something is in its cone, a
-// pale yellow on patrol.
-engine::Color GuardConeColor(const Enemy& e) {
-    if (e._localAlertStatus || e._playerInSight) return {1.0f, 0.15f, 0.1f, 0.35f};
-    if (e._isplayinFOV) return {1.0f, 0.55f, 0.1f, 0.3f};
-    return {1.0f, 0.95f, 0.45f, 0.18f};
-}
-
-// A shape of the player or of a guard shows its owner's state: a dead guard is grey, an
-// alerted one reddened, an attacking player brightened, a crouched player squashed.
-engine::Color StateColor(const engine::MeshShape& shape, engine::Color color, glm::mat4& model) {
-    if (const Enemy* e = shape.GetGameObject().GetComponentInParent<Enemy>()) {
-        if (e->_enemyDeath) return {0.35f, 0.35f, 0.35f, color.a};
-        if (e->_localAlertStatus || e->_playerInSight)
-            return {std::min(1.0f, color.r * 0.5f + 0.6f), color.g * 0.5f, color.b * 0.5f, color.a};
-        return color;
+unsigned Link(const char* vertex, const char* fragment) {
+    const unsigned vs = Compile(GL_VERTEX_SHADER, vertex);
+    const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
     }
-    if (const StateManager* p = shape.GetGameObject().GetComponentInParent<StateManager>()) {
-        if (p->_crouching) model = glm::scale(model, {1, 0.65f, 1});
-        if (p->_fighting || p->_takingDown)
-            return {std::min(1.0f, color.r + 0.25f), std::min(1.0f, color.g + 0.25f), std::min(1.0f, color.b + 0.1f),
-                    color.a};
+    unsigned program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    int ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        std::fprintf(stderr, "cellbreak: shader link: %s\n", log);
+        glDeleteProgram(program);
+        return 0;
     }
-    return color;
-}
-
-// Where a view-cone sprite's fan starts and how wide it opens: the sprite is a quad centred
-// on its object, the apex at its back edge and its width at the far end.
-void SpriteFan(const engine::SpriteRenderer& sprite, engine::Vec3& apex, engine::Vec3& forward, float& angle,
-               float& length) {
-    const engine::Transform& t = sprite.GetTransform();
-    const engine::Vec3 scale = t.LossyScale();
-    length = std::max(sprite.size.y * scale.z, 0.1f);
-    const float width = std::max(sprite.size.x * scale.x, 0.1f);
-    forward = t.Forward();
-    const engine::Vec3 flat = engine::Normalized({forward.x, 0, forward.z});
-    apex = t.Position() - flat * (length * 0.5f) + engine::Vec3{0, 0.05f, 0};
-    angle = 2 * std::atan2(width * 0.5f, length) * engine::kRad2Deg;
+    return program;
 }
 
 }  // namespace
 
 WorldRenderer::WorldRenderer() {
-    const unsigned vs = Compile(GL_VERTEX_SHADER, kVertex);
-    const unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    if (!vs || !fs) return;
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    int ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        glDeleteProgram(program_);
-        program_ = 0;
+    program_ = Link(kSolidVertex, kSolidFragment);
+    depthProgram_ = Link(kDepthVertex, kDepthFragment);
+    flatProgram_ = Link(kFlatVertex, kFlatFragment);
+    skyProgram_ = Link(kSkyVertex, kSkyFragment);
+    if (!program_ || !depthProgram_ || !flatProgram_ || !skyProgram_) {
+        for (unsigned* p : {&program_, &depthProgram_, &flatProgram_, &skyProgram_})
+            if (*p) glDeleteProgram(*p), *p = 0;
         return;
     }
-    uViewProj_ = glGetUniformLocation(program_, "uViewProj");
-    uModel_ = glGetUniformLocation(program_, "uModel");
-    uColor_ = glGetUniformLocation(program_, "uColor");
-    uLightDir_ = glGetUniformLocation(program_, "uLightDir");
-    uLightColor_ = glGetUniformLocation(program_, "uLightColor");
-    uAmbient_ = glGetUniformLocation(program_, "uAmbient");
-    uUnlit_ = glGetUniformLocation(program_, "uUnlit");
-    box_ = Upload(BoxMesh());
-    sphere_ = Upload(SphereMesh());
-    cylinder_ = Upload(CylinderMesh());
-    cone_ = Upload(ConeMesh());
-    plane_ = Upload(PlaneMesh());
-    dynamic_ = Upload({});
+    const auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
+    u_ = {at("uViewProj"), at("uShadowViewProj"),
+          at("uEye"),      at("uLightDir"),
+          at("uSun"),      at("uAmbient"),
+          at("uFog"),      at("uFogDensity"),
+          at("uAlarm"),    at("uShadowMap"),
+          at("uShadows"),  at("uDetail"),
+          at("uTexel"),    -1};
+    depthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
+    flatViewProj_ = glGetUniformLocation(flatProgram_, "uViewProj");
+    flatColor_ = glGetUniformLocation(flatProgram_, "uColor");
+    skyTop_ = glGetUniformLocation(skyProgram_, "uTop");
+    skyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
+    skyNight_ = glGetUniformLocation(skyProgram_, "uNight");
+
+    glGenBuffers(1, &instanceVbo_);
+    meshes_[static_cast<int>(desktop::Mesh::Box)] = Upload(BoxMesh(), true);
+    meshes_[static_cast<int>(desktop::Mesh::Sphere)] = Upload(SphereMesh(12, 8), true);
+    meshes_[static_cast<int>(desktop::Mesh::Cylinder)] = Upload(CylinderMesh(10), true);
+    meshes_[static_cast<int>(desktop::Mesh::Cone)] = Upload(ConeMesh(12), true);
+    meshes_[static_cast<int>(desktop::Mesh::Plane)] = Upload(PlaneMesh(), true);
+    dynamic_ = Upload({}, false);
+    glGenVertexArrays(1, &skyVao_);
+
+    // A first use of every program and state, so the driver finishes its compiles here
+    // rather than in the first visible frame.
+    EnsureShadowTarget(1024);
+    glUseProgram(program_);
+    glUniform1i(u_.shadowMap, 0);
+    glUseProgram(0);
 }
 
 WorldRenderer::~WorldRenderer() {
-    for (Mesh* m : {&box_, &sphere_, &cylinder_, &cone_, &plane_, &dynamic_}) {
+    for (GpuMesh* m : {&meshes_[0], &meshes_[1], &meshes_[2], &meshes_[3], &meshes_[4], &dynamic_}) {
         if (m->vbo) glDeleteBuffers(1, &m->vbo);
         if (m->vao) glDeleteVertexArrays(1, &m->vao);
     }
-    if (program_) glDeleteProgram(program_);
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    for (unsigned p : {program_, depthProgram_, flatProgram_, skyProgram_})
+        if (p) glDeleteProgram(p);
 }
 
-WorldRenderer::Mesh WorldRenderer::Upload(const std::vector<float>& data) {
-    Mesh m;
+WorldRenderer::GpuMesh WorldRenderer::Upload(const std::vector<float>& data, bool instanced) {
+    GpuMesh m;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glBindVertexArray(m.vao);
@@ -166,207 +337,208 @@ WorldRenderer::Mesh WorldRenderer::Upload(const std::vector<float>& data) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    if (instanced) {
+        for (unsigned location = 2; location <= 7; ++location) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribDivisor(location, 1);
+        }
+    }
     glBindVertexArray(0);
     m.vertices = static_cast<int>(data.size() / 6);
     return m;
 }
 
-void WorldRenderer::DrawMesh(const Mesh& mesh, const glm::mat4& model, const engine::Color& color) {
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-    glUniform4f(uColor_, color.r, color.g, color.b, color.a);
-    glBindVertexArray(mesh.vao);
-    glDrawArrays(GL_TRIANGLES, 0, mesh.vertices);
-    ++drawn_;
+void WorldRenderer::EnsureShadowTarget(int size) {
+    if (size == shadowSize_ || size <= 0) return;
+    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+    if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        std::fprintf(stderr, "cellbreak: the shadow map cannot be drawn into\n");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    shadowSize_ = size;
 }
 
-void WorldRenderer::Draw(engine::Context& ctx, int width, int height) {
-    drawn_ = 0;
-    engine::World& world = *ctx.world;
-    const engine::Camera* camera = engine::Camera::Main(world);
-    const engine::Color bg = camera ? camera->backgroundColor : engine::Color{0.08f, 0.09f, 0.12f, 1};
-    glViewport(0, 0, width, height);
-    glClearColor(bg.r, bg.g, bg.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera || !program_) return;
-
-    // Lights: the brightest directional light gives the direction; other lights tint the
-    // ambient term by their colour and intensity (the alarm light pulses it red).
-    engine::Vec3 lightDir = engine::Normalized({0.3f, -1.0f, 0.4f});
-    engine::Vec3 lightColor{0.75f, 0.75f, 0.75f};
-    engine::Vec3 ambient{0.32f, 0.32f, 0.36f};
-    float brightest = -1;
-    for (engine::Component* c : world.AllComponents()) {
-        auto* light = dynamic_cast<engine::Light*>(c);
-        if (!light || !light->IsActiveAndEnabled()) continue;
-        const engine::Vec3 color{light->color.r, light->color.g, light->color.b};
-        if (light->type == engine::Light::Type::Directional) {
-            if (light->intensity > brightest) {
-                brightest = light->intensity;
-                lightDir = engine::Normalized(light->GetTransform().Forward());
-                lightColor = color * std::min(light->intensity, 2.0f) * 0.8f;
-            }
-        } else {
-            ambient += color * std::min(light->intensity, 4.0f) * 0.08f;
-        }
+void WorldRenderer::PackInstances(const std::vector<DrawPart>& parts) {
+    // Grouped by mesh, each group in the list's order (nearest first).
+    int total = 0;
+    for (int k = 0; k < kMeshCount; ++k) count_[k] = 0;
+    for (const DrawPart& p : parts) ++count_[static_cast<int>(p.mesh)];
+    for (int k = 0; k < kMeshCount; ++k) {
+        offset_[k] = total;
+        total += count_[k];
     }
+    instances_.resize(static_cast<std::size_t>(total) * kInstanceFloats);
+    int next[kMeshCount];
+    std::copy(std::begin(offset_), std::end(offset_), next);
+    for (const DrawPart& p : parts) {
+        float* out =
+            instances_.data() + static_cast<std::size_t>(next[static_cast<int>(p.mesh)]++) * kInstanceFloats;
+        std::copy(glm::value_ptr(p.model), glm::value_ptr(p.model) + 16, out);
+        out[16] = p.color.r;
+        out[17] = p.color.g;
+        out[18] = p.color.b;
+        out[19] = p.color.a;
+        out[20] = static_cast<float>(p.surface);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
+                 instances_.data(), GL_STREAM_DRAW);
+}
 
-    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-    const glm::mat4 viewProj = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
-    glUseProgram(program_);
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3f(uLightDir_, lightDir.x, lightDir.y, lightDir.z);
-    glUniform3f(uLightColor_, lightColor.x, lightColor.y, lightColor.z);
-    glUniform3f(uAmbient_, ambient.x, ambient.y, ambient.z);
-    glUniform1i(uUnlit_, 0);
+void WorldRenderer::DrawInstanced(bool shadowPass) {
+    for (int k = 0; k < kMeshCount; ++k) {
+        if (!count_[k]) continue;
+        const GpuMesh& mesh = meshes_[k];
+        glBindVertexArray(mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        const std::size_t base = static_cast<std::size_t>(offset_[k]) * kInstanceFloats * sizeof(float);
+        const GLsizei stride = kInstanceFloats * sizeof(float);
+        for (unsigned column = 0; column < 4; ++column)
+            glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + 16 * sizeof(float)));
+        glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + 20 * sizeof(float)));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertices, count_[k]);
+        ++calls_;
+        if (!shadowPass) drawn_ += count_[k];
+    }
+}
+
+void WorldRenderer::DrawShadowMap(const DrawList& list, glm::mat4& lightViewProj) {
+    const SceneLight& l = list.light;
+    const float r = list.focusRadius;
+    const engine::Vec3 up = std::abs(l.direction.y) > 0.95f ? engine::Vec3{0, 0, 1} : engine::Vec3{0, 1, 0};
+    const glm::mat4 view = glm::lookAt(list.focus - l.direction * (r * 2), list.focus, up);
+    const glm::mat4 proj = glm::ortho(-r, r, -r, r, 0.1f, r * 4);
+    lightViewProj = proj * view;
+    EnsureShadowTarget(l.shadowSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(depthProgram_);
+    glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    DrawInstanced(true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void WorldRenderer::Clear(const engine::Color& color, int width, int height) {
+    drawn_ = calls_ = 0;
+    glViewport(0, 0, width, height);
+    glClearColor(color.r, color.g, color.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void WorldRenderer::Draw(const DrawList& list, int width, int height) {
+    const engine::Color bg =
+        list.sky ? engine::Color{list.light.skyHorizon.x, list.light.skyHorizon.y, list.light.skyHorizon.z, 1}
+                 : list.background;
+    Clear(bg, width, height);
+    if (!list.hasCamera || !program_) return;
+    const SceneLight& l = list.light;
+    const glm::mat4 viewProj = list.projection * list.view;
+
+    PackInstances(list.solids);
+    glm::mat4 lightViewProj(1);
+    const bool shadows = l.shadowSize > 0;
     glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    if (shadows) DrawShadowMap(list, lightViewProj);
+    glViewport(0, 0, width, height);
+
+    glUseProgram(program_);
+    glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(u_.shadowViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniform3f(u_.eye, list.eye.x, list.eye.y, list.eye.z);
+    glUniform3f(u_.lightDir, l.direction.x, l.direction.y, l.direction.z);
+    glUniform3f(u_.sun, l.sun.x, l.sun.y, l.sun.z);
+    glUniform3f(u_.ambient, l.ambient.x, l.ambient.y, l.ambient.z);
+    glUniform3f(u_.fog, l.fog.x, l.fog.y, l.fog.z);
+    glUniform1f(u_.fogDensity, list.sky ? l.fogDensity : 0.0f);
+    glUniform1f(u_.alarm, l.alarm);
+    glUniform1i(u_.shadows, shadows ? (l.softShadows ? 2 : 1) : 0);
+    glUniform1i(u_.detail, l.surfaceDetail ? 1 : 0);
+    glUniform1f(u_.texel, shadows ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
+
     // The projection mirrors x, so a face seen from outside winds clockwise on screen.
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
+    DrawInstanced(false);
 
-    // Opaque shapes nearest first, so the depth test spares the pixels behind them.
-    const engine::LayerMask mask = camera->cullingMask;
-    const engine::Vec3 eye = camera->GetTransform().Position();
-    opaque_.clear();
-    for (engine::Component* c : world.AllComponents()) {
-        auto* shape = dynamic_cast<engine::MeshShape*>(c);
-        if (!shape || !shape->IsActiveAndEnabled() || !mask.Contains(shape->GetGameObject().Layer())) continue;
-        if (shape->color.a < 0.99f) continue;  // translucent shapes go in the second pass
-        opaque_.push_back({engine::SqrMagnitude(shape->GetTransform().Position() - eye), shape});
-    }
-    std::sort(opaque_.begin(), opaque_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [distance, shape] : opaque_) {
-        glm::mat4 base = glm::translate(shape->GetTransform().LocalToWorldMatrix(), shape->center);
-        const engine::Vec3 s = shape->size;
-        const engine::Color color = StateColor(*shape, shape->color, base);
-        switch (shape->shape) {
-            case engine::MeshShape::Shape::Box: DrawMesh(box_, glm::scale(base, s), color); break;
-            case engine::MeshShape::Shape::Sphere: DrawMesh(sphere_, glm::scale(base, engine::Vec3(s.x)), color); break;
-            case engine::MeshShape::Shape::Cylinder: DrawMesh(cylinder_, glm::scale(base, {s.x, s.y, s.x}), color); break;
-            case engine::MeshShape::Shape::Cone: DrawMesh(cone_, glm::scale(base, {s.x, s.y, s.x}), color); break;
-            case engine::MeshShape::Shape::Plane: DrawMesh(plane_, glm::scale(base, {s.x, 1, s.z}), color); break;
-            case engine::MeshShape::Shape::Capsule: {
-                // A cylinder between two half spheres of its diameter.
-                const float body = std::max(0.0f, s.y - s.x);
-                DrawMesh(cylinder_, glm::scale(base, {s.x, body, s.x}), color);
-                DrawMesh(sphere_, glm::scale(glm::translate(base, {0, body * 0.5f, 0}), engine::Vec3(s.x)), color);
-                DrawMesh(sphere_, glm::scale(glm::translate(base, {0, -body * 0.5f, 0}), engine::Vec3(s.x)), color);
-                break;
-            }
-        }
-    }
-
-    // A player built without a shape of its own still shows: an orange capsule standing on its
-    // position, squashed while crouched, brightened while it strikes.
-    for (engine::Component* c : world.AllComponents()) {
-        auto* player = dynamic_cast<StateManager*>(c);
-        if (!player || !player->GetGameObject().ActiveInHierarchy()) continue;
-        if (player->GetGameObject().GetComponentInChildren<engine::MeshShape>()) continue;
-        if (!mask.Contains(player->GetGameObject().Layer())) continue;
-        const float height = player->_crouching ? 1.2f : 1.8f;
-        glm::mat4 base = glm::translate(glm::mat4(1), player->GetTransform().Position() + engine::Vec3{0, height * 0.5f, 0});
-        base = base * glm::mat4_cast(player->GetTransform().Rotation());
-        const engine::Color color = player->_fighting || player->_takingDown ? engine::Color{1, 0.75f, 0.35f, 1}
-                                                                             : engine::Color{0.9f, 0.5f, 0.12f, 1};
-        const float body = height - 0.7f;
-        DrawMesh(cylinder_, glm::scale(base, {0.7f, body, 0.7f}), color);
-        DrawMesh(sphere_, glm::scale(glm::translate(base, {0, body * 0.5f, 0}), engine::Vec3(0.7f)), color);
-        DrawMesh(sphere_, glm::scale(glm::translate(base, {0, -body * 0.5f, 0}), engine::Vec3(0.7f)), color);
-    }
-
-    // Particle bursts: a small bright sphere that grows and fades over the cycle.
-    for (engine::Component* c : world.AllComponents()) {
-        auto* ps = dynamic_cast<engine::ParticleSystem*>(c);
-        if (!ps || !ps->IsPlaying() || !ps->IsActiveAndEnabled()) continue;
-        const float t = ps->duration > 0 ? std::min(ps->Time() / ps->duration, 1.0f) : 1.0f;
-        const float size = ps->startSize * (1 + 2 * t);
-        glUniform1i(uUnlit_, 1);
-        DrawMesh(sphere_, glm::scale(glm::translate(glm::mat4(1), ps->GetTransform().Position()), engine::Vec3(size)),
-                 ps->startColor);
-        glUniform1i(uUnlit_, 0);
-    }
+    if (list.sky) DrawSky(list);
 
     // Translucent things last, without writing depth.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (engine::Component* c : world.AllComponents()) {
-        auto* shape = dynamic_cast<engine::MeshShape*>(c);
-        if (!shape || !shape->IsActiveAndEnabled() || shape->color.a >= 0.99f) continue;
-        if (!mask.Contains(shape->GetGameObject().Layer())) continue;
-        const glm::mat4 base = glm::translate(shape->GetTransform().LocalToWorldMatrix(), shape->center);
-        DrawMesh(box_, glm::scale(base, shape->size), shape->color);
+    if (!list.translucent.empty()) {
+        glUseProgram(program_);
+        PackInstances(list.translucent);
+        DrawInstanced(false);
     }
     glDisable(GL_CULL_FACE);  // fans are seen from above whatever their winding
-    DrawCones(ctx);
+    DrawFans(list, viewProj);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);
     glUseProgram(0);
 }
 
-void WorldRenderer::DrawCones(engine::Context& ctx) {
-    engine::World& world = *ctx.world;
-    glUniform1i(uUnlit_, 1);
+void WorldRenderer::DrawSky(const DrawList& list) {
+    const SceneLight& l = list.light;
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(skyProgram_);
+    glUniform3f(skyTop_, l.skyTop.x, l.skyTop.y, l.skyTop.z);
+    glUniform3f(skyHorizon_, l.skyHorizon.x, l.skyHorizon.y, l.skyHorizon.z);
+    glUniform1i(skyNight_, l.night ? 1 : 0);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++calls_;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+void WorldRenderer::DrawFans(const DrawList& list, const glm::mat4& viewProj) {
+    glUseProgram(flatProgram_);
+    glUniformMatrix4fv(flatViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
     glBindVertexArray(dynamic_.vao);
     glBindBuffer(GL_ARRAY_BUFFER, dynamic_.vbo);
-    const glm::mat4 identity(1);
-    auto drawScratch = [&](const engine::Color& color, GLenum mode) {
-        if (scratch_.empty()) return;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
-                     GL_STREAM_DRAW);
-        glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(identity));
-        glUniform4f(uColor_, color.r, color.g, color.b, color.a);
-        glDrawArrays(mode, 0, static_cast<GLsizei>(scratch_.size() / 6));
-        ++drawn_;
-    };
-    for (engine::Component* c : world.AllComponents()) {
-        if (auto* guard = dynamic_cast<Enemy*>(c)) {
-            // The cone follows the guard's object in the guard's state colour; a dead guard
-            // sees nothing. Its view-cone sprite gives the shape when it has one.
-            if (!guard->GetGameObject().ActiveInHierarchy() || guard->_enemyDeath) continue;
-            engine::Vec3 apex = guard->GetTransform().Position() + engine::Vec3{0, 0.05f, 0};
-            engine::Vec3 forward = guard->GetTransform().Forward();
-            float angle = guard->_enemySightAngle, range = 6;
-            const auto* sprite = guard->_fovZone ? guard->_fovZone->GetComponent<engine::SpriteRenderer>() : nullptr;
-            if (sprite && guard->_fovZone->ActiveInHierarchy()) {
-                SpriteFan(*sprite, apex, forward, angle, range);
-            } else if (guard->_enemyFOVTrigger) {
-                const engine::Vec3 scale = guard->_enemyFOVTrigger->GetTransform().LossyScale();
-                range = guard->_enemyFOVTrigger->radius * std::max({scale.x, scale.y, scale.z});
-            }
-            scratch_.clear();
-            AppendFan(scratch_, apex, forward, angle, range);
-            drawScratch(GuardConeColor(*guard), GL_TRIANGLES);
-        } else if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(c)) {
-            // Other world sprites are view cones too (cameras, the police car), in their own
-            // colour, which their owners set by state. A guard's is drawn with the guard.
-            if (!sprite->IsActiveAndEnabled()) continue;
-            const engine::Transform* parent = sprite->GetTransform().Parent();
-            if (const Enemy* owner = parent ? parent->GetGameObject().GetComponent<Enemy>() : nullptr;
-                owner && owner->_fovZone == &sprite->GetGameObject())
-                continue;
-            engine::Vec3 apex, forward;
-            float angle = 0, length = 0;
-            SpriteFan(*sprite, apex, forward, angle, length);
-            scratch_.clear();
-            AppendFan(scratch_, apex, forward, angle, length);
-            drawScratch(sprite->color, GL_TRIANGLES);
-        } else if (auto* line = dynamic_cast<engine::LineRenderer*>(c)) {
-            if (!line->IsActiveAndEnabled() || line->PositionCount() < 2) continue;
-            scratch_.clear();
-            const engine::Transform& t = line->GetTransform();
-            const auto& points = line->Positions();
-            for (std::size_t i = 0; i + 1 < points.size(); ++i)
-                for (const auto& p : {points[i], points[i + 1]}) {
-                    const engine::Vec3 w = line->useWorldSpace ? p : t.TransformPoint(p);
-                    scratch_.insert(scratch_.end(), {w.x, w.y, w.z, 0, 1, 0});
-                }
-            drawScratch(line->startColor, GL_LINES);
-        }
+    for (int i = 0; i < list.fanCount; ++i) {
+        const FanBatch& fan = list.fans[static_cast<std::size_t>(i)];
+        if (fan.vertices.empty()) continue;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fan.vertices.size() * sizeof(float)),
+                     fan.vertices.data(), GL_STREAM_DRAW);
+        glUniform4f(flatColor_, fan.color.r, fan.color.g, fan.color.b, fan.color.a);
+        glDrawArrays(fan.lines ? GL_LINES : GL_TRIANGLES, 0, static_cast<GLsizei>(fan.vertices.size() / 6));
+        ++calls_;
     }
-    glUniform1i(uUnlit_, 0);
 }
 
 }  // namespace cellbreak::desktop

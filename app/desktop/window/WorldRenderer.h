@@ -1,18 +1,13 @@
 #pragma once
-// Draws the 3D world with OpenGL 3.3 from the main camera: every MeshShape as a lit solid,
-// the state of the player and the guards in their colours, lights as one directional term
-// plus an ambient tint (the alarm light's red pulse shows through it), the guards' and
-// cameras' view cones as translucent fans, bullet trails and playing particle bursts.
+// Paints the 3D draw list with OpenGL 3.3: the solids instanced by mesh (one draw call a
+// mesh and pass), lit by the sun or moon through a shadow map, with ambient light, distance
+// fog, the alarm's wash and the procedural surfaces in the pixel stage; then the sky behind
+// them, and the translucent solids, view cones and bullet trails on top. Every shader is
+// compiled and linked in the constructor, before the first frame is shown.
 
-#include "engine/core/Math.h"
+#include "app/desktop/DrawList.h"
 
-#include <utility>
 #include <vector>
-
-namespace engine {
-class Context;
-class MeshShape;
-}
 
 namespace cellbreak::desktop {
 
@@ -24,28 +19,45 @@ public:
     WorldRenderer& operator=(const WorldRenderer&) = delete;
 
     bool Ok() const { return program_ != 0; }
-    // Clears the window to the camera's background and draws the world.
-    void Draw(engine::Context& ctx, int width, int height);
-    // Shapes drawn in the last frame.
+    // Clears the window and draws the list: the sky (or the background colour) and the world.
+    void Draw(const DrawList& list, int width, int height);
+    // Clears the window to a colour only (a screen whose UI covers the whole view).
+    void Clear(const engine::Color& color, int width, int height);
+    // Solids and draw calls of the last frame.
     int DrawnShapes() const { return drawn_; }
+    int DrawCalls() const { return calls_; }
 
 private:
-    struct Mesh {
+    struct GpuMesh {
         unsigned vao = 0, vbo = 0;
         int vertices = 0;
     };
-    Mesh Upload(const std::vector<float>& data);
-    void DrawMesh(const Mesh& mesh, const glm::mat4& model, const engine::Color& color);
-    void DrawCones(engine::Context& ctx);
+    struct Uniforms {
+        int viewProj = -1, shadowViewProj = -1, eye = -1, lightDir = -1, sun = -1, ambient = -1, fog = -1,
+            fogDensity = -1, alarm = -1, shadowMap = -1, shadows = -1, detail = -1, texel = -1, night = -1;
+    };
+    GpuMesh Upload(const std::vector<float>& data, bool instanced);
+    void PackInstances(const std::vector<DrawPart>& parts);
+    void DrawInstanced(bool shadowPass);
+    void DrawShadowMap(const DrawList& list, glm::mat4& lightViewProj);
+    void DrawSky(const DrawList& list);
+    void DrawFans(const DrawList& list, const glm::mat4& viewProj);
+    void EnsureShadowTarget(int size);
 
-    unsigned program_ = 0;
-    int uViewProj_ = -1, uModel_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1,
-        uUnlit_ = -1;
-    Mesh box_, sphere_, cylinder_, cone_, plane_;
-    Mesh dynamic_;  // fans and lines, refilled every frame
-    std::vector<float> scratch_;
-    std::vector<std::pair<float, engine::MeshShape*>> opaque_;
-    int drawn_ = 0;
+    unsigned program_ = 0, depthProgram_ = 0, flatProgram_ = 0, skyProgram_ = 0;
+    Uniforms u_;
+    int depthViewProj_ = -1, flatViewProj_ = -1, flatColor_ = -1, skyTop_ = -1, skyHorizon_ = -1,
+        skyNight_ = -1;
+    GpuMesh meshes_[kMeshCount];
+    GpuMesh dynamic_;  // fans and lines, refilled every frame
+    unsigned instanceVbo_ = 0;
+    unsigned skyVao_ = 0;
+    unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+    int shadowSize_ = 0;
+    // Instances packed by mesh: 21 floats each (model, colour, surface).
+    std::vector<float> instances_;
+    int offset_[kMeshCount] = {}, count_[kMeshCount] = {};
+    int drawn_ = 0, calls_ = 0;
 };
 
 }  // namespace cellbreak::desktop

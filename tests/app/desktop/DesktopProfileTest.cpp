@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
@@ -16,7 +17,8 @@ class DesktopProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("cellbreak_desktop_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("cellbreak_desktop_" + std::to_string(::getpid()) + "_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -35,6 +37,17 @@ TEST_F(DesktopProfileTest, TheShippedDefaultsMakeASessionWithoutProfileErrors) {
     EXPECT_EQ(p.profile["remote"]["values"]["allads"], "true");
     GameSession session(p.profile);
     for (const auto& e : session.Errors()) ADD_FAILURE() << e;
+}
+
+TEST_F(DesktopProfileTest, AProfileErrorNamesTheFileItCameFrom) {
+    Options o;
+    o.networksPath = Write("n.json", R"({"admob": {"fil": 1}})");
+    const DesktopProfile p = BuildDesktopProfile(o, CELLBREAK_CONTENT_DIR);
+    ASSERT_EQ(p.error, "");
+    GameSession session(p.profile);
+    ASSERT_FALSE(session.Errors().empty());
+    const std::string line = ProfileErrorWithFile(p, session.Errors().front());
+    EXPECT_EQ(line.rfind(o.networksPath + ": networks.admob.fil", 0), 0u) << line;
 }
 
 TEST_F(DesktopProfileTest, StartingALevelSelectsItAndLoadsTheGameplayScene) {

@@ -25,8 +25,8 @@ protected:
         g.AddComponent<engine::RectTransform>();
         return g;
     }
-    engine::GameObject& Rect(const char* name, engine::GameObject& parent, engine::Vec2 anchor, engine::Vec2 pos,
-                             engine::Vec2 size) {
+    engine::GameObject& Rect(const char* name, engine::GameObject& parent, engine::Vec2 anchor,
+                             engine::Vec2 pos, engine::Vec2 size) {
         auto& g = world.CreateGameObject(name, &parent);
         auto& r = g.AddComponent<engine::RectTransform>();
         r.anchorMin = r.anchorMax = anchor;
@@ -179,6 +179,60 @@ TEST_F(UiSceneTest, TheTreeDescriptionNamesActiveObjectsWithTheirRectanglesAndTe
     EXPECT_NE(text.find("canvas (sorting order 2)"), std::string::npos);
     EXPECT_NE(text.find("Panel [0 0 100 x 100] text \"Hello\""), std::string::npos) << text;
     EXPECT_EQ(text.find("Hidden"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cellbreak::desktop
+
+namespace cellbreak::desktop {
+namespace {
+
+TEST_F(UiSceneTest, WhatAnOpaquePanelCoversIsLeftOutAndAFullWindowBackgroundIsTheClearColour) {
+    auto& menu = Canvas("Menu", 0);
+    auto& background = Rect("Background", menu, {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+    background.AddComponent<engine::Image>().color = {0.1f, 0.2f, 0.3f, 1};
+    int clicks = 0;
+    ButtonAt("Play", menu, {300, 300}, &clicks);   // under the panel
+    ButtonAt("Exit", menu, {1700, 100}, &clicks);  // beside it
+    auto& popup = Canvas("Popup", 5);
+    auto& panel = Rect("Panel", popup, {0, 0}, {650, 500}, {1000, 800});  // covers x 150..1150
+    panel.AddComponent<engine::Image>().color = {0.2f, 0.2f, 0.25f, 0.98f};
+    Collect();
+    EXPECT_TRUE(scene.CoversWindow());
+    EXPECT_FLOAT_EQ(scene.CoverColor().b, 0.3f);
+    // Left: Exit's box, then the panel; Play's box is hidden.
+    ASSERT_EQ(scene.Items().size(), 2u);
+    EXPECT_TRUE(scene.Items()[0].control);
+    EXPECT_GT(scene.Items()[0].rect.x, 1000);
+    EXPECT_TRUE(IsOpaqueBox(scene.Items()[1]));
+}
+
+TEST_F(UiSceneTest, AShadeOverTheWholeWindowIsFoldedIntoTheColoursBeneathIt) {
+    auto& menu = Canvas("Menu", 0);
+    Rect("Background", menu, {0.5f, 0.5f}, {0, 0}, {1920, 1080}).AddComponent<engine::Image>().color = {1, 1,
+                                                                                                        1, 1};
+    auto& label = Rect("Title", menu, {0.5f, 0.5f}, {0, 300}, {600, 100}).AddComponent<engine::Text>();
+    label.text = "CELLBREAK";
+    label.color = {1, 0, 0, 1};
+    auto& popup = Canvas("Popup", 5);
+    Rect("Shade", popup, {0.5f, 0.5f}, {0, 0}, {1920, 1080}).AddComponent<engine::Image>().color = {0, 0, 0,
+                                                                                                    0.75f};
+    auto& over = Rect("Message", popup, {0.5f, 0.5f}, {0, 0}, {600, 100}).AddComponent<engine::Text>();
+    over.text = "DAILY REWARDS";
+    over.color = {1, 1, 1, 1};
+    Collect();
+    ASSERT_TRUE(scene.CoversWindow());
+    EXPECT_NEAR(scene.CoverColor().r, 0.25f, 1e-5f);  // white under a 75 % black shade
+    ASSERT_EQ(scene.Items().size(), 2u) << "the shade itself is not painted";
+    EXPECT_NEAR(scene.Items()[0].color.r, 0.25f, 1e-5f);
+    EXPECT_EQ(scene.Items()[0].color.a, 1) << "the title keeps its own opacity";
+    EXPECT_EQ(scene.Items()[1].color.r, 1) << "what lies above the shade is untouched";
+
+    // Over the 3D view (no background box) nothing can be folded: the shade is painted.
+    menu.GetTransform().Find("Background")->GetGameObject().SetActive(false);
+    Collect();
+    EXPECT_FALSE(scene.CoversWindow());
+    EXPECT_EQ(scene.Items().size(), 3u);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include "content/levels/LevelCatalog.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -59,16 +61,18 @@ std::string Point(const std::string& id, float x, float z) {
 
 class LevelValidatorTest : public ::testing::Test {
 protected:
+    // Per process too, so runs from two build trees at once never share a folder.
     fs::path dir = fs::temp_directory_path() /
-                   ("cellbreak_validate_" +
+                   ("cellbreak_validate_" + std::to_string(::getpid()) + "_" +
                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     LevelValidatorTest() { fs::create_directories(dir); }
     ~LevelValidatorTest() override { fs::remove_all(dir); }
 
-    std::vector<std::string> Validate(const std::string& text, engine::Vec3 start = {0, 0, -8}) {
+    std::vector<std::string> Validate(const std::string& text, engine::Vec3 start = {0, 0, -8},
+                                      float timeLimit = 0, bool alarmLose = false) {
         const fs::path file = dir / "L07.json";
         std::ofstream(file) << text;
-        return ValidateLevel(LevelToValidate{"L07", file.string(), start});
+        return ValidateLevel(LevelToValidate{"L07", file.string(), start, timeLimit, alarmLose});
     }
     static std::string Joined(const std::vector<std::string>& lines) {
         std::string out;
@@ -105,13 +109,38 @@ TEST_F(LevelValidatorTest, ASoundSmallLevelPasses) {
 struct BrokenCase {
     const char* name;
     std::string level;
-    const char* expected;  // part of the failure line, after "L07: "
+    const char* expected;    // part of the failure line, after "L07: "
+    float timeLimit = 0;     // the level record's count-down (0: unchecked)
+    bool alarmLose = false;  // the level record's alarm loss
 };
+
+// A wall across the yard at z = 0 with a gap two units wide at x = `gap`.
+std::string WallWithGap(float gap) {
+    const float west = (gap - 1 + 10) / 2, east = (10 - gap - 1) / 2;
+    return R"({"name": "Wall", "children": [
+        {"name": "W", "position": [)" +
+           std::to_string(-10 + west) + R"(, 1.5, 0], "components": [{"type": "BoxCollider", "size": [)" +
+           std::to_string(2 * west) + R"(, 3, 0.4]}]},
+        {"name": "E", "position": [)" +
+           std::to_string(10 - east) + R"(, 1.5, 0], "components": [{"type": "BoxCollider", "size": [)" +
+           std::to_string(2 * east) + R"(, 3, 0.4]}]}]})";
+}
+
+// A camera at (x, z) looking along `yaw`, held still (no sweep), whose sighting loses.
+std::string Camera(float x, float z, float yaw) {
+    return R"({"name": "Camera", "prefab": "CCTV_Camera", "position": [)" + std::to_string(x) + ", 0, " +
+           std::to_string(z) + R"(], "rotation": [0, )" + std::to_string(yaw) + R"(, 0], "components": [
+        {"type": "PrefabValues", "object": "Head", "component": "TweenRotation", "values": {"from": [0, 0, 0], "to": [0, 0, 0]}}]})";
+}
+
+// The guard beyond the wall, in its zone: the level is won by getting to it.
+const std::string kGuardBeyond =
+    Guard("Guard 1", 3, 7, R"("_enemyMovementType": "Idle")") + ", " + Zone("Guard 1");
 
 class BrokenLevels : public LevelValidatorTest, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenLevels, FailNamingTheLevelAndTheObject) {
-    const auto failures = Validate(GetParam().level);
+    const auto failures = Validate(GetParam().level, {0, 0, -8}, GetParam().timeLimit, GetParam().alarmLose);
     EXPECT_TRUE(Has(failures, std::string("L07: ") + GetParam().expected)) << Joined(failures);
 }
 
@@ -182,6 +211,31 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"unknown_scene_value",
                    Level(Guard("Guard 1", 2, 2, R"("_enemyMovementType": "Idle", "_enemyHelth": 3)")),
                    "file: "},
+        BrokenCase{
+            "camera_covers_the_start",
+            Level(Camera(0, -4, 180) + ", " + Guard("Guard 1", 2, 2, R"("_enemyMovementType": "Idle")") +
+                  ", " + Zone("Guard 1")),
+            "Camera/Head/Cone: covers the player start (0.00, 0.00, -8.00) and its sighting loses the level",
+            0, true},
+        BrokenCase{"camera_seals_the_only_way",
+                   Level(WallWithGap(0) + ", " + Camera(0, 3, 180) + ", " + kGuardBeyond),
+                   "Camera/Head/Cone: seals the way to Guard 1: it sees", 0, true},
+        BrokenCase{
+            "lock_time_limit_below_what_the_lock_needs",
+            Level(Guard("Guard 1", 2, 2, R"("_enemyMovementType": "Idle")") + ", " + Zone("Guard 1") + R"(,
+                         {"name": "Door 1", "prefab": "Door", "position": [0, 0, 5], "components": [
+                           {"type": "PrefabValues", "object": "LockZone", "component": "DoorManager",
+                            "values": {"_timeLimit": 0.5}}]})"),
+            "Door 1/LockZone: the lock's time limit 0.50 s is below the 6.80 s its classic lock needs"},
+        BrokenCase{
+            "keypad_time_limit_below_what_it_needs",
+            Level(Guard("Guard 1", 2, 2, R"("_enemyMovementType": "Idle")") + ", " + Zone("Guard 1") + R"(,
+                         {"name": "Door 1", "prefab": "Door", "position": [0, 0, 5], "components": [
+                           {"type": "PrefabValues", "object": "LockZone", "component": "DoorManager",
+                            "values": {"_lockType": "Digital", "_timeLimit": 3.5}}]})"),
+            "Door 1/LockZone: the lock's time limit 3.50 s is below the 4.00 s its keypad needs"},
+        BrokenCase{"level_time_limit_without_room_for_the_route", Level(WallWithGap(0) + ", " + kGuardBeyond),
+                   "level: the time limit 3.00 s leaves no room for the route", 3},
         BrokenCase{"no_enemy_manager",
                    R"({"objects": [{"name": "Floor", "position": [0, -0.5, 0],
                        "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]}]})",
@@ -195,6 +249,25 @@ TEST_F(LevelValidatorTest, AFileUnderAnotherResourceNameIsNamed) {
     const auto failures = Validate(level);
     EXPECT_TRUE(Has(failures, "L07: file: registers the resource 'Level/L08', not 'Level/L07'"))
         << Joined(failures);
+}
+
+// The checks of cameras and time stand only where they decide the level.
+TEST_F(LevelValidatorTest, CamerasAndTimeThatLeaveAWayPass) {
+    // A second gap in the wall: the player goes round the camera's ground.
+    const std::string twoGaps = Level(R"({"name": "Wall", "children": [
+        {"name": "W", "position": [-7, 1.5, 0], "components": [{"type": "BoxCollider", "size": [6, 3, 0.4]}]},
+        {"name": "M", "position": [1.5, 1.5, 0], "components": [{"type": "BoxCollider", "size": [5, 3, 0.4]}]},
+        {"name": "E", "position": [7.5, 1.5, 0], "components": [{"type": "BoxCollider", "size": [5, 3, 0.4]}]}]}, )" +
+                                      Camera(0, 3, 180) + ", " + kGuardBeyond);
+    auto failures = Validate(twoGaps, {0, 0, -8}, 0, true);
+    EXPECT_TRUE(failures.empty()) << Joined(failures);
+    // The sealing camera of a level without the alarm loss only raises the alarm.
+    failures = Validate(Level(WallWithGap(0) + ", " + Camera(0, 3, 180) + ", " + kGuardBeyond), {0, 0, -8}, 0,
+                        false);
+    EXPECT_TRUE(failures.empty()) << Joined(failures);
+    // Enough time for the route.
+    failures = Validate(Level(WallWithGap(0) + ", " + kGuardBeyond), {0, 0, -8}, 60);
+    EXPECT_TRUE(failures.empty()) << Joined(failures);
 }
 
 TEST_F(LevelValidatorTest, AStartOffTheMeshIsNamed) {

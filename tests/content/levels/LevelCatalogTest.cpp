@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -54,9 +55,9 @@ TEST(LevelRecords, FifteenRecordsInOrderWithFairValues) {
 
 class RecordFiles : public ::testing::Test {
 protected:
-    fs::path dir =
-        fs::temp_directory_path() /
-        ("cellbreak_records_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::path dir = fs::temp_directory_path() /
+                   ("cellbreak_records_" + std::to_string(::getpid()) + "_" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     RecordFiles() { fs::create_directories(dir / "records"); }
     ~RecordFiles() override { fs::remove_all(dir); }
     std::vector<std::string> Read(const std::string& text) {
@@ -228,7 +229,7 @@ TEST_F(BuiltLevels, TogetherTheLevelsUseEveryMechanic) {
 }
 
 TEST(LevelCatalogFiles, ABadLevelFileRegistersNoLevelAndIsNamed) {
-    const fs::path dir = fs::temp_directory_path() / "cellbreak_catalog_bad";
+    const fs::path dir = fs::temp_directory_path() / ("cellbreak_catalog_bad_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::copy(cellbreak::DefaultLevelFolder(), dir, fs::copy_options::recursive);
     std::ofstream(dir / "L06.json") << R"({"objects": [{"name": "Guard", "prefab": "Guard", "components": [

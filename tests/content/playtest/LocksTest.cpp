@@ -238,12 +238,10 @@ TEST(LocksAndDecisions, ADoorReachedAfterTheLevelIsLostOpensNoLockScreen) {
     Playthrough play(2);
     play.Manager()._timer = 1.2f;  // set-up: the countdown is about to run out
     ASSERT_TRUE(play.WaitUntil([&] { return play.Manager()._gameDecision; }, 1.5));
-    // Play goes on behind the lose dialog's reward prompt; the keys still walk the player.
+    // Set-up: the player is put right into the door's zone behind the lose dialog.
     engine::GameObject* zone = play.Find("Door 1/LockZone");
-    play.Place(zone->GetTransform().Position() - engine::Vec3{0, 1, 2.5f});
-    const bool there =
-        play.WalkTo(zone->GetTransform().Position(), 0.3f, 2.0, [&] { return play.Manager()._pickingLock; });
-    EXPECT_TRUE(there) << "the player walks right into the door's zone";
+    play.Place(zone->GetTransform().Position() - engine::Vec3{0, 1, 0});
+    play.Wait(1.0);
     EXPECT_FALSE(play.Manager()._pickingLock);
     EXPECT_FALSE(play.Shown("LockCanvas/ClassicLock"));
     EXPECT_TRUE(play.Shown("Canvas/LoseDialog"));

@@ -29,9 +29,9 @@ namespace {
 
 // Ads fill and close on their own; the timed interstitial never comes, so a long walk is not
 // interrupted by an ad.
-nlohmann::json Profile(const nlohmann::json& prefs) {
+nlohmann::json Profile(const nlohmann::json& prefs, int seed) {
     return {
-        {"seed", 3},
+        {"seed", seed},
         {"device", {{"memory_mb", 4096}, {"reachable", true}, {"internet", true}}},
         {"remote",
          {{"fetch", "success"}, {"latency_s", 0.2}, {"values", {{"allads", "true"}, {"AdTimer", "0"}}}}},
@@ -49,13 +49,14 @@ void Step(cellbreak::GameSession& session, const nlohmann::json& step) {
 
 }  // namespace
 
-Playthrough::Playthrough(int index, const nlohmann::json& prefs) {
+Playthrough::Playthrough(int index, const nlohmann::json& prefs, PlayOptions options) : options_(options) {
     nlohmann::json all = prefs;
     all["SelectedLevel"] = index;
-    const nlohmann::json profile = Profile(all);
-    cellbreak::SessionOptions options;
-    options.seed = 3;
-    session_ = std::make_unique<cellbreak::GameSession>(profile, options);
+    const nlohmann::json profile = Profile(all, options_.seed);
+    cellbreak::SessionOptions sessionOptions;
+    sessionOptions.seed = static_cast<std::uint64_t>(options_.seed);
+    if (options_.touch) sessionOptions.inputMode = "mobile";
+    session_ = std::make_unique<cellbreak::GameSession>(profile, sessionOptions);
     EXPECT_TRUE(session_->Ok()) << (session_->Errors().empty() ? "" : session_->Errors().front());
     // The shipped level files (the scene registers them itself once it takes them from the
     // catalog; registering first keeps this the same either way).
@@ -77,11 +78,6 @@ void Playthrough::EnterLevel() {
     Step(*session_, {{"wait_scene", "01"}, {"timeout", 8}});
     // The scene is built; its manager has set up the level and shows the objective.
     ASSERT_TRUE(WaitUntil([&] { return Shown("Canvas/ObjectiveDialog/OKButton"); }, 2.0)) << "the objective";
-    Step(*session_, {{"wait", 0.5}});
-    Click("Canvas/ObjectiveDialog/OKButton");
-    // Keys instead of the on-screen stick: the player and the camera read the desktop axes.
-    Input()._currentInputMode = InputMode::Desktop;
-    if (Camera_Follow* rig = Camera_Follow::getInstance()) rig->_inputMode = InputMode::Desktop;
     const auto& records = cellbreak::LevelCatalogRecords();
     const int index = Manager().LevelNo;
     const std::string name = index >= 0 && static_cast<std::size_t>(index) < records.size()
@@ -89,6 +85,17 @@ void Playthrough::EnterLevel() {
                                  : "";
     levelRoot_ = ctx.world->Find(name);
     EXPECT_NE(levelRoot_, nullptr) << "level content " << name;
+    if (options_.acknowledge) Acknowledge();
+}
+
+void Playthrough::Acknowledge() {
+    Step(*session_, {{"wait", 0.5}});
+    Click("Canvas/ObjectiveDialog/OKButton");
+    if (!options_.touch) {
+        // Keys instead of the on-screen stick: the player and the camera read the desktop axes.
+        Input()._currentInputMode = InputMode::Desktop;
+        if (Camera_Follow* rig = Camera_Follow::getInstance()) rig->_inputMode = InputMode::Desktop;
+    }
     Wait(0.1);
 }
 

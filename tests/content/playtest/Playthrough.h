@@ -29,15 +29,28 @@ class StateManager;
 
 namespace playtest {
 
+struct PlayOptions {
+    // Press the objective's OK on entering a level (else the test does, with Acknowledge()).
+    bool acknowledge = true;
+    // The scene built for touch ("mobile" input): the player is steered with the on-screen
+    // stick and look area instead of the keys.
+    bool touch = false;
+    // The run's seed.
+    int seed = 3;
+};
+
 class Playthrough {
 public:
     // Plays level `index` (0-based "SelectedLevel"); `prefs` are written before the splash.
-    explicit Playthrough(int index, const nlohmann::json& prefs = nlohmann::json::object());
+    explicit Playthrough(int index, const nlohmann::json& prefs = nlohmann::json::object(),
+                         PlayOptions options = {});
     ~Playthrough();
 
     // After a scene load of "01" (a restart, or a level picked in the menu): waits for the new
     // level, acknowledges its objective and takes the keys again.
     void EnterLevel();
+    // Presses the objective's OK and, unless the level is played by touch, takes the keys.
+    void Acknowledge();
 
     cellbreak::GameSession& Session() { return *session_; }
     engine::Context& Ctx();
@@ -80,6 +93,7 @@ public:
     bool Logged(const std::string& event) const;
 
 private:
+    PlayOptions options_;
     std::unique_ptr<cellbreak::GameSession> session_;
     engine::GameObject* levelRoot_ = nullptr;
 };

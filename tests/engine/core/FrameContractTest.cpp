@@ -24,7 +24,9 @@ namespace {
 struct Journal {
     std::vector<std::string> entries;
     void Add(std::string e) { entries.push_back(std::move(e)); }
-    int Count(const std::string& e) const { return static_cast<int>(std::count(entries.begin(), entries.end(), e)); }
+    int Count(const std::string& e) const {
+        return static_cast<int>(std::count(entries.begin(), entries.end(), e));
+    }
     int IndexOf(const std::string& e) const {
         auto it = std::find(entries.begin(), entries.end(), e);
         return it == entries.end() ? -1 : static_cast<int>(it - entries.begin());
@@ -247,7 +249,9 @@ TEST_F(FrameTest, CancelInvokeStopsARepeatingCall) {
     class Repeater : public Component {
     public:
         int calls = 0;
-        void Start() override { InvokeRepeating("Tick", 0.1f, 0.1f, [this] { ++calls; }); }
+        void Start() override {
+            InvokeRepeating("Tick", 0.1f, 0.1f, [this] { ++calls; });
+        }
     };
     auto& r = world.CreateGameObject("r").AddComponent<Repeater>();
     engine.RunFor(0.55);
@@ -263,7 +267,9 @@ TEST_F(FrameTest, DelayedCallsKeepRunningWhileTheComponentIsDisabledAndDieWithTh
     class Delayed : public Component {
     public:
         int* calls = nullptr;
-        void Start() override { InvokeRepeating("Tick", 0.1f, 0.1f, [this] { ++*calls; }); }
+        void Start() override {
+            InvokeRepeating("Tick", 0.1f, 0.1f, [this] { ++*calls; });
+        }
     };
     int calls = 0;
     auto& go = world.CreateGameObject("d");
@@ -467,4 +473,69 @@ TEST_F(FrameTest, ANamedConditionWaitWithOwningCapturesResumesOnceItHolds) {
     n.flag = true;
     engine.RunFrames(2);
     EXPECT_EQ(n.resumed, 1);
+}
+
+// Whether an object counts as active follows its own flag and every ancestor's, through
+// switching, reparenting and destruction of the parent.
+TEST_F(FrameTest, ActiveInHierarchyFollowsEveryAncestorThroughSwitchingAndReparenting) {
+    GameObject& root = world.CreateGameObject("Root");
+    GameObject& mid = world.CreateGameObject("Mid", &root);
+    GameObject& leaf = world.CreateGameObject("Leaf", &mid);
+    GameObject& other = world.CreateGameObject("Other");
+    auto expect = [&](bool r, bool m, bool l, const char* when) {
+        EXPECT_EQ(root.ActiveInHierarchy(), r) << when;
+        EXPECT_EQ(mid.ActiveInHierarchy(), m) << when;
+        EXPECT_EQ(leaf.ActiveInHierarchy(), l) << when;
+    };
+    expect(true, true, true, "created");
+    root.SetActive(false);
+    expect(false, false, false, "root off");
+    leaf.SetActive(false);
+    root.SetActive(true);
+    expect(true, true, false, "root on, leaf still off");
+    leaf.SetActive(true);
+    mid.SetActive(false);
+    expect(true, false, false, "mid off");
+    leaf.GetTransform().SetParent(&other.GetTransform());
+    expect(true, false, true, "leaf moved under an active object");
+    other.SetActive(false);
+    EXPECT_FALSE(leaf.ActiveInHierarchy()) << "its new parent switched off";
+    GameObject& late = world.CreateGameObject("Late", &mid);
+    EXPECT_FALSE(late.ActiveInHierarchy()) << "created under an inactive parent";
+    late.GetTransform().SetParent(nullptr);
+    EXPECT_TRUE(late.ActiveInHierarchy()) << "made a root";
+}
+
+namespace {
+
+// A hook overridden by an intermediate class counts for the classes below it.
+class StepsBase : public Component {
+public:
+    int steps = 0;
+    void FixedUpdate() override { ++steps; }
+};
+class StepsLeaf : public StepsBase {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+class Quiet : public Component {};
+
+static_assert(ComponentHooks<Quiet>() == 0);
+static_assert(ComponentHooks<StepsBase>() == kHookFixedUpdate);
+static_assert(ComponentHooks<StepsLeaf>() == (kHookFixedUpdate | kHookUpdate));
+
+}  // namespace
+
+// The passes skip components whose type lacks the hook, but still start every one of them, at
+// the same moment as before.
+TEST_F(FrameTest, PassesReachEveryComponentThatOverridesTheirHook) {
+    GameObject& go = world.CreateGameObject("Stepper");
+    auto& leaf = go.AddComponent<StepsLeaf>();
+    auto& quiet = go.AddComponent<Quiet>();
+    engine.RunFrames(6);  // 0.1 s: five fixed steps
+    EXPECT_EQ(leaf.steps, 5);
+    EXPECT_EQ(leaf.updates, 6);
+    EXPECT_TRUE(quiet.Started());
+    EXPECT_EQ(leaf.Hooks(), kHookFixedUpdate | kHookUpdate);
 }

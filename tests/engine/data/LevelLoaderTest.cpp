@@ -17,6 +17,7 @@
 #include "engine/ui/Ui.h"
 #include "tests/engine/data/LevelFixture.h"
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
@@ -273,10 +274,10 @@ namespace {
 
 class LevelFolder : public LevelFixture {
 protected:
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("cellbreak_levels_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("cellbreak_levels_" + std::to_string(::getpid()) + "_" +
+                                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     LevelFolder() { std::filesystem::create_directories(dir); }
     ~LevelFolder() override { std::filesystem::remove_all(dir); }
     void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }

@@ -50,7 +50,7 @@ TEST_F(FollowCamera, WhilePausedItDoesNotTurnAndOnResumeOnlyNewInputCounts) {
     TouchField::_touchOutputVector = {1, 1};
     Frames(30);
     EXPECT_FLOAT_EQ(Follow().lookAngle, 0);
-    EXPECT_FLOAT_EQ(Follow()._tiltAngle, 0);
+    EXPECT_FLOAT_EQ(Follow()._tiltAngle, kStartTilt);
     TouchField::_touchOutputVector = {0, 0};
     ctx().time->SetTimeScale(1);
     Frames(30);
@@ -92,43 +92,44 @@ TEST_F(FollowCamera, TheRigFollowsThePlayer) {
 }
 
 TEST_F(FollowCamera, AWallHalfAUnitBehindThePivotPullsTheCameraInAndItReturnsWithoutIt) {
+    Follow()._tiltAngle = 0;  // level, so the wall is met half a unit along the ray
     Run(0.5);
-    ASSERT_NEAR(HolderZ(), -2, 1e-3f);
-    engine::GameObject& wall = Box({0, 1.6f, -0.55f}, {4, 4, 0.1f});
+    ASSERT_NEAR(HolderZ(), kCameraDistance, 1e-3f);
+    engine::GameObject& wall = Box({0, kPivotHeightStanding, -0.55f}, {4, 4, 0.1f});
     Frames(3);
-    EXPECT_GT(HolderZ(), -2);  // moving in, not jumping
+    EXPECT_GT(HolderZ(), kCameraDistance);  // moving in, not jumping
     EXPECT_LT(HolderZ(), -0.5f);
     Run(1.0);
     EXPECT_NEAR(HolderZ(), -0.5f, 1e-3f);
     EXPECT_NEAR(rig.input->_actualZ, -0.5f, 1e-3f);
     ctx().world->DestroyImmediate(&wall);
     Run(1.0);
-    EXPECT_NEAR(HolderZ(), -2, 1e-3f);
+    EXPECT_NEAR(HolderZ(), kCameraDistance, 1e-3f);
 }
 
 TEST_F(FollowCamera, WallsOnLayersOutsideTheMaskAndTriggersDoNotPushIn) {
-    Box({0, 1.6f, -0.55f}, {4, 4, 0.1f}, "Untagged", 5);
+    Box({0, kPivotHeightStanding, -0.55f}, {4, 4, 0.1f}, "Untagged", 5);
     Run(1.0);
-    EXPECT_NEAR(HolderZ(), -2, 1e-3f);
+    EXPECT_NEAR(HolderZ(), kCameraDistance, 1e-3f);
 }
 
 TEST_F(FollowCamera, CrouchingLowersThePivotOverAboutASecond) {
     Run(3.0);
-    ASSERT_NEAR(rig.input->_camPivot->LocalPosition().y, 1.6f, 1e-3f);
+    ASSERT_NEAR(rig.input->_camPivot->LocalPosition().y, kPivotHeightStanding, 1e-3f);
     rig.states->_crouching = true;
     Run(1.0);
+    // A step of 1.5 x 0.02 of the way each fixed step leaves about a fifth after a second.
+    const float drop = kPivotHeightStanding - kPivotHeightCrouched;
     const float y = rig.input->_camPivot->LocalPosition().y;
-    EXPECT_LT(y, 1.25f);
-    EXPECT_GT(y, 1.1f);
+    EXPECT_LT(y, kPivotHeightCrouched + 0.3f * drop);
+    EXPECT_GT(y, kPivotHeightCrouched + 0.1f * drop);
     Run(3.0);
-    EXPECT_NEAR(rig.input->_camPivot->LocalPosition().y, 1.1f, 5e-3f);
+    EXPECT_NEAR(rig.input->_camPivot->LocalPosition().y, kPivotHeightCrouched, 5e-3f);
 }
 
-TEST_F(FollowCamera, TheViewOpensToSixtyDegreesInTheFirstHalfSecond) {
-    Frames(2);  // the first fixed steps: a tenth of the way each
-    EXPECT_LT(rig.camera->fieldOfView, 15);
-    Run(0.5);
-    EXPECT_GT(rig.camera->fieldOfView, 55);
+TEST_F(FollowCamera, TheViewIsSixtyDegreesFromTheFirstStepWithoutAZoomPunch) {
+    Frames(2);
+    EXPECT_NEAR(rig.camera->fieldOfView, 60, 0.01f);
     Run(1.5);
     EXPECT_NEAR(rig.camera->fieldOfView, 60, 0.01f);
 }

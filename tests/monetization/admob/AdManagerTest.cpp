@@ -59,6 +59,7 @@ TEST_F(AdManagerTest, PumpKeepsARequestThatComesUpWhileOfflineAndRunsItAfterReco
     manager->LoadInterstitialAd(0, nullptr, nullptr, nullptr);
     manager->LoadRewardedAd(1, nullptr, nullptr, nullptr);
     ASSERT_TRUE(RunUntil([&] { return Requests() == 1; }));
+    RunFor(0.2);  // the first load completes while online
     SetOnline(false);
     RunFor(3);
     EXPECT_EQ(Requests(), 1) << "the second request came up offline";

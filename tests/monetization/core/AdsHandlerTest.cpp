@@ -53,14 +53,19 @@ TEST_F(AdsHandlerTest, ForegroundReturnsAskForAnAppOpenAtMostOncePerFiveRealSeco
         SCOPED_TRACE(c.apart);
         Settle(6.0);  // any earlier guard has run out
         const int before = ads->Requests("Show_AppOpen");
-        engine.SetApplicationPaused(true);
-        engine.SetApplicationPaused(false);
+        // A return from the background; the user closes the app-open ad it brings.
+        auto returnFromBackground = [&] {
+            engine.SetApplicationPaused(true);
+            engine.SetApplicationPaused(false);
+            engine.RunFrames(3);
+            if (gma->HasShownAd()) gma->CloseShownAd();
+            if (max->HasAdOnScreen()) max->CloseAd();
+            engine.RunFrames(3);
+        };
+        returnFromBackground();
         engine.RunFor(c.apart);
-        engine.SetApplicationPaused(true);
-        engine.SetApplicationPaused(false);
+        returnFromBackground();
         EXPECT_EQ(ads->Requests("Show_AppOpen") - before, c.requests);
-        if (gma->HasShownAd()) gma->CloseShownAd();
-        if (max->HasAdOnScreen()) max->CloseAd();
     }
 }
 

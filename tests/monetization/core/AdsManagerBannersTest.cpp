@@ -100,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(Networks, MRecTest, ::testing::Values(ADMOB, MAX),
                          [](const auto& info) { return info.param == ADMOB ? "AdMob" : "MaxOnly"; });
 
 TEST_F(BannersTest, WithNeitherNetworkReadyBannerRequestsLogTheirOfflineNames) {
-    Build({.device = {{"reachable", false}, {"internet", false}, {"memory_mb", 4096}}});
+    // Too little memory for either network to start, while the remote data still arrives
+    // (an offline device would not fetch it).
+    Build({.device = {{"reachable", true}, {"internet", true}, {"memory_mb", 500}}});
     ASSERT_TRUE(engine.RunUntil([&] { return firebase->dataLoaded(); }, 5.0));
     Mark();
     ads->ShowBanner(0);

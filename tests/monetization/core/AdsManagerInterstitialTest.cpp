@@ -39,7 +39,9 @@ TEST_F(InterstitialTest, OnlineWithNothingLoadedLogsTheCallAndTheMissingFallback
 }
 
 TEST_F(InterstitialTest, OfflineWithNothingLoadedLogsOnlyTheOfflineCall) {
-    Build({.device = {{"reachable", false}, {"internet", false}, {"memory_mb", 4096}}});
+    // Too little memory for either network to start, while the remote data still arrives
+    // (an offline device would not fetch it).
+    Build({.device = {{"reachable", true}, {"internet", true}, {"memory_mb", 500}}});
     ASSERT_TRUE(RunUntil([&] { return firebase->dataLoaded(); }));
     Mark();
     Calls calls;

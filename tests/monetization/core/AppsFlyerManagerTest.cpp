@@ -55,7 +55,7 @@ TEST_F(AppsFlyerManagerTest, StartsOnlyAfterAdMobInitialises) {
     auto& admob = MakeAdManager();  // may come after attribution
     engine.RunFor(2.0);
     EXPECT_FALSE(Client().Started());
-    EXPECT_FALSE(attribution.GetGameObject().Persistent());
+    EXPECT_TRUE(attribution.GetGameObject().Persistent()) << "persistent from its creation";
 
     admob._initialized = true;
     engine.RunFor(0.1);

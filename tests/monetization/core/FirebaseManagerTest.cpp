@@ -3,6 +3,8 @@
 #include "monetization/core/FirebaseManager.h"
 
 #include "CoreFixture.h"
+#include "monetization/core/ConnectionDetector.h"
+#include "platform/device/DeviceSimulation.h"
 
 #include <set>
 #include <thread>
@@ -47,21 +49,44 @@ TEST_F(FirebaseManagerTest, EventsLoggedBeforeInitialisationGoOutOnceInOrderThen
     EXPECT_EQ(EventNames().size(), 4u) << "a flushed event is never delivered again";
 }
 
-TEST_F(FirebaseManagerTest, FailedDependencyCheckKeepsQueueingUntilGetBoolStartsOneThatSucceeds) {
+TEST_F(FirebaseManagerTest, FailedDependencyCheckIsRetriedWithABackOffUntilOneSucceeds) {
     UsePlatform({{"remote", {{"dependency_status", 3}}}});
-    auto& manager = MakeManager();
+    auto& manager = MakeManager({{"allads", "true", ValueType::Bool}});
     manager.LogEvent("Start_Level_1");
     engine.RunFor(1.0);
     EXPECT_FALSE(manager.Initialized());
     EXPECT_TRUE(log.Contains("Could not resolve all Firebase dependencies: UnavailableMissing"));
     EXPECT_TRUE(EventNames().empty());
-    EXPECT_EQ(Sim().DependencyChecks(), 1) << "nothing retries on its own";
+    EXPECT_TRUE(manager.GetBool("allads")) << "the scene's defaults answer before the client exists";
+    EXPECT_EQ(Sim().DependencyChecks(), 1) << "a getter starts no check";
+
+    // Retries after 2, 4, 8 and 16 s: checks at 0, 2, 6, 14 and 30 s.
+    engine.RunFor(28.5);
+    EXPECT_EQ(Sim().DependencyChecks(), 4);
+    engine.RunFor(1.0);
+    EXPECT_EQ(Sim().DependencyChecks(), 5);
+    EXPECT_EQ(log.Count("Could not resolve all Firebase dependencies: UnavailableMissing"), 5)
+        << "one warning per attempt";
 
     Sim().SetDependencyStatus(0);
-    EXPECT_FALSE(manager.GetBool("allads")) << "answers at once, from what is there";
-    EXPECT_EQ(Sim().DependencyChecks(), 2);
-    ASSERT_TRUE(engine.RunUntil([&] { return manager.Initialized(); }, 1.0));
+    ASSERT_TRUE(engine.RunUntil([&] { return manager.Initialized(); }, 33.0));
     EXPECT_EQ(EventNames(), std::vector<std::string>{"Start_Level_1"});
+    ASSERT_TRUE(engine.RunUntil([&] { return manager.dataLoaded(); }, 2.0));
+    EXPECT_EQ(Sim().Fetches(), 1);
+}
+
+TEST_F(FirebaseManagerTest, AGetterCalledEveryFrameStartsNoStormOfChecks) {
+    // A slow dependency check while the splash reads its flag every frame.
+    UsePlatform({{"remote", {{"dependency_latency_s", 4.0}, {"values", {{"SplashAd", "false"}}}}}});
+    auto& manager = MakeManager({{"SplashAd", "true", ValueType::Bool}});
+    for (int frame = 0; frame < 60 * 6; ++frame) {
+        EXPECT_EQ(manager.GetBool("SplashAd"), !manager.dataLoaded());
+        engine.Tick();
+    }
+    EXPECT_TRUE(manager.dataLoaded());
+    EXPECT_EQ(Sim().DependencyChecks(), 1);
+    EXPECT_EQ(Sim().Fetches(), 1);
+    EXPECT_EQ(log.Count("Fetching Remote Config data..."), 1);
 }
 
 TEST_F(FirebaseManagerTest, CompletionsRunOffTheMainThread) {
@@ -216,14 +241,37 @@ TEST_F(FirebaseManagerTest, ListsSplitAtEverySeparator) {
     EXPECT_EQ(longs.size(), 3u);
 }
 
-TEST_F(FirebaseManagerTest, FailedFetchLeavesDataUnloadedForTheRun) {
+TEST_F(FirebaseManagerTest, FailedFetchIsRetriedWithABackOffAndLoadsOnceItSucceeds) {
     UsePlatform({{"remote", {{"fetch", "failure"}, {"values", {{"allads", "false"}}}}}});
     auto& manager = MakeManager({{"allads", "true", ValueType::Bool}});
-    engine.RunFor(30.0);
+    engine.RunFor(10.0);
     EXPECT_TRUE(manager.Initialized());
     EXPECT_FALSE(manager.dataLoaded());
     EXPECT_TRUE(manager.GetBool("allads")) << "the defaults stay in force";
-    EXPECT_EQ(platform->Firebase().Fetches(), 1);
+    // Fetches at 0, then 2.5, 7 and 15.5 s (each failure takes its 0.5 s latency first).
+    EXPECT_EQ(platform->Firebase().Fetches(), 3);
+
+    platform->Firebase().SetFetchOutcome(FirebaseProfile::Fetch::Success);
+    ASSERT_TRUE(engine.RunUntil([&] { return manager.dataLoaded(); }, 10.0));
+    EXPECT_FALSE(manager.GetBool("allads")) << "the fetched value is active";
+    EXPECT_EQ(platform->Firebase().Fetches(), 4);
+    engine.RunFor(120.0);
+    EXPECT_EQ(platform->Firebase().Fetches(), 4) << "a loaded manager fetches no more";
+}
+
+TEST_F(FirebaseManagerTest, FetchRetryWaitsForTheConnectivityWatch) {
+    UsePlatform({{"device", {{"reachable", false}}}});
+    auto& watch = Make<KalvorSdk::Networking::ConnectionDetector>("Watch");
+    auto& manager = MakeManager();
+    engine.RunFor(60.0);
+    EXPECT_TRUE(manager.Initialized());
+    EXPECT_FALSE(manager.dataLoaded()) << "an offline fetch fails";
+    EXPECT_EQ(platform->Firebase().Fetches(), 1) << "no retry while the watch reports no connection";
+
+    platform->Device().SetReachable(true);
+    ASSERT_TRUE(engine.RunUntil([&] { return manager.dataLoaded(); }, 3.0));
+    EXPECT_TRUE(watch.Available());
+    EXPECT_EQ(platform->Firebase().Fetches(), 2);
 }
 
 TEST_F(FirebaseManagerTest, FetchThatNeverCompletesLeavesDataUnloaded) {

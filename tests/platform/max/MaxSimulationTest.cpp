@@ -240,8 +240,8 @@ TEST_F(MaxSimulationTest, FormatOverridesApplyToTheirFormatOnly) {
     sim->CreateBanner("b", BannerPosition::TopCenter);
     sim->CreateMRec("m", AdViewPosition::Centered);
     engine.RunFor(1.0);
-    EXPECT_EQ(events,
-              (std::vector<std::string>{"banner load_failed b NoFill", "mrec loaded m", "mrec paid m"}));
+    // The MREC was never shown, so it earns nothing.
+    EXPECT_EQ(events, (std::vector<std::string>{"banner load_failed b NoFill", "mrec loaded m"}));
 }
 
 TEST_F(MaxSimulationTest, BannerKeepsItsSettingsAndDestroyDropsItsPendingLoad) {

@@ -1,0 +1,90 @@
+// The dialogs of a decided level played for real: the win notification cannot be turned into a
+// loss, and nothing of the level moves behind the win or lose dialog while its reward prompt
+// counts down.
+
+#include "tests/content/playtest/Playthrough.h"
+
+#include "engine/core/Context.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/ui/Ui.h"
+#include "game/level/Gamemanager.h"
+#include "game/player/InputHandler.h"
+#include "game/player/StateManager.h"
+#include "game/security/Enemy.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace playtest {
+namespace {
+
+float Flat(const engine::Vec3& a, const engine::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// Level 1's only guard taken down from behind: the win notification comes up.
+void WinLevelOne(Playthrough& play) {
+    Enemy& guard = play.Guard("Guard 1");
+    play.Click("Canvas/GameplayButtons/CrouchButton");
+    const engine::Transform& g = guard.GetTransform();
+    ASSERT_TRUE(play.WalkTo(g.Position() - g.Forward() * 0.9f, 0.3f, 20, [&] {
+        return play.States()._canTakeDown;
+    }) || play.States()._canTakeDown);
+    ASSERT_TRUE(play.WaitUntil([&] { return play.Shown("Canvas/GameplayButtons/TakeDownButton"); }, 1.0));
+    play.Click("Canvas/GameplayButtons/TakeDownButton");
+    ASSERT_TRUE(guard._enemyDeath);
+    ASSERT_TRUE(play.WaitUntil([&] { return play.Shown("Canvas/NotificationDialog"); }, 8.0));
+}
+
+TEST(Dialogs, TheWinNotificationCannotBeTurnedIntoALoss) {
+    Playthrough play(0);
+    WinLevelOne(play);
+    if (HasFatalFailure()) return;
+    play.Manager()._timer = 2.5f;  // set-up: the countdown is nearly out
+    EXPECT_FALSE(play.Shown("Canvas/GameplayButtons")) << "no pause button under the notification";
+    // A player tries Pause and then Resume anyway.
+    engine::World& world = *play.Ctx().world;
+    if (engine::Ui::ClickButton(world, "Canvas/GameplayButtons/PauseButton").empty()) {
+        play.Wait(1.5);  // the pause interstitial closes on its own
+        engine::Ui::ClickButton(world, "Canvas/PauseDialog/ResumeButton");
+    }
+    play.Wait(5.0);
+    EXPECT_FALSE(play.Manager()._gameDecision) << "nothing is decided behind the notification";
+    EXPECT_EQ(play.Ctx().time->TimeScale(), 0);
+    play.Click("Canvas/NotificationDialog/OKButton");
+    play.Wait(0.5);
+    EXPECT_TRUE(play.Logged("Win Level_0"));
+    EXPECT_FALSE(play.Logged("Lose Level_0"));
+    EXPECT_TRUE(play.Shown("Canvas/WinDialog"));
+}
+
+TEST(Dialogs, NothingMovesBehindTheLoseDialog) {
+    Playthrough play(2);
+    play.Manager()._timer = 1.2f;  // set-up: the countdown is about to run out
+    ASSERT_TRUE(play.WaitUntil([&] { return play.Manager()._gameDecision; }, 1.5));
+    ASSERT_TRUE(play.Shown("Canvas/LoseDialog"));
+    ASSERT_TRUE(play.Shown("Canvas/LoseDialog/RewardPrompt"));
+    const engine::Vec3 player = play.Player().GetTransform().Position();
+    std::vector<engine::Vec3> guards;
+    for (Enemy* g : play.Level()->GetComponentsInChildren<Enemy>())
+        guards.push_back(g->GetTransform().Position());
+    // The keys held, as a player would try behind the dialog, while the prompt counts down.
+    play.Steer({0, 0, 1});
+    play.Wait(2.0);
+    EXPECT_EQ(play.Label("Canvas/LoseDialog/RewardPrompt/Countdown"), "1")
+        << "the prompt counts on real time";
+    play.Wait(0.7);  // the count still runs: its ad (and a revive) would reload the level
+    play.Stop();
+    EXPECT_EQ(play.Ctx().time->TimeScale(), 0);
+    EXPECT_LT(Flat(play.Player().GetTransform().Position(), player), 0.01f) << "the player stays put";
+    std::size_t i = 0;
+    for (Enemy* g : play.Level()->GetComponentsInChildren<Enemy>())
+        EXPECT_LT(Flat(g->GetTransform().Position(), guards[i++]), 0.01f) << g->GetGameObject().Name();
+    EXPECT_FALSE(play.Manager()._pickingLock);
+}
+
+}  // namespace
+}  // namespace playtest
