@@ -3,9 +3,9 @@
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "monetization/admob/AdManager.h"
 #include "monetization/applovin/ApplovinManager.h"
 #include "monetization/core/AdsManager.h"
+#include "monetization/core/FullScreenArbiter.h"
 
 namespace KalvorSdk {
 
@@ -36,13 +36,8 @@ engine::Routine AdsHandler::StartUp() {
 }
 
 bool AdsHandler::OwnFullScreenAdUp() const {
-    if (const auto* admob = AdMob::AdManager::Main.Get();
-        admob &&
-        (admob->InterstitialAdActive || admob->RewardedAdActive || admob->RewardedInterstitialAdActive))
-        return true;
-    if (const auto* max = AppLovin::ApplovinManager::Main.Get();
-        max && (max->InterstitialAdActive || max->RewardedAdActive))
-        return true;
+    // Any full-screen ad of either network, app-open included, from its hand-over to its end.
+    if (Monetization::FullScreenArbiter::Busy()) return true;
     // The app-open ad this driver asked for comes up within frames of the request.
     return _appOpenAskedAt >= 0 && Ctx().time->RealtimeExact() - _appOpenAskedAt < kOwnAppOpenPauseSeconds;
 }
