@@ -388,11 +388,28 @@ bool BotController::Fight() {
     return true;
 }
 
+bool BotController::CameraComing(const engine::Vec3& at) const {
+    for (const CameraView& c : eyes_->View().cameras) {
+        if (!c.losesLevel || c.now.halfX <= 0) continue;
+        for (float t = 0; t <= 1.2f; t += 0.2f)
+            if (c.At(c.SweepIn(t)).Contains(at.x, at.z, 0.8f)) return true;
+    }
+    return false;
+}
+
 void BotController::Stalk() {
     const LevelView& v = eyes_->View();
     StealthPlanner& plan = *planner_;
     int px, pz;
     plan.CellOf(v.player, px, pz);
+    // A camera whose sighting loses the level sweeps this way: out of its sweep first.
+    if (alarmLoses_ && CameraComing(v.player)) {
+        engine::Vec3 hide;
+        if (plan.NearestHiding(v.player, hide)) {
+            SteerAlong(hide);
+            return;
+        }
+    }
     // Seen where it stands: into the nearest cover first.
     if (plan.CellDanger(px, pz) >= 2 && !bold_) {
         engine::Vec3 hide;
