@@ -172,6 +172,9 @@ public:
     void HoldBannersForFullScreen();
     bool RestoreBannersAfterFullScreen();
     bool BannersHeld() const { return bannersHeld_; }
+    // The banner slots the game has asked to show and not hidden since, and the MREC's.
+    const std::vector<int>& ShownBanners() const { return shownBanners_; }
+    bool MRectShown() const { return mrecShown_; }
 
     // Diagnostics: how often a placement operation was asked for ("ShowInterstitial", ...),
     // whether or not it could be served.
@@ -220,8 +223,7 @@ private:
     bool bannersHeld_ = false;
     std::vector<int> heldBanners_;
     bool heldMrec_ = false;
-    // What the app-open request that the running retry follows found: the time scale and
-    // whether the app was in the background.
+    // The time scale when the app-open request that the running retry follows found no ad.
     float retryTimeScale_ = 1.0f;
     std::map<std::string, int, std::less<>> requests_;
 };

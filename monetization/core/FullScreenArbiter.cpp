@@ -12,12 +12,16 @@ constexpr FullScreenFormat kFormats[] = {FullScreenFormat::Interstitial, FullScr
                                          FullScreenFormat::RewardedInterstitial, FullScreenFormat::AppOpen};
 constexpr AD_TYPE kNetworks[] = {AD_TYPE::ADMOB, AD_TYPE::APPLOVIN};
 
-// Every set flag other than (network, format), as names joined by ", ".
-std::string Others(AD_TYPE network, FullScreenFormat format) {
+// Every set flag, as names joined by ", "; with `skip`, every one but that (network, format).
+struct Skip {
+    AD_TYPE network;
+    FullScreenFormat format;
+};
+std::string Up(const Skip* skip) {
     std::string out;
     for (AD_TYPE n : kNetworks)
         for (FullScreenFormat f : kFormats) {
-            if (n == network && f == format) continue;
+            if (skip && n == skip->network && f == skip->format) continue;
             const bool* flag = FullScreenArbiter::Flag(n, f);
             if (!flag || !*flag) continue;
             if (!out.empty()) out += ", ";
@@ -79,10 +83,7 @@ std::string FullScreenArbiter::Name(AD_TYPE network, FullScreenFormat format) {
     return name;
 }
 
-std::string FullScreenArbiter::Describe() {
-    // No (network, format) pair is excluded: an out-of-range format matches none of them.
-    return Others(AD_TYPE::ADMOB, static_cast<FullScreenFormat>(-1));
-}
+std::string FullScreenArbiter::Describe() { return Up(nullptr); }
 
 bool FullScreenArbiter::Busy() { return !Describe().empty(); }
 
@@ -94,7 +95,8 @@ bool FullScreenArbiter::CanShow(engine::Context& ctx, AD_TYPE network, FullScree
 }
 
 void FullScreenArbiter::Began(engine::Context& ctx, AD_TYPE network, FullScreenFormat format) {
-    const std::string others = Others(network, format);
+    const Skip self{network, format};
+    const std::string others = Up(&self);
     if (!others.empty() && ctx.log)
         ctx.log->Error("Two full-screen ads open together: " + Name(network, format) + " and " + others);
 }

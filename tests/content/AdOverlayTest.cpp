@@ -1,12 +1,15 @@
-// The ad-loading overlay of the menu answers the adapters' "no ad" event: offline, the
-// no-internet panel, which closes itself once the device is back; online, a short toast.
+// The ad-loading overlay answers the adapters' "no ad" event: offline, the no-internet panel,
+// which closes itself once the device is back; online, a short toast. A rewarded tap that no
+// network can serve shows its notice, which goes on time even under a paused game.
 
+#include "app/scenario/ScenarioRunner.h"
 #include "content/GameSession.h"
 #include "engine/core/Commands.h"
 #include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scenes.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "platform/Platform.h"
 #include "platform/device/DeviceSimulation.h"
@@ -68,3 +71,25 @@ TEST_F(AdOverlay, OnlineAShortToastSaysAdsAreLoading) {
 }
 
 }  // namespace
+
+// A rewarded tap that no network can serve shows the "no video ad is ready" notice, and the
+// notice goes after its time even when the game is paused meanwhile (time scale 0).
+TEST(AdNotice, ARewardedTapWithNoAdAnywhereShowsTheNoticeWhichGoesEvenUnderAPausedGame) {
+    const nlohmann::json network = {{"auto_close_s", 1.0}, {"formats", {{"rewarded", {{"fill", 0.0}}}}}};
+    cellbreak::GameSession session{nlohmann::json{{"remote", {{"fetch", "success"}}},
+                                                  {"networks", {{"admob", network}, {"max", network}}}}};
+    engine::Context& ctx = session.Ctx();
+    session.Start("Splash");
+    for (const char* step :
+         {R"({"wait": 2.0})", R"({"prefs": {"SelectedLevel": 0}})", R"({"load": "01"})",
+          R"({"wait_scene": "01", "timeout": 5})", R"({"wait": 1.0})",
+          R"({"click": "Canvas/ObjectiveDialog/OKButton"})", R"({"call": "Gamemanager.LoseGame"})",
+          R"({"wait": 4.0})", R"({"click": "Canvas/LoseDialog/SkipButton"})"})
+        ASSERT_EQ(cellbreak::RunScenarioStep(session, nlohmann::json::parse(step), {}), "") << step;
+    const engine::GameObject* notice = ctx.world->Find("AdsLoading/NoRewarded");
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->ActiveInHierarchy());
+    ctx.time->SetTimeScale(0);
+    session.Engine().RunFor(2.5);
+    EXPECT_FALSE(notice->ActiveInHierarchy());
+}
