@@ -2,7 +2,6 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "monetization/applovin/ApplovinManager.h"
 #include "monetization/core/AdsManager.h"
 #include "monetization/core/FullScreenArbiter.h"
@@ -35,12 +34,7 @@ engine::Routine AdsHandler::StartUp() {
     Ctx().log->Info("All Ads Loaded => can move to new scene");
 }
 
-bool AdsHandler::OwnFullScreenAdUp() const {
-    // Any full-screen ad of either network, app-open ads included, that is up or opening.
-    if (Monetization::FullScreenArbiter::Busy()) return true;
-    // The app-open ad this driver asked for comes up within frames of the request.
-    return _appOpenAskedAt >= 0 && Ctx().time->RealtimeExact() - _appOpenAskedAt < kOwnAppOpenPauseSeconds;
-}
+bool AdsHandler::OwnFullScreenAdUp() const { return Monetization::FullScreenArbiter::Busy(); }
 
 void AdsHandler::OnApplicationPause(bool paused) {
     if (paused) {
@@ -140,7 +134,6 @@ void AdsHandler::SetBannerPosition(int pos) {
 // Scene buttons.
 
 void AdsHandler::AppOpen() {
-    _appOpenAskedAt = Ctx().time->RealtimeExact();
     if (auto* facade = Facade()) facade->Show_AppOpen(Monetization::Callback{});
 }
 

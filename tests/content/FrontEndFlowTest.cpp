@@ -94,10 +94,10 @@ TEST(FrontEndFlow, TheSmallWidgetsWorkWhereTheShippedScenesPlaceThem) {
         EXPECT_EQ(session.Ctx().app->QualityLevel(), d.quality) << d.device.dump();
     }
 
-    // Ads close on their own after a second, as a player would close them.
-    const nlohmann::json closing = {{"auto_close_s", 1.0}};
-    cellbreak::GameSession session(nlohmann::json{{"prefs", {{"FirstSession", 1}}},
-                                                  {"networks", {{"admob", closing}, {"max", closing}}}});
+    // The splash's interstitial covers the game, which stands still under it, until it closes.
+    const nlohmann::json closesItself = {{"formats", {{"interstitial", {{"auto_close_s", 1.0}}}}}};
+    cellbreak::GameSession session(nlohmann::json{
+        {"prefs", {{"FirstSession", 1}}}, {"networks", {{"admob", closesItself}, {"max", closesItself}}}});
     engine::Context& ctx = session.Ctx();
     session.Start("Splash");
     session.Engine().RunFor(0.5);
@@ -116,8 +116,11 @@ TEST(FrontEndFlow, TheSmallWidgetsWorkWhereTheShippedScenesPlaceThem) {
         return g && g->ActiveInHierarchy();
     };
     EXPECT_TRUE(shown("MainMenu/AdLoading"));
-    // A second of game time: the game stands still while the rewarded ad is up (a second here).
-    session.Engine().RunFor(2.5);
+    // The rewarded ad opens over the menu, which stands still under it; the overlay's second
+    // runs out once the ad is closed.
+    session.Engine().RunFor(0.5);
+    if (auto why = step({{"ad", "close"}}); !why.empty()) ADD_FAILURE() << why;
+    session.Engine().RunFor(1.1);
     EXPECT_FALSE(shown("MainMenu/AdLoading"));
 
     ASSERT_EQ(step({{"click", "MainMenu/MainPanel/PlayButton"}}), "");
