@@ -65,6 +65,9 @@ std::string Usage() {
            "  --screenshot FILE         save the window as PNG after --frames N frames and exit\n"
            "  --press PATH@N            press the UI button at that object path on frame N (repeatable;\n"
            "                            ad:close presses the ad overlay's close button)\n"
+           "  --call 'NAME [ARGS]@N'    run a registered command with JSON arguments on frame N\n"
+           "                            (repeatable), e.g. --call 'Enemy.alert [\"Guard 2\"]@60'\n"
+           "  --hold KEY@FROM-TO        hold a key from frame FROM to frame TO (repeatable)\n"
            "  --networks FILE           ad network profiles (default content/config/networks.json)\n"
            "  --remote-config FILE|URL  remote values (default content/config/remote_config.json)\n"
            "  --probe-url URL           probe this address for real instead of simulating the network\n";
@@ -176,6 +179,35 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                 return out;
             }
             o.quality = *n;
+        } else if (arg == "--call") {
+            const auto text = value();
+            const auto at = text ? text->rfind('@') : std::string_view::npos;
+            const auto frame =
+                at != std::string_view::npos ? ParseNumber<long long>(text->substr(at + 1)) : std::nullopt;
+            if (!frame || at == 0 || *frame < 0) {
+                out.error =
+                    "--call needs NAME [ARGS]@FRAME (a command, its JSON arguments and a frame number)";
+                return out;
+            }
+            const std::string_view call = text->substr(0, at);
+            const auto space = call.find(' ');
+            o.calls.push_back({std::string(call.substr(0, space)),
+                               space == std::string_view::npos ? "" : std::string(call.substr(space + 1)),
+                               *frame});
+        } else if (arg == "--hold") {
+            const auto text = value();
+            const auto at = text ? text->rfind('@') : std::string_view::npos;
+            const auto dash = at != std::string_view::npos ? text->find('-', at) : std::string_view::npos;
+            const auto from = dash != std::string_view::npos
+                                  ? ParseNumber<long long>(text->substr(at + 1, dash - at - 1))
+                                  : std::nullopt;
+            const auto to = dash != std::string_view::npos ? ParseNumber<long long>(text->substr(dash + 1))
+                                                           : std::nullopt;
+            if (!from || !to || at == 0 || *from < 0 || *to < *from) {
+                out.error = "--hold needs KEY@FROM-TO (a key name and a span of frames)";
+                return out;
+            }
+            o.holds.push_back({std::string(text->substr(0, at)), *from, *to});
         } else if (arg == "--press") {
             const auto text = value();
             const auto at = text ? text->rfind('@') : std::string_view::npos;

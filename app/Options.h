@@ -52,6 +52,19 @@ struct Options {
         long long frame = 0;
     };
     std::vector<Press> presses;
+    // Registered commands to run at a frame, with JSON arguments ("Enemy.alert [\"Guard 2\"]@60"),
+    // and keys held over a span of frames ("W@40-160"), so a picture can show a scripted moment.
+    struct Call {
+        std::string name;
+        std::string args;  // a JSON array; empty for none
+        long long frame = 0;
+    };
+    std::vector<Call> calls;
+    struct Hold {
+        std::string key;  // a window key name ("W", "Left Shift")
+        long long from = 0, to = 0;
+    };
+    std::vector<Hold> holds;
     // Saves the window's picture to this PNG after `frames` frames, then exits.
     std::string screenshotPath;
     // Ad network profiles and remote-config values; empty takes content/config's files.

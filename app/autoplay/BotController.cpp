@@ -22,9 +22,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include "game/security/Enemy.h"
 
 namespace cellbreak::autoplay {
 
@@ -318,15 +315,6 @@ void BotController::Frame() {
     if (v.health < lastHealth_ - 1e-4f) hurtAt_ = now_;
     lastHealth_ = v.health;
     const double real = ctx.time->RealtimeExact();
-    if (now_ >= nextNote_ && std::getenv("CELLBREAK_BOT_DEBUG")) {
-        std::fprintf(stderr, "t=%.2f p=(%.2f,%.2f) hp=%.2f noise=%.2f crouch=%d bold=%d path=%zu\n", now_,
-                     v.player.x, v.player.z, v.health, v.noise, v.crouched, bold_, path_.size());
-        for (const GuardView& g : v.guards)
-            if (g.alive && Flat(g.position, v.player) < 4)
-                std::fprintf(stderr, "   %s (%.2f,%.2f) v=%.2f insight=%d alert=%d\n", g.name.c_str(),
-                             g.position.x, g.position.z, engine::Magnitude(g.velocity),
-                             g.enemy->_playerInSight, g.enemy->_localAlertStatus);
-    }
     if (now_ >= nextNote_) {
         Note("bot");
         nextNote_ = now_ + 0.25;
@@ -375,8 +363,15 @@ bool BotController::Fight() {
     engine::Vec3 to = g.position - v.player;
     to.y = 0;
     const float d = engine::Magnitude(to);
-    // Close in, then keep facing it while swinging.
-    SteerAlong(g.position, d > 1.1f ? 1.0f : 0.35f);
+    // Close in, then keep facing it while swinging; where a camera would see the step and lose
+    // the level, hold the ground and let the guard come.
+    bool cameraAhead = false;
+    if (alarmLoses_ && d > 1e-3f) {
+        const engine::Vec3 ahead = v.player + to / d * 0.8f;
+        for (const CameraView& c : v.cameras)
+            if (c.losesLevel && c.now.halfX > 0 && c.now.Contains(ahead.x, ahead.z, 1.0f)) cameraAhead = true;
+    }
+    SteerAlong(g.position, cameraAhead ? (d > 1.1f ? 0.0f : 0.2f) : d > 1.1f ? 1.0f : 0.35f);
     const double real = session_.Ctx().time->RealtimeExact();
     // No swing from a crouch: stand up to fight.
     if (v.crouched && real >= nextPress_) {
@@ -389,11 +384,17 @@ bool BotController::Fight() {
     if (now_ >= nextFightNote_) {
         Note("bot_fight", {{"with", g.name}, {"d", std::round(d * 100) / 100}, {"health", v.health}});
         nextFightNote_ = now_ + 0.25;
-        if (std::getenv("CELLBREAK_BOT_DEBUG"))
-            std::fprintf(stderr, "fight t=%.2f d=%.2f hp=%.2f guardhp=%.1f facing=%.2f\n", now_, d, v.health,
-                         g.enemy->_enemyHealth, glm::dot(v.playerForward, to / std::max(d, 1e-3f)));
     }
     return true;
+}
+
+bool BotController::CameraComing(const engine::Vec3& at) const {
+    for (const CameraView& c : eyes_->View().cameras) {
+        if (!c.losesLevel || c.now.halfX <= 0) continue;
+        for (float t = 0; t <= 1.2f; t += 0.2f)
+            if (c.At(c.SweepIn(t)).Contains(at.x, at.z, 0.8f)) return true;
+    }
+    return false;
 }
 
 void BotController::Stalk() {
@@ -401,6 +402,14 @@ void BotController::Stalk() {
     StealthPlanner& plan = *planner_;
     int px, pz;
     plan.CellOf(v.player, px, pz);
+    // A camera whose sighting loses the level sweeps this way: out of its sweep first.
+    if (alarmLoses_ && CameraComing(v.player)) {
+        engine::Vec3 hide;
+        if (plan.NearestHiding(v.player, hide)) {
+            SteerAlong(hide);
+            return;
+        }
+    }
     // Seen where it stands: into the nearest cover first.
     if (plan.CellDanger(px, pz) >= 2 && !bold_) {
         engine::Vec3 hide;
@@ -458,7 +467,7 @@ void BotController::Stalk() {
             plan.AllowLockZones(false);
         }
         if (pathReaches_) lastReached_ = now_;
-        bold_ = !pathReaches_ && now_ - lastReached_ > 6.0;
+        bold_ = !pathReaches_ && now_ - lastReached_ > 14.0;
         if (!pathReaches_ && !order.empty()) {
             // Kept waiting too long: go in anyway and fight whoever sees.
             const GuardView& g = v.guards[static_cast<std::size_t>(order.front().second)];

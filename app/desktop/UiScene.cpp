@@ -14,6 +14,7 @@
 #include "engine/ui/UISprite.h"
 #include "engine/ui/Ui.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -143,6 +144,20 @@ void UiScene::DropCovered(float windowWidth, float windowHeight) {
     items_.resize(kept);
 }
 
+namespace {
+
+// The HUD's readouts get an icon to their left: health, foot-step noise, the kill target and
+// the time left.
+UiItem::Glyph GlyphFor(std::string_view name) {
+    if (name == "HealthBar") return UiItem::Glyph::Heart;
+    if (name == "NoiseMeter") return UiItem::Glyph::Noise;
+    if (name == "KillCount") return UiItem::Glyph::Target;
+    if (name == "Countdown") return UiItem::Glyph::Clock;
+    return UiItem::Glyph::None;
+}
+
+}  // namespace
+
 void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRect, const UiCanvas& canvas) {
     if (!g.ActiveSelf() || g.DestroyPending()) return;
     engine::Vec4 rect = parentRect;
@@ -238,6 +253,22 @@ void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRec
         item.text = label->text;
         item.fontPixels = static_cast<float>(label->fontSize) * scale;
         item.alignment = static_cast<int>(engine::Text::Alignment::MiddleCenter);
+        items_.push_back(item);
+    }
+    if (const UiItem::Glyph glyph = GlyphFor(g.Name()); glyph != UiItem::Glyph::None) {
+        // Beside a bar it stands at the bar's left end; beside a centred number, left of the text.
+        const float size = std::clamp(pixels.h * 1.3f, 22.0f, 48.0f);
+        float x = pixels.x - size * 1.15f;
+        if (const auto* text = g.GetComponent<engine::Text>(); text && text->Enabled()) {
+            const float width =
+                0.6f * static_cast<float>(text->fontSize) * scale * static_cast<float>(text->text.size());
+            x = pixels.x + (pixels.w - width) * 0.5f - size * 1.1f;
+        }
+        UiItem item;
+        item.kind = UiItem::Kind::Icon;
+        item.glyph = glyph;
+        item.rect = {x, pixels.y + (pixels.h - size) * 0.5f, size, size};
+        item.color = {1, 1, 1, 0.95f};
         items_.push_back(item);
     }
     for (engine::Transform* child : g.GetTransform().Children())

@@ -24,7 +24,10 @@ namespace cellbreak::desktop {
 inline constexpr float kOpaqueAlpha = 0.97f;
 
 struct UiItem {
-    enum class Kind { Box, Text, Check, SliderTrack };
+    enum class Kind { Box, Text, Check, SliderTrack, Icon };
+    // Icon: which one (the HUD's health, noise and kill target, found by their objects' names).
+    enum class Glyph { None, Heart, Noise, Target, Clock };
+    Glyph glyph = Glyph::None;
     Kind kind = Kind::Box;
     PixelRect rect;
     engine::Color color;

@@ -16,6 +16,7 @@
 #include "content/GameSession.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
+#include "engine/core/Commands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/Time.h"
@@ -31,6 +32,7 @@
 #include <imgui_impl_sdl.h>
 #include <stb_image_write.h>
 
+#include <sched.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -102,6 +104,19 @@ double Percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
     const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
     return values[std::min(at, values.size() - 1)];
+}
+
+// Mesa's software renderer starts a thread per core of the machine, not of the cores this
+// process may run on; pinned to a few cores, the extra threads only take turns (and its start-up
+// makes them all). Unless the user chose a count, it gets as many as the process has cores.
+void MatchSoftwareRendererThreads() {
+    if (std::getenv("LP_NUM_THREADS")) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return;
+    const int usable = CPU_COUNT(&set);
+    if (usable <= 0 || usable >= static_cast<int>(std::thread::hardware_concurrency())) return;
+    setenv("LP_NUM_THREADS", std::to_string(usable).c_str(), 0);
 }
 
 double Ms(std::chrono::steady_clock::duration d) {
@@ -179,6 +194,7 @@ int RunDesktopGame(const Options& options, std::string& why) {
         session.reset();
     };
 
+    MatchSoftwareRendererThreads();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         why = SDL_GetError();
         leave();
@@ -348,6 +364,21 @@ int RunDesktopGame(const Options& options, std::string& why) {
                         : engine::Ui::ClickButton(*ctx.world, press.path);
                 std::printf("cellbreak: frame %lld: press %s: %s\n", figures.frames, press.path.c_str(),
                             result.empty() ? "pressed" : result.c_str());
+            }
+            for (const auto& call : options.calls) {
+                if (call.frame != figures.frames) continue;
+                const auto args = nlohmann::json::parse(call.args.empty() ? "[]" : call.args, nullptr, false);
+                const auto result = args.is_array()
+                                        ? ctx.commands->Call(call.name, args)
+                                        : engine::Commands::Result::Fail("the arguments are no JSON array");
+                std::printf("cellbreak: frame %lld: call %s: %s\n", figures.frames, call.name.c_str(),
+                            result.ok ? "done" : result.error.c_str());
+            }
+            for (const auto& hold : options.holds) {
+                const auto key = KeyFromWindowName(hold.key);
+                if (!key) continue;
+                if (hold.from == figures.frames) router.KeyDown(*ctx.input, *key, false, ctx.world);
+                if (hold.to == figures.frames) router.KeyUp(*ctx.input, *key);
             }
             const auto t0 = std::chrono::steady_clock::now();
             if (!firstFrameTicked) engine.Tick();

@@ -25,6 +25,55 @@ void EnableBlend(const ImDrawList*, const ImDrawCmd*) { glEnable(GL_BLEND); }
 ImVec2 Min(const PixelRect& r) { return {r.x, r.y}; }
 ImVec2 Max(const PixelRect& r) { return {r.x + r.w, r.y + r.h}; }
 
+// The HUD's icons, drawn from primitives in a square.
+void PaintIcon(ImDrawList& draw, const UiItem& item) {
+    const PixelRect& r = item.rect;
+    const float s = r.w, cx = r.x + s * 0.5f, cy = r.y + s * 0.5f;
+    const unsigned shadow = IM_COL32(0, 0, 0, 140);
+    switch (item.glyph) {
+        case UiItem::Glyph::Heart: {
+            const unsigned red = IM_COL32(235, 50, 60, 255);
+            draw.AddCircleFilled({cx - s * 0.2f, cy - s * 0.1f}, s * 0.24f, red, 16);
+            draw.AddCircleFilled({cx + s * 0.2f, cy - s * 0.1f}, s * 0.24f, red, 16);
+            draw.AddTriangleFilled({cx - s * 0.43f, cy - s * 0.02f}, {cx + s * 0.43f, cy - s * 0.02f},
+                                   {cx, cy + s * 0.42f}, red);
+            break;
+        }
+        case UiItem::Glyph::Noise: {
+            // A foot print with sound waves.
+            const unsigned yellow = IM_COL32(245, 205, 60, 255);
+            draw.AddCircleFilled({cx - s * 0.22f, cy + s * 0.05f}, s * 0.16f, yellow, 12);
+            draw.AddCircleFilled({cx - s * 0.22f, cy + s * 0.3f}, s * 0.1f, yellow, 12);
+            for (int i = 0; i < 3; ++i)
+                draw.PathArcTo({cx - s * 0.1f, cy}, s * (0.2f + 0.14f * static_cast<float>(i)), -0.7f, 0.7f,
+                               8),
+                    draw.PathStroke(yellow, 0, std::max(2.0f, s * 0.07f));
+            break;
+        }
+        case UiItem::Glyph::Target: {
+            const unsigned white = IM_COL32(255, 255, 255, 240), red = IM_COL32(235, 60, 50, 255);
+            draw.AddCircle({cx, cy}, s * 0.42f, shadow, 24, s * 0.12f);
+            draw.AddCircle({cx, cy}, s * 0.4f, white, 24, std::max(2.0f, s * 0.08f));
+            draw.AddCircle({cx, cy}, s * 0.22f, red, 24, std::max(2.0f, s * 0.08f));
+            draw.AddCircleFilled({cx, cy}, s * 0.07f, red, 8);
+            draw.AddLine({cx, r.y}, {cx, r.y + s * 0.2f}, white, 2);
+            draw.AddLine({cx, r.y + s * 0.8f}, {cx, r.y + s}, white, 2);
+            draw.AddLine({r.x, cy}, {r.x + s * 0.2f, cy}, white, 2);
+            draw.AddLine({r.x + s * 0.8f, cy}, {r.x + s, cy}, white, 2);
+            break;
+        }
+        case UiItem::Glyph::Clock: {
+            const unsigned white = IM_COL32(255, 255, 255, 240);
+            draw.AddCircle({cx, cy}, s * 0.4f, white, 24, std::max(2.0f, s * 0.08f));
+            draw.AddLine({cx, cy}, {cx, cy - s * 0.26f}, white, std::max(2.0f, s * 0.07f));
+            draw.AddLine({cx, cy}, {cx + s * 0.2f, cy + s * 0.05f}, white, std::max(2.0f, s * 0.07f));
+            break;
+        }
+        case UiItem::Glyph::None:
+            break;
+    }
+}
+
 // A filled image: horizontal from the left, vertical from the bottom, radial as a pie
 // clockwise from the top.
 void FilledBox(ImDrawList& draw, const UiItem& item) {
@@ -33,6 +82,11 @@ void FilledBox(ImDrawList& draw, const UiItem& item) {
     if (item.fillMethod < 0 || item.fill >= 1) {
         draw.AddRectFilled(Min(r), Max(r), color, item.control ? std::min(r.w, r.h) * 0.15f : 0);
         return;
+    }
+    // What is not filled shows as a dark track under a thin frame (the HUD's bars).
+    if (item.fillMethod <= 1) {
+        draw.AddRectFilled(Min(r), Max(r), IM_COL32(10, 12, 16, 150));
+        draw.AddRect(Min(r), Max(r), IM_COL32(255, 255, 255, 70), 0, 0, 1.5f);
     }
     if (item.fill <= 0) return;
     switch (item.fillMethod) {
@@ -109,6 +163,9 @@ void UiPainter::PaintUi(ImDrawList& draw, const std::vector<UiItem>& items) cons
                                        IM_COL32(90, 220, 120, 255), 2);
                 break;
             }
+            case UiItem::Kind::Icon:
+                PaintIcon(draw, item);
+                break;
             case UiItem::Kind::SliderTrack: {
                 const float mid = r.y + r.h * 0.5f, th = std::max(4.0f, r.h * 0.2f);
                 draw.AddRectFilled({r.x, mid - th * 0.5f}, {r.x + r.w, mid + th * 0.5f},

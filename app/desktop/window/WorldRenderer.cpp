@@ -17,9 +17,12 @@ namespace {
 
 constexpr int kInstanceFloats = 21;
 
-// Solids: the model matrix, colour and surface come per instance. Normals are taken through
-// the inverse scale, so stretched boxes and limbs light correctly.
-const char* const kSolidVertex = R"(#version 330 core
+// Solids: the model matrix and colour come per instance. Normals are taken through the inverse
+// scale, so stretched boxes and limbs light correctly. The software renderer runs every branch
+// of a shader for every pixel, so each surface and shadow mode is a program of its own, made
+// from these sources with SURFACE, SHADOWS (0 none, 1 one filtered tap, 2 four) and DETAIL
+// defined.
+const char* const kSolidVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iM0;
@@ -27,149 +30,156 @@ layout(location = 3) in vec4 iM1;
 layout(location = 4) in vec4 iM2;
 layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iColor;
-layout(location = 7) in float iSurface;
 uniform mat4 uViewProj;
 uniform mat4 uShadowViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec3 vLocal;
-out vec3 vHalf;
-out vec4 vColor;
-out vec4 vShadow;
-flat out int vSurface;
-void main() {
-    mat4 m = mat4(iM0, iM1, iM2, iM3);
-    vec3 s2 = vec3(dot(iM0.xyz, iM0.xyz), dot(iM1.xyz, iM1.xyz), dot(iM2.xyz, iM2.xyz));
-    vec4 w = m * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = mat3(m) * (aNormal / s2);
-    vec3 s = sqrt(s2);
-    vLocal = aPos * s;
-    vHalf = 0.5 * s;
-    vColor = iColor;
-    vSurface = int(iSurface + 0.5);
-    vShadow = uShadowViewProj * w;
-    gl_Position = uViewProj * w;
-}
-)";
-
-// Surfaces: 1 floor tiles, 2 brick, 3 concrete, 4 wood planks, 5 metal, 6 cloth, 7 glass,
-// 8 glowing (unlit). Patterns come from world or object coordinates in metres.
-const char* const kSolidFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec3 vLocal;
-in vec3 vHalf;
-in vec4 vColor;
-in vec4 vShadow;
-flat in int vSurface;
 uniform vec3 uEye;
 uniform vec3 uLightDir;
 uniform vec3 uSun;
 uniform vec3 uAmbient;
-uniform vec3 uFog;
 uniform float uFogDensity;
-uniform float uAlarm;
+out vec4 vColor;
+// The light is worked out per vertex (the solids are flat-faced, and the software renderer
+// pays per pixel): the ambient part, the sun's part that shadows take away, and the fog.
+out vec3 vAmbient;
+out vec3 vSun;
+out float vFog;
+#if SHADOWS > 0
+out vec4 vShadow;
+#endif
+#if DETAIL && SURFACE >= 1 && SURFACE <= 6
+out vec3 vWorld;
+out vec3 vNormal;
+#endif
+#if DETAIL && (SURFACE == 4 || SURFACE == 5)
+out vec3 vLocal;
+out vec3 vHalf;
+#endif
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec3 s2 = vec3(dot(iM0.xyz, iM0.xyz), dot(iM1.xyz, iM1.xyz), dot(iM2.xyz, iM2.xyz));
+    vec4 w = m * vec4(aPos, 1.0);
+    vec3 n = normalize(mat3(m) * (aNormal / s2));
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vColor = iColor;
+    vAmbient = uAmbient * (0.8 + 0.2 * n.y);
+    vSun = uSun * diffuse;
+#if SURFACE == 5 || SURFACE == 7
+    vec3 h = normalize(normalize(uEye - w.xyz) - uLightDir);
+    vSun += uSun * (SURFACE == 5 ? 0.3 : 0.55) * pow(max(dot(n, h), 0.0), 24.0) * step(0.001, diffuse) / max(iColor.rgb, vec3(0.05));
+#endif
+    vFog = exp(-uFogDensity * length(w.xyz - uEye));
+#if SHADOWS > 0
+    vShadow = uShadowViewProj * w;
+    vShadow.z -= (0.0015 + 0.003 * (1.0 - diffuse)) * vShadow.w * 2.0;
+#endif
+#if DETAIL && SURFACE >= 1 && SURFACE <= 6
+    vWorld = w.xyz;
+    vNormal = n;
+#endif
+#if DETAIL && (SURFACE == 4 || SURFACE == 5)
+    vec3 s = sqrt(s2);
+    vLocal = aPos * s;
+    vHalf = 0.5 * s;
+#endif
+    gl_Position = uViewProj * w;
+}
+)";
+
+// Surfaces: 0 plain, 1 floor tiles, 2 brick, 3 concrete, 4 wood planks, 5 metal, 6 cloth,
+// 7 glass, 8 glowing (unlit). Patterns come from world or object coordinates in metres.
+const char* const kSolidFragment = R"(
+in vec4 vColor;
+in vec3 vAmbient;
+in vec3 vSun;
+in float vFog;
+#if SHADOWS > 0
+in vec4 vShadow;
 uniform sampler2DShadow uShadowMap;
-uniform int uShadows;
-uniform int uDetail;
 uniform float uTexel;
+#endif
+#if DETAIL && SURFACE >= 1 && SURFACE <= 6
+in vec3 vWorld;
+in vec3 vNormal;
+#endif
+#if DETAIL && (SURFACE == 4 || SURFACE == 5)
+in vec3 vLocal;
+in vec3 vHalf;
+#endif
+uniform vec3 uFog;
+uniform float uAlarm;
 out vec4 fragColor;
 
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// A cheap lattice hash (no sine: the software renderer pays dearly for one).
+float hash(vec2 p) { return fract(dot(p, vec2(0.7548776662, 0.5698402910)) * 7.31 + 0.17 * p.x * p.y); }
 
-float lit(vec3 n) {
-    if (uShadows == 0) return 1.0;
+float lit() {
+#if SHADOWS == 0
+    return 1.0;
+#else
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    float bias = 0.0015 + 0.003 * (1.0 - abs(dot(n, uLightDir)));
-    p.z -= bias;
-    if (uShadows == 1) return texture(uShadowMap, p);
-    float s = 0.0;
-    s += texture(uShadowMap, p + vec3(-uTexel, -uTexel, 0.0));
-    s += texture(uShadowMap, p + vec3(uTexel, -uTexel, 0.0));
-    s += texture(uShadowMap, p + vec3(-uTexel, uTexel, 0.0));
-    s += texture(uShadowMap, p + vec3(uTexel, uTexel, 0.0));
-    return s * 0.25;
+#if SHADOWS == 1
+    float s = texture(uShadowMap, p);
+#else
+    float s = 0.25 * (texture(uShadowMap, p + vec3(-uTexel, -uTexel, 0.0)) +
+                      texture(uShadowMap, p + vec3(uTexel, -uTexel, 0.0)) +
+                      texture(uShadowMap, p + vec3(-uTexel, uTexel, 0.0)) +
+                      texture(uShadowMap, p + vec3(uTexel, uTexel, 0.0)));
+#endif
+    return s;
+#endif
 }
 
-vec3 paint(vec3 base, vec3 n, inout float shine) {
-    if (uDetail == 0) return base;
-    if (vSurface == 1) {
-        vec2 uv = vWorld.xz / 1.2;
-        vec2 f = fract(uv);
-        float edge = min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y));
-        float tile = hash(floor(uv));
-        shine = 0.25;
-        return base * (0.92 + 0.16 * tile) * (edge < 0.025 ? 0.62 : 1.0);
-    }
-    if (vSurface == 2) {
-        if (abs(n.y) > 0.6) return base * 0.85;
-        float h = abs(n.x) > abs(n.z) ? vWorld.z : vWorld.x;
-        float row = floor(vWorld.y / 0.25);
-        vec2 brick = vec2(h / 0.5 + 0.5 * mod(row, 2.0), vWorld.y / 0.25);
-        vec2 f = fract(brick);
-        float mortar = (f.x < 0.04 || f.y < 0.1) ? 1.0 : 0.0;
-        float tint = hash(floor(brick));
-        vec3 clay = base * vec3(1.08, 0.9, 0.82) * (0.86 + 0.22 * tint);
-        return mix(clay, base * 1.15, mortar);
-    }
-    if (vSurface == 3) {
-        float h = abs(n.y) > 0.6 ? vWorld.x : (abs(n.x) > abs(n.z) ? vWorld.z : vWorld.x);
-        float v = abs(n.y) > 0.6 ? vWorld.z : vWorld.y;
-        vec2 f = fract(vec2(h, v) / 1.5);
-        float joint = (f.x < 0.012 || f.y < 0.012) ? 0.75 : 1.0;
-        return base * joint * (0.94 + 0.1 * hash(floor(vec2(h, v) * 6.0)));
-    }
-    if (vSurface == 4) {
-        vec3 a = abs(vLocal) / max(vHalf, vec3(0.001));
-        vec3 an = abs(n);
-        vec2 q = an.x > 0.5 ? a.yz : (an.y > 0.5 ? a.xz : a.xy);
-        float frame = max(q.x, q.y) > 0.86 ? 0.72 : 1.0;
-        float plankCoord = an.y > 0.5 ? vLocal.z : vLocal.y;
-        float plank = fract(plankCoord / 0.2 + 0.5);
-        float gap = plank < 0.06 ? 0.6 : 1.0;
-        float grain = 0.93 + 0.07 * sin((an.x > 0.5 ? vLocal.z : vLocal.x) * 55.0 + hash(vec2(floor(plankCoord / 0.2))) * 6.0);
-        return base * frame * gap * grain;
-    }
-    if (vSurface == 5) {
-        shine = 0.9;
-        float panel = fract(vLocal.y / 0.62 + 0.5);
-        float seam = panel < 0.03 ? 0.7 : 1.0;
-        float brushed = 0.98 + 0.02 * hash(vec2(floor(vWorld.y * 90.0), floor((vWorld.x + vWorld.z) * 3.0)));
-        return base * seam * brushed;
-    }
-    if (vSurface == 6) {
-        return base * (0.95 + 0.05 * hash(floor(vWorld.xy * 40.0) + floor(vWorld.z * 40.0)));
-    }
-    if (vSurface == 7) {
-        shine = 1.6;
-        return base;
-    }
+vec3 paint(vec3 base) {
+#if !DETAIL
     return base;
+#elif SURFACE == 1
+    vec2 uv = vWorld.xz / 1.2;
+    vec2 f = fract(uv);
+    float edge = min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y));
+    return base * (0.92 + 0.16 * hash(floor(uv))) * mix(0.62, 1.0, step(0.025, edge));
+#elif SURFACE == 2
+    vec3 n = abs(vNormal);
+    float h = n.x > n.z ? vWorld.z : vWorld.x;
+    float row = floor(vWorld.y * 4.0);
+    vec2 brick = vec2(h * 2.0 + 0.5 * mod(row, 2.0), vWorld.y * 4.0);
+    vec2 f = fract(brick);
+    float mortar = max(1.0 - step(0.04, f.x), 1.0 - step(0.1, f.y));
+    vec3 clay = base * vec3(1.08, 0.9, 0.82) * (0.86 + 0.22 * hash(floor(brick)));
+    return n.y > 0.6 ? base * 0.85 : mix(clay, base * 1.15, mortar);
+#elif SURFACE == 3
+    vec3 n = abs(vNormal);
+    bool top = n.y > 0.6;
+    float h = top ? vWorld.x : (n.x > n.z ? vWorld.z : vWorld.x);
+    float v = top ? vWorld.z : vWorld.y;
+    vec2 f = fract(vec2(h, v) / 1.5);
+    float joint = mix(0.75, 1.0, step(0.012, min(f.x, f.y)));
+    return base * joint * (0.94 + 0.1 * hash(floor(vec2(h, v) * 6.0)));
+#elif SURFACE == 4
+    vec3 a = abs(vLocal) / max(vHalf, vec3(0.001));
+    vec3 an = abs(vNormal);
+    vec2 q = an.x > 0.5 ? a.yz : (an.y > 0.5 ? a.xz : a.xy);
+    float frame = mix(1.0, 0.72, step(0.86, max(q.x, q.y)));
+    float plankCoord = an.y > 0.5 ? vLocal.z : vLocal.y;
+    float plank = floor(plankCoord * 5.0 + 0.5);
+    float gap = mix(0.6, 1.0, step(0.06, fract(plankCoord * 5.0 + 0.5)));
+    return base * frame * gap * (0.9 + 0.14 * hash(vec2(plank, floor((an.x > 0.5 ? vLocal.z : vLocal.x) * 9.0))));
+#elif SURFACE == 5
+    return base * mix(0.7, 1.0, step(0.03, fract(vLocal.y / 0.62 + 0.5)));
+#elif SURFACE == 6
+    return base * (0.95 + 0.05 * hash(floor(vWorld.xy * 40.0) + floor(vWorld.z * 40.0)));
+#else
+    return base;
+#endif
 }
 
 void main() {
-    vec3 n = normalize(vNormal);
-    float dist = length(vWorld - uEye);
-    float fog = uFogDensity > 0.0 ? exp(-uFogDensity * dist) : 1.0;
-    if (vSurface == 8) {
-        fragColor = vec4(mix(uFog, vColor.rgb, max(fog, 0.6)), vColor.a);
-        return;
-    }
-    float shine = 0.0;
-    vec3 albedo = paint(vColor.rgb, n, shine);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    float shade = diffuse > 0.0 ? lit(n) : 0.0;
-    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-    vec3 color = albedo * (ambient + uSun * diffuse * shade);
-    if (shine > 0.0) {
-        vec3 v = normalize(uEye - vWorld);
-        vec3 h = normalize(v - uLightDir);
-        color += uSun * shade * shine * 0.35 * pow(max(dot(n, h), 0.0), 32.0);
-    }
+#if SURFACE == 8
+    fragColor = vec4(mix(uFog, vColor.rgb, max(vFog, 0.6)), vColor.a);
+#else
+    vec3 color = paint(vColor.rgb) * (vAmbient + vSun * lit());
     color = mix(color, color * vec3(1.25, 0.42, 0.38) + vec3(0.1, 0.0, 0.0), uAlarm * 0.55);
-    fragColor = vec4(mix(uFog, color, fog), vColor.a);
+    fragColor = vec4(mix(uFog, color, vFog), vColor.a);
+#endif
 }
 )";
 
@@ -227,9 +237,10 @@ void main() {
 }
 )";
 
-unsigned Compile(unsigned type, const char* source) {
+unsigned Compile(unsigned type, const char* source, const char* header = "") {
     const unsigned shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[2] = {header, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     int ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -243,9 +254,9 @@ unsigned Compile(unsigned type, const char* source) {
     return shader;
 }
 
-unsigned Link(const char* vertex, const char* fragment) {
-    const unsigned vs = Compile(GL_VERTEX_SHADER, vertex);
-    const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment);
+unsigned Link(const char* vertex, const char* fragment, const char* header = "") {
+    const unsigned vs = Compile(GL_VERTEX_SHADER, vertex, header);
+    const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, header);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
@@ -272,23 +283,18 @@ unsigned Link(const char* vertex, const char* fragment) {
 }  // namespace
 
 WorldRenderer::WorldRenderer() {
-    program_ = Link(kSolidVertex, kSolidFragment);
     depthProgram_ = Link(kDepthVertex, kDepthFragment);
     flatProgram_ = Link(kFlatVertex, kFlatFragment);
     skyProgram_ = Link(kSkyVertex, kSkyFragment);
-    if (!program_ || !depthProgram_ || !flatProgram_ || !skyProgram_) {
-        for (unsigned* p : {&program_, &depthProgram_, &flatProgram_, &skyProgram_})
+    // The desktop's usual light (one-tap shadows, surface detail) is ready before the first
+    // frame; another quality level links its programs when it is first drawn.
+    const bool linked = depthProgram_ && flatProgram_ && skyProgram_ && EnsurePrograms(1, true);
+    if (!linked) {
+        for (unsigned* p : {&depthProgram_, &flatProgram_, &skyProgram_})
             if (*p) glDeleteProgram(*p), *p = 0;
         return;
     }
-    const auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
-    u_ = {at("uViewProj"), at("uShadowViewProj"),
-          at("uEye"),      at("uLightDir"),
-          at("uSun"),      at("uAmbient"),
-          at("uFog"),      at("uFogDensity"),
-          at("uAlarm"),    at("uShadowMap"),
-          at("uShadows"),  at("uDetail"),
-          at("uTexel"),    -1};
+    program_ = programs_[0][1][1].id;
     depthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
     flatViewProj_ = glGetUniformLocation(flatProgram_, "uViewProj");
     flatColor_ = glGetUniformLocation(flatProgram_, "uColor");
@@ -305,12 +311,28 @@ WorldRenderer::WorldRenderer() {
     dynamic_ = Upload({}, false);
     glGenVertexArrays(1, &skyVao_);
 
-    // A first use of every program and state, so the driver finishes its compiles here
-    // rather than in the first visible frame.
     EnsureShadowTarget(1024);
-    glUseProgram(program_);
-    glUniform1i(u_.shadowMap, 0);
+}
+
+bool WorldRenderer::EnsurePrograms(int shadows, bool detail) {
+    for (int surface = 0; surface < kSurfaceCount; ++surface) {
+        SolidProgram& p = programs_[surface][shadows][detail ? 1 : 0];
+        if (p.id) continue;
+        char header[96];
+        std::snprintf(header, sizeof header,
+                      "#version 330 core\n#define SURFACE %d\n#define SHADOWS %d\n#define DETAIL %d\n",
+                      surface, shadows, detail ? 1 : 0);
+        p.id = Link(kSolidVertex, kSolidFragment, header);
+        if (!p.id) return false;
+        const auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
+        p.u = {at("uViewProj"), at("uShadowViewProj"), at("uEye"),  at("uLightDir"),
+               at("uSun"),      at("uAmbient"),        at("uFog"),  at("uFogDensity"),
+               at("uAlarm"),    at("uShadowMap"),      at("uTexel")};
+        glUseProgram(p.id);
+        if (p.u.shadowMap >= 0) glUniform1i(p.u.shadowMap, 0);
+    }
     glUseProgram(0);
+    return true;
 }
 
 WorldRenderer::~WorldRenderer() {
@@ -322,8 +344,12 @@ WorldRenderer::~WorldRenderer() {
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    for (unsigned p : {program_, depthProgram_, flatProgram_, skyProgram_})
+    for (unsigned p : {depthProgram_, flatProgram_, skyProgram_})
         if (p) glDeleteProgram(p);
+    for (auto& bySurface : programs_)
+        for (auto& byShadow : bySurface)
+            for (SolidProgram& p : byShadow)
+                if (p.id) glDeleteProgram(p.id);
 }
 
 WorldRenderer::GpuMesh WorldRenderer::Upload(const std::vector<float>& data, bool instanced) {
@@ -375,50 +401,72 @@ void WorldRenderer::EnsureShadowTarget(int size) {
 }
 
 void WorldRenderer::PackInstances(const std::vector<DrawPart>& parts) {
-    // Grouped by mesh, each group in the list's order (nearest first).
-    int total = 0;
-    for (int k = 0; k < kMeshCount; ++k) count_[k] = 0;
-    for (const DrawPart& p : parts) ++count_[static_cast<int>(p.mesh)];
-    for (int k = 0; k < kMeshCount; ++k) {
-        offset_[k] = total;
-        total += count_[k];
+    // Grouped by mesh and surface (the group's index), each group in the list's order, which is
+    // nearest first.
+    for (int g = 0; g < kGroups; ++g) count_[g] = 0;
+    for (const DrawPart& p : parts) ++count_[Group(p.mesh, p.surface)];
+    int total = 0, next[kGroups];
+    for (int g = 0; g < kGroups; ++g) {
+        offset_[g] = next[g] = total;
+        total += count_[g];
     }
     instances_.resize(static_cast<std::size_t>(total) * kInstanceFloats);
-    int next[kMeshCount];
-    std::copy(std::begin(offset_), std::end(offset_), next);
     for (const DrawPart& p : parts) {
         float* out =
-            instances_.data() + static_cast<std::size_t>(next[static_cast<int>(p.mesh)]++) * kInstanceFloats;
+            instances_.data() + static_cast<std::size_t>(next[Group(p.mesh, p.surface)]++) * kInstanceFloats;
         std::copy(glm::value_ptr(p.model), glm::value_ptr(p.model) + 16, out);
         out[16] = p.color.r;
         out[17] = p.color.g;
         out[18] = p.color.b;
         out[19] = p.color.a;
-        out[20] = static_cast<float>(p.surface);
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
                  instances_.data(), GL_STREAM_DRAW);
 }
 
-void WorldRenderer::DrawInstanced(bool shadowPass) {
-    for (int k = 0; k < kMeshCount; ++k) {
-        if (!count_[k]) continue;
-        const GpuMesh& mesh = meshes_[k];
-        glBindVertexArray(mesh.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        const std::size_t base = static_cast<std::size_t>(offset_[k]) * kInstanceFloats * sizeof(float);
-        const GLsizei stride = kInstanceFloats * sizeof(float);
-        for (unsigned column = 0; column < 4; ++column)
-            glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + 16 * sizeof(float)));
-        glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + 20 * sizeof(float)));
-        glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertices, count_[k]);
-        ++calls_;
-        if (!shadowPass) drawn_ += count_[k];
+void WorldRenderer::DrawGroup(int group) {
+    const int count = count_[group];
+    if (!count) return;
+    const GpuMesh& mesh = meshes_[group / kSurfaceCount];
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const std::size_t base = static_cast<std::size_t>(offset_[group]) * kInstanceFloats * sizeof(float);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    for (unsigned column = 0; column < 4; ++column)
+        glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + 16 * sizeof(float)));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertices, count);
+    ++calls_;
+}
+
+void WorldRenderer::DrawSolids(const DrawList& list, const glm::mat4& viewProj,
+                               const glm::mat4& lightViewProj, int shadows) {
+    const SceneLight& l = list.light;
+    const int detail = l.surfaceDetail ? 1 : 0;
+    for (int surface = 0; surface < kSurfaceCount; ++surface) {
+        bool any = false;
+        for (int mesh = 0; mesh < kMeshCount; ++mesh) any = any || count_[mesh * kSurfaceCount + surface] > 0;
+        if (!any) continue;
+        const SolidProgram& p = programs_[surface][shadows][detail];
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(p.u.shadowViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        glUniform3f(p.u.eye, list.eye.x, list.eye.y, list.eye.z);
+        glUniform3f(p.u.lightDir, l.direction.x, l.direction.y, l.direction.z);
+        glUniform3f(p.u.sun, l.sun.x, l.sun.y, l.sun.z);
+        glUniform3f(p.u.ambient, l.ambient.x, l.ambient.y, l.ambient.z);
+        glUniform3f(p.u.fog, l.fog.x, l.fog.y, l.fog.z);
+        glUniform1f(p.u.fogDensity, list.sky ? l.fogDensity : 0.0f);
+        glUniform1f(p.u.alarm, l.alarm);
+        glUniform1f(p.u.texel, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+        for (int mesh = 0; mesh < kMeshCount; ++mesh) {
+            const int group = mesh * kSurfaceCount + surface;
+            DrawGroup(group);
+            drawn_ += count_[group];
+        }
     }
 }
 
@@ -438,7 +486,11 @@ void WorldRenderer::DrawShadowMap(const DrawList& list, glm::mat4& lightViewProj
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(depthProgram_);
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    DrawInstanced(true);
+    // Floors and glowing parts cast no shadow worth a pass: the floor is what shadows fall on.
+    for (int group = 0; group < kGroups; ++group) {
+        const auto surface = static_cast<Surface>(group % kSurfaceCount);
+        if (surface != Surface::Tiles && surface != Surface::Glow) DrawGroup(group);
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -455,7 +507,7 @@ void WorldRenderer::Draw(const DrawList& list, int width, int height) {
         list.sky ? engine::Color{list.light.skyHorizon.x, list.light.skyHorizon.y, list.light.skyHorizon.z, 1}
                  : list.background;
     Clear(bg, width, height);
-    if (!list.hasCamera || !program_) return;
+    if (!list.hasCamera || !Ok()) return;
     const SceneLight& l = list.light;
     const glm::mat4 viewProj = list.projection * list.view;
 
@@ -467,19 +519,8 @@ void WorldRenderer::Draw(const DrawList& list, int width, int height) {
     if (shadows) DrawShadowMap(list, lightViewProj);
     glViewport(0, 0, width, height);
 
-    glUseProgram(program_);
-    glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(u_.shadowViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    glUniform3f(u_.eye, list.eye.x, list.eye.y, list.eye.z);
-    glUniform3f(u_.lightDir, l.direction.x, l.direction.y, l.direction.z);
-    glUniform3f(u_.sun, l.sun.x, l.sun.y, l.sun.z);
-    glUniform3f(u_.ambient, l.ambient.x, l.ambient.y, l.ambient.z);
-    glUniform3f(u_.fog, l.fog.x, l.fog.y, l.fog.z);
-    glUniform1f(u_.fogDensity, list.sky ? l.fogDensity : 0.0f);
-    glUniform1f(u_.alarm, l.alarm);
-    glUniform1i(u_.shadows, shadows ? (l.softShadows ? 2 : 1) : 0);
-    glUniform1i(u_.detail, l.surfaceDetail ? 1 : 0);
-    glUniform1f(u_.texel, shadows ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+    const int shadowMode = shadows ? (l.softShadows ? 2 : 1) : 0;
+    if (!EnsurePrograms(shadowMode, l.surfaceDetail)) return;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
 
@@ -487,7 +528,7 @@ void WorldRenderer::Draw(const DrawList& list, int width, int height) {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    DrawInstanced(false);
+    DrawSolids(list, viewProj, lightViewProj, shadowMode);
 
     if (list.sky) DrawSky(list);
 
@@ -496,9 +537,8 @@ void WorldRenderer::Draw(const DrawList& list, int width, int height) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     if (!list.translucent.empty()) {
-        glUseProgram(program_);
         PackInstances(list.translucent);
-        DrawInstanced(false);
+        DrawSolids(list, viewProj, lightViewProj, shadowMode);
     }
     glDisable(GL_CULL_FACE);  // fans are seen from above whatever their winding
     DrawFans(list, viewProj);

@@ -34,18 +34,31 @@ private:
     };
     struct Uniforms {
         int viewProj = -1, shadowViewProj = -1, eye = -1, lightDir = -1, sun = -1, ambient = -1, fog = -1,
-            fogDensity = -1, alarm = -1, shadowMap = -1, shadows = -1, detail = -1, texel = -1, night = -1;
+            fogDensity = -1, alarm = -1, shadowMap = -1, texel = -1;
     };
+    struct SolidProgram {
+        unsigned id = 0;
+        Uniforms u;
+    };
+    static constexpr int kSurfaceCount = 9;
+    static constexpr int kGroups = kMeshCount * kSurfaceCount;
+    static int Group(desktop::Mesh mesh, Surface surface) {
+        return static_cast<int>(mesh) * kSurfaceCount + static_cast<int>(surface);
+    }
+    // Links the solid programs of a shadow mode (0 to 2) and detail setting if not yet.
+    bool EnsurePrograms(int shadows, bool detail);
+    void DrawGroup(int group);
+    void DrawSolids(const DrawList& list, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
+                    int shadows);
     GpuMesh Upload(const std::vector<float>& data, bool instanced);
     void PackInstances(const std::vector<DrawPart>& parts);
-    void DrawInstanced(bool shadowPass);
     void DrawShadowMap(const DrawList& list, glm::mat4& lightViewProj);
     void DrawSky(const DrawList& list);
     void DrawFans(const DrawList& list, const glm::mat4& viewProj);
     void EnsureShadowTarget(int size);
 
     unsigned program_ = 0, depthProgram_ = 0, flatProgram_ = 0, skyProgram_ = 0;
-    Uniforms u_;
+    SolidProgram programs_[kSurfaceCount][3][2];
     int depthViewProj_ = -1, flatViewProj_ = -1, flatColor_ = -1, skyTop_ = -1, skyHorizon_ = -1,
         skyNight_ = -1;
     GpuMesh meshes_[kMeshCount];
@@ -54,9 +67,9 @@ private:
     unsigned skyVao_ = 0;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 0;
-    // Instances packed by mesh: 21 floats each (model, colour, surface).
+    // Instances packed by mesh and surface: 21 floats each (model, colour, a spare).
     std::vector<float> instances_;
-    int offset_[kMeshCount] = {}, count_[kMeshCount] = {};
+    int offset_[kGroups] = {}, count_[kGroups] = {};
     int drawn_ = 0, calls_ = 0;
 };
 

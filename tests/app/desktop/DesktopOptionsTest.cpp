@@ -39,6 +39,30 @@ TEST(DesktopOptions, PressesNameAPathAndAFrame) {
         EXPECT_NE(Parse({"--press", bad}).error.find("--press"), std::string::npos) << bad;
 }
 
+TEST(DesktopOptions, CallsHoldsAndTheQualityLevelAreReadForScriptedPictures) {
+    const ParsedOptions p =
+        Parse({"--call", "Enemy.alert [\"Guard 2\"]@180", "--call=Gamemanager.OnPause@5", "--hold", "W@40-60",
+               "--hold=Left Shift@1-1", "--quality", "0"});
+    ASSERT_EQ(p.error, "");
+    ASSERT_EQ(p.options.calls.size(), 2u);
+    EXPECT_EQ(p.options.calls[0].name, "Enemy.alert");
+    EXPECT_EQ(p.options.calls[0].args, "[\"Guard 2\"]");
+    EXPECT_EQ(p.options.calls[0].frame, 180);
+    EXPECT_EQ(p.options.calls[1].name, "Gamemanager.OnPause");
+    EXPECT_EQ(p.options.calls[1].args, "");
+    ASSERT_EQ(p.options.holds.size(), 2u);
+    EXPECT_EQ(p.options.holds[0].key, "W");
+    EXPECT_EQ(p.options.holds[0].from, 40);
+    EXPECT_EQ(p.options.holds[0].to, 60);
+    EXPECT_EQ(p.options.holds[1].key, "Left Shift");
+    EXPECT_EQ(p.options.quality, 0);
+    EXPECT_EQ(Parse({}).options.quality, -1) << "the device's level unless asked";
+    for (const std::vector<const char*>& bad :
+         {std::vector<const char*>{"--call", "Enemy.alert"}, {"--call", "@4"}, {"--hold", "W@5"}, {"--hold", "W@9-3"},
+          {"--hold", "@1-2"}, {"--quality", "6"}, {"--quality", "-1"}})
+        EXPECT_NE(Parse(bad).error.find(bad[0]), std::string::npos) << bad[0] << " " << bad[1];
+}
+
 TEST(DesktopOptions, AScreenshotWithoutFramesWaitsASecondOfFrames) {
     EXPECT_EQ(Parse({"--screenshot", "a.png"}).options.frames, 60);
     EXPECT_EQ(Parse({"--screenshot", "a.png", "--frames", "5"}).options.frames, 5);

@@ -3,6 +3,8 @@
 
 #include "app/desktop/FigurePose.h"
 
+#include "app/desktop/WorldScene.h"
+
 #include "content/levels/LevelCatalog.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -121,6 +123,38 @@ TEST_F(FigurePoseTest, AGuardLooksAroundAtItsPostAndFallsWhenItDies) {
     EXPECT_LT(fallen.head.y, 0.4f) << "lying on the floor";
     EXPECT_GE(std::min({fallen.head.y, fallen.pelvis.y, fallen.hand[0].y, fallen.hand[1].y}), 0.0f)
         << "and not through it";
+}
+
+TEST_F(FigurePoseTest, TheFollowCameraFramesThePlayerSmallInTheLowerThirdOverTheShoulder) {
+    rig = BuildPlayerRig(ctx, {0, 0, 0});
+    Frames(120);  // the view opens and the rig settles
+    WorldScene scene;
+    scene.Collect(ctx, 16.0f / 9.0f);
+    const DrawList& list = scene.List();
+    ASSERT_TRUE(list.hasCamera);
+    // The figure's extent on a 1280 x 720 window, from its solids around the player.
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    int parts = 0;
+    for (const DrawPart& part : list.solids) {
+        const engine::Vec3 at{part.model[3]};
+        if (glm::length(engine::Vec3{at.x, 0, at.z}) > 0.8f || at.y > 2.2f) continue;
+        float x = 0, y = 0;
+        ASSERT_TRUE(ProjectToWindow(list, at, 1280, 720, x, y));
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+        bottom = std::max(bottom, y);
+        ++parts;
+    }
+    ASSERT_GE(parts, 15);
+    const float share = (right - left) * (bottom - top) / (1280.0f * 720.0f);
+    EXPECT_LT(share, 0.15f) << "the player takes no more than about 15 % of the view";
+    EXPECT_GT((top + bottom) * 0.5f, 720.0f * 2 / 3) << "in the lower third";
+    EXPECT_LT((left + right) * 0.5f, 640.0f)
+        << "beside the view's centre: the camera looks over the shoulder";
+    // The way ahead: a point 10 m in front of the player is in view, above the player.
+    float x = 0, y = 0;
+    ASSERT_TRUE(ProjectToWindow(list, {0, 0, 10}, 1280, 720, x, y));
+    EXPECT_GT(y, 0.0f);
+    EXPECT_LT(y, top);
 }
 
 TEST(SolveJoints, HandsReachTheirGoalsAndKeepTheirBoneLengths) {
