@@ -11,6 +11,7 @@
 #include "app/scenario/TraceFile.h"
 #include "app/validate/LevelValidator.h"
 #include "app/validate/SchemaCommand.h"
+#include "content/ContentPaths.h"
 #include "content/levels/LevelCatalog.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
     if (options.command == "schema") return cellbreak::WriteLevelSchema(stdout);
     if (!options.headless) {
         // The desktop game; without a display it plays a scenario headless instead.
-        const std::string scenarios = std::string(CELLBREAK_CONTENT_DIR) + "/scenarios";
+        const std::string scenarios = cellbreak::ContentDirectory() + "/scenarios";
 #ifdef CELLBREAK_HAS_DESKTOP
         if (!cellbreak::desktop::DisplayNamed())
             return cellbreak::desktop::PlayWithoutDisplay(

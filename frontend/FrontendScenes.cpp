@@ -563,7 +563,7 @@ RewardPromptUi BuildRewardPrompt(engine::Context& ctx, engine::GameObject& dialo
     ring.raycastTarget = false;
     ring.fillMethod = engine::Image::FillMethod::Radial360;
     ring.SetFillAmount(1);
-    ui.count = &b.Caption("Count", &panel, "3", {240, 50}, {110, 110}, 56);
+    ui.count = &b.Caption("Countdown", &panel, "3", {240, 50}, {110, 110}, 56);
     ui.afterReward = &b.At(b.Object("RewardPaid", &dialog, false), {0, -60}, {760, 120});
     b.Caption("Text", ui.afterReward, "+500 COINS", {0, 0}, {760, 120}, 64, kGold);
     auto& prompt = panel.AddComponent<CountdownTimer>();

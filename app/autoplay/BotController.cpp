@@ -22,9 +22,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include "game/security/Enemy.h"
 
 namespace cellbreak::autoplay {
 
@@ -318,15 +315,6 @@ void BotController::Frame() {
     if (v.health < lastHealth_ - 1e-4f) hurtAt_ = now_;
     lastHealth_ = v.health;
     const double real = ctx.time->RealtimeExact();
-    if (now_ >= nextNote_ && std::getenv("CELLBREAK_BOT_DEBUG")) {
-        std::fprintf(stderr, "t=%.2f p=(%.2f,%.2f) hp=%.2f noise=%.2f crouch=%d bold=%d path=%zu\n", now_,
-                     v.player.x, v.player.z, v.health, v.noise, v.crouched, bold_, path_.size());
-        for (const GuardView& g : v.guards)
-            if (g.alive && Flat(g.position, v.player) < 4)
-                std::fprintf(stderr, "   %s (%.2f,%.2f) v=%.2f insight=%d alert=%d\n", g.name.c_str(),
-                             g.position.x, g.position.z, engine::Magnitude(g.velocity),
-                             g.enemy->_playerInSight, g.enemy->_localAlertStatus);
-    }
     if (now_ >= nextNote_) {
         Note("bot");
         nextNote_ = now_ + 0.25;
@@ -389,9 +377,6 @@ bool BotController::Fight() {
     if (now_ >= nextFightNote_) {
         Note("bot_fight", {{"with", g.name}, {"d", std::round(d * 100) / 100}, {"health", v.health}});
         nextFightNote_ = now_ + 0.25;
-        if (std::getenv("CELLBREAK_BOT_DEBUG"))
-            std::fprintf(stderr, "fight t=%.2f d=%.2f hp=%.2f guardhp=%.1f facing=%.2f\n", now_, d, v.health,
-                         g.enemy->_enemyHealth, glm::dot(v.playerForward, to / std::max(d, 1e-3f)));
     }
     return true;
 }
@@ -458,7 +443,7 @@ void BotController::Stalk() {
             plan.AllowLockZones(false);
         }
         if (pathReaches_) lastReached_ = now_;
-        bold_ = !pathReaches_ && now_ - lastReached_ > 6.0;
+        bold_ = !pathReaches_ && now_ - lastReached_ > 14.0;
         if (!pathReaches_ && !order.empty()) {
             // Kept waiting too long: go in anyway and fight whoever sees.
             const GuardView& g = v.guards[static_cast<std::size_t>(order.front().second)];

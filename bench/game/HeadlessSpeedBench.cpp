@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -53,11 +54,12 @@ void BM_HeadlessScenario(benchmark::State& state) {
         state.SkipWithError("the scenario does not read");
         return;
     }
-    double simulated = 0, wall = 0, grown = 0;
+    double simulated = 0, wall = 0, cpu = 0, grown = 0;
     int failed = 0;
     for (auto _ : state) {
         const double rssBefore = ResidentMiB();
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
         cellbreak::SessionOptions options;
         options.seed = scenario.value("seed", 1u);
         cellbreak::GameSession session(scenario, options);
@@ -77,10 +79,13 @@ void BM_HeadlessScenario(benchmark::State& state) {
         std::fclose(file);
         simulated += session.Ctx().time->RealtimeExact();
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         grown += ResidentMiB() - rssBefore;
     }
     if (failed) state.SkipWithError("a scenario step could not run");
     state.counters["sim_s_per_wall_s"] = wall > 0 ? simulated / wall : 0;
+    // On a shared machine the process's own CPU time is the steadier figure.
+    state.counters["sim_s_per_cpu_s"] = cpu > 0 ? simulated / cpu : 0;
     state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
     state.counters["rss_MiB_per_sim_min"] = simulated > 0 ? grown / (simulated / 60.0) : 0;
 }

@@ -1,5 +1,6 @@
 #include "content/levels/LevelCatalog.h"
 
+#include "content/ContentPaths.h"
 #include "content/levels/PrefabValues.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Context.h"
@@ -7,6 +8,8 @@
 #include "engine/core/Resources.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/EngineComponents.h"
+#include "engine/data/JsonLimits.h"
+#include "engine/nav/Navigation.h"
 #include "game/level/LevelComponents.h"
 #include "game/security/SecurityComponents.h"
 #include "game/security/SecurityPrefabs.h"
@@ -25,13 +28,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string ContentDir() {
-#ifdef CELLBREAK_CONTENT_DIR
-    return CELLBREAK_CONTENT_DIR;
-#else
-    return "content";
-#endif
-}
+std::string ContentDir() { return ContentDirectory(); }
 
 std::string RecordsFile(const std::string& folder) {
     return (std::filesystem::path(folder) / "records" / "levels.json").string();
@@ -47,8 +44,10 @@ public:
     }
 
     bool Number(const Json& v, const std::string& path, float& out) {
-        if (!v.is_number() || !std::isfinite(v.get<double>())) {
-            Fail(path, "a number");
+        // Within the world's bound, so the float it becomes is finite too.
+        if (!v.is_number() || !std::isfinite(v.get<double>()) ||
+            std::fabs(v.get<double>()) > engine::kWorldBound) {
+            Fail(path, "a number from -10000 to 10000");
             return false;
         }
         out = v.get<float>();
@@ -129,10 +128,9 @@ bool ReadLevelRecords(const std::string& folder, std::vector<LevelRecordData>& o
     std::ostringstream text;
     text << in.rdbuf();
     Json doc;
-    try {
-        doc = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        errors.push_back(file + ": expected valid JSON (" + e.what() + ")");
+    std::string why;
+    if (!engine::ParseJsonText(text.str(), doc, why)) {
+        errors.push_back(file + ": expected valid JSON (" + why + ")");
         return false;
     }
     const std::size_t before = errors.size();

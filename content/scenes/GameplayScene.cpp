@@ -1,5 +1,6 @@
 #include "content/scenes/GameplayScene.h"
 
+#include "content/ContentPaths.h"
 #include "content/levels/LevelCatalog.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/SceneSettings.h"
@@ -47,8 +48,7 @@ constexpr int kUiLayer = 5;
 PlayerRig BuildPlayerAndCamera(engine::Context& ctx, InputMode mode) {
     if (!ctx.animation->FindController("Player")) {
         std::string error;
-        if (!LoadPlayerAnimatorControllers(*ctx.animation, std::string(CELLBREAK_CONTENT_DIR) + "/anim",
-                                           error))
+        if (!LoadPlayerAnimatorControllers(*ctx.animation, ContentDirectory() + "/anim", error))
             ctx.log->Error("Scene 01: " + error);
     }
     return BuildPlayerRig(ctx, {0, 0, 0}, mode);

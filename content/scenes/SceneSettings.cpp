@@ -1,5 +1,7 @@
 #include "content/scenes/SceneSettings.h"
 
+#include "content/ContentPaths.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
@@ -38,7 +40,7 @@ void Read(const nlohmann::json& top, const char* key, T& out, const std::string&
 
 }  // namespace
 
-std::string DefaultSceneSettingsPath() { return std::string(CELLBREAK_CONTENT_DIR) + "/config/app.json"; }
+std::string DefaultSceneSettingsPath() { return ContentDirectory() + "/config/app.json"; }
 
 SceneSettings LoadSceneSettings(const std::string& path, std::vector<std::string>& errors) {
     SceneSettings settings;

@@ -39,6 +39,8 @@ void World::EndBuild() {
 
 void World::OnComponentAdded(GameObject& object, Component& component) {
     components_.push_back(&component);
+    passFlags_.push_back(
+        static_cast<unsigned char>(component.hooks_ & (kHookFixedUpdate | kHookUpdate | kHookLateUpdate)));
     // A component added after this frame's start pass gets its first hooks next frame.
     if (startPassFrame_ == ctx_.time->FrameCount()) component.bornFrame_ = startPassFrame_;
     if (Building()) {
@@ -191,7 +193,15 @@ void World::FlushDestroyed() {
     }
     if (!componentsDirty_) return;
     componentsDirty_ = false;
-    std::erase_if(components_, [](Component* c) { return !c->life_->alive; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        if (!components_[i]->life_->alive) continue;
+        components_[kept] = components_[i];
+        passFlags_[kept] = passFlags_[i];
+        ++kept;
+    }
+    components_.resize(kept);
+    passFlags_.resize(kept);
     for (auto& object : objects_) {
         if (object->destroyed_) continue;
         std::erase_if(object->components_,
@@ -222,6 +232,7 @@ void World::Clear() {
     FlushDestroyed();
     objects_.clear();
     components_.clear();
+    passFlags_.clear();
 }
 
 void World::MarkPersistent(GameObject& object) {
@@ -276,19 +287,22 @@ void World::ForEachLive(unsigned hook, F&& f) {
     // Components added during the pass wait for the next frame; index access survives growth.
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
         // Nothing to do for one that has started and lacks the hook.
-        if (c->started_ && !(c->hooks_ & hook)) continue;
+        const unsigned flags = passFlags_[i];
+        if ((flags & kPassStarted) && !(flags & hook)) continue;
+        Component* c = components_[i];
         if (!c->awoken_ || !c->enabled_ || c->destroyPending_ || !c->enabledCalled_) continue;
         if (c->bornFrame_ == startPassFrame_) continue;
         if (!c->owner_->ActiveInHierarchy()) continue;
+        // Every pass starts what it visits first (f may destroy objects, so noted before).
+        passFlags_[i] |= kPassStarted;
         f(*c);
     }
 }
 
 void World::RunStarts() {
     startPassFrame_ = ctx_.time->FrameCount();
-    ForEachLive(kHookAll, [this](Component& c) { EnsureStarted(c); });
+    ForEachLive(0, [this](Component& c) { EnsureStarted(c); });
 }
 
 void World::RunFixedUpdates() {

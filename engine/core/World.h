@@ -87,6 +87,10 @@ private:
     Context& ctx_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    // Beside each entry of components_: its type's frame hooks and whether it has started, so a
+    // pass steps over the started components that lack its hook without touching them.
+    std::vector<unsigned char> passFlags_;
+    static constexpr unsigned char kPassStarted = 1u << 7;
     std::vector<GameObject*> pendingAwake_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

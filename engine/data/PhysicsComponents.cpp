@@ -27,7 +27,8 @@ FieldTable<PhysicMaterial> MaterialFields() {
 
 template <class Self>
 FieldTable<Self> ColliderFields() {
-    return FieldTable<Self>() CB_FIELDS(isTrigger, center).Record(CB_FIELD(material), MaterialFields());
+    return FieldTable<Self>() CB_FIELDS(isTrigger, center, pairWithTriggers, pairWithStatic)
+        .Record(CB_FIELD(material), MaterialFields());
 }
 
 constexpr std::pair<std::string_view, RigidbodyConstraints> kConstraintFlags[] = {

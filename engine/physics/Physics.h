@@ -5,7 +5,10 @@
 // A step, in order: bodies and colliders whose transforms were moved are synced into the
 // world (static and trigger colliders, kinematic bodies, teleported dynamic bodies); drag,
 // gravity and the accumulated forces apply; one simulation step of exactly `dt` runs; dynamic
-// bodies write their pose back to their transforms; the touching pairs are collected.
+// bodies write their pose back to their transforms; the touching pairs are collected. Solid
+// pairs touch by Bullet's contact points; a pair with a trigger (which meets only the solid
+// colliders of bodies, see Collider.h) touches by a yes/no overlap test of the two shapes at
+// the poses the contact generation sees, before the step moves the bodies.
 // DispatchContacts then calls, once per pair, OnTriggerEnter / OnTriggerStay / OnTriggerExit
 // and OnCollisionEnter on the enabled components of both objects (and of the objects that
 // hold their bodies). A collider that is disabled or deactivated while touching gets its exit

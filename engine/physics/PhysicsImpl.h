@@ -193,6 +193,7 @@ struct PhysicsImpl {
     struct TriggerHit {
         Collider* a;
         Collider* b;
+        std::uint64_t key = 0;  // set by CollectContacts
     };
     std::vector<TriggerHit> triggerHits;
     std::vector<ContactEvent> events;

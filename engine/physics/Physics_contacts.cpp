@@ -408,21 +408,31 @@ void PhysicsImpl::CollectContacts() {
             points.push_back(e);
         }
     }
-    for (const TriggerHit& hit : triggerHits) {
-        PointEntry e{};
-        e.order = order++;
-        e.trigger = true;
-        e.a = hit.a->id_ < hit.b->id_ ? hit.a : hit.b;
-        e.b = hit.a->id_ < hit.b->id_ ? hit.b : hit.a;
-        e.key = (static_cast<std::uint64_t>(e.a->id_) << 32) | e.b->id_;
-        points.push_back(e);
-    }
-    triggerHits.clear();
     std::sort(points.begin(), points.end(), [](const PointEntry& x, const PointEntry& y) {
         return x.key != y.key ? x.key < y.key : x.order < y.order;
     });
+    // Trigger pairs come one to a pair, without points; sorted apart, they merge into the solid
+    // pairs by key (the two never share a key).
+    for (TriggerHit& hit : triggerHits) {
+        if (hit.b->id_ < hit.a->id_) std::swap(hit.a, hit.b);
+        hit.key = (static_cast<std::uint64_t>(hit.a->id_) << 32) | hit.b->id_;
+    }
+    std::sort(triggerHits.begin(), triggerHits.end(),
+              [](const TriggerHit& x, const TriggerHit& y) { return x.key < y.key; });
     found.clear();
+    std::size_t nextHit = 0;
+    auto addTrigger = [&](const TriggerHit& hit) {
+        ContactPair& p = found.emplace_back();
+        p.key = hit.key;
+        p.a = hit.a;
+        p.b = hit.b;
+        p.idA = hit.a->id_;
+        p.idB = hit.b->id_;
+        p.trigger = true;
+    };
     for (const PointEntry& e : points) {
+        while (nextHit < triggerHits.size() && triggerHits[nextHit].key < e.key)
+            addTrigger(triggerHits[nextHit++]);
         if (found.empty() || found.back().key != e.key) {
             ContactPair& p = found.emplace_back();
             p.key = e.key;
@@ -435,9 +445,11 @@ void PhysicsImpl::CollectContacts() {
             p.velocityB = e.velocityB;
         }
         ContactPair& p = found.back();
-        if (!e.trigger && p.contactCount < Collision::kMaxContacts)
+        if (p.contactCount < Collision::kMaxContacts)
             p.contacts[static_cast<std::size_t>(p.contactCount++)] = e.point;
     }
+    while (nextHit < triggerHits.size()) addTrigger(triggerHits[nextHit++]);
+    triggerHits.clear();
 }
 
 void PhysicsImpl::Dispatch() {

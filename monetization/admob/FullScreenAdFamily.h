@@ -57,6 +57,36 @@ struct FullScreenAdUnit : FullScreenAdUnitFields, FullScreenAdUnitState, AdMobUn
     }
 };
 
+// The unit record of the interstitial, rewarded and rewarded-interstitial components: what their
+// records do alike. `Unit` provides `Ad()`, its format-named loaded-ad field, and names its load,
+// show and destroy operations after its format over LoadUnit, ShowUnit and DestroyUnit.
+template <class Owner, class Unit>
+struct FullScreenFamilyUnit : FullScreenAdUnit<Owner> {
+    // Holds an ad that the ads client can show now.
+    bool IsAdAvailable() const {
+        const auto& ad = const_cast<Unit&>(static_cast<const Unit&>(*this)).Ad();
+        return ad && ad->CanShowAd();
+    }
+
+protected:
+    void LoadUnit(bool reload, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail) {
+        if (this->owner_)
+            this->owner_->UnitLoad(this->index_, reload, std::move(onAdRequested), std::move(onLoadSuccess),
+                                   std::move(onLoadFail));
+    }
+    // `forceReload` is the interstitial's alone; the rewarded formats pass false.
+    void ShowUnit(bool reload, bool forceReload, Callback onAdOpen, Callback onAdClose,
+                  Callback onViewSuccess, Callback onViewFail, Callback onRewardGranted) {
+        if (this->owner_)
+            this->owner_->UnitShow(this->index_, reload, forceReload, std::move(onAdOpen),
+                                   std::move(onAdClose), std::move(onViewSuccess), std::move(onViewFail),
+                                   std::move(onRewardGranted));
+    }
+    void DestroyUnit(bool stopReloading) {
+        if (this->owner_) this->owner_->UnitDestroy(this->index_, stopReloading);
+    }
+};
+
 // Texts and differences of one format.
 struct FullScreenAdTraits {
     platform::gma::AdFormat format;
@@ -89,11 +119,18 @@ struct FullScreenAdTraits {
     const char* revenueType;       // adType and placement of the revenue report; null: none
 };
 
-// `Derived` is the component; it provides `std::vector<Unit>& Units()` and `Traits()`.
-// `Unit` derives from the two field records and provides `std::shared_ptr<FullScreenAd>& Ad()`.
+// `Derived` is the component; it provides `std::vector<Unit>& Units()` and `Traits()`, and names
+// its load, show, instant and destroy operations after its format over ComponentLoad,
+// ComponentShow, ComponentInstant and ComponentDestroy. `Unit` is a FullScreenFamilyUnit.
 template <class Derived, class Unit>
 class FullScreenAdFamily : public engine::Component {
 public:
+    // Engine hooks: the unit records learn their component and index.
+    void Awake() override { AdMobShared::BindUnits(Self().Units(), &Self()); }
+
+    // The next automatic load with the callbacks of the last automatic load.
+    void Reload() { ComponentReload(); }
+
     // Component state, in declared order after the unit list.
     int _adIDIndex = 0;
     int _lastAdIndex = 0;

@@ -1,30 +1,35 @@
 #pragma once
 // AdMob interstitials: an ordered list of ad units with rotation, retry back-off, reload after
 // completion, instant requests and revenue reports, shared with the other full-screen units
-// (FullScreenAdFamily.h). Its unit show takes forceReload, its close and show failure restart the level's
-// timed interstitial, and its paid events are reported as "Interstitial".
+// (FullScreenAdFamily.h). What is its own: its unit show takes forceReload, its close and show
+// failure restart the level's timed interstitial, and its paid events are reported as
+// "Interstitial".
 
 #include "monetization/admob/FullScreenAdFamily.h"
 
 #include <memory>
-#include <string>
+#include <utility>
 #include <vector>
 
 namespace KalvorSdk::AdMob {
 
 class InterstitiallAd;
 
-// One AdMob ad unit of the list, with the ad it holds and its own retry state (the shared
-// fields, Reload, CheckAndPerformReload and ResetReloadRequests are in FullScreenAdUnit).
-struct InterstitialAdUnit : FullScreenAdUnit<InterstitiallAd> {
+// One ad unit of the list with the ad it holds (the shared fields, retry state, IsAdAvailable,
+// Reload, CheckAndPerformReload and ResetReloadRequests are the family's).
+struct InterstitialAdUnit : FullScreenFamilyUnit<InterstitiallAd, InterstitialAdUnit> {
     std::shared_ptr<platform::gma::FullScreenAd> _interstitialAd;
 
-    // Holds an ad that the ads client can show now.
-    bool IsAdAvailable() const;
-    void LoadInterstitialAd(bool reload, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail);
+    void LoadInterstitialAd(bool reload, Callback onAdRequested, Callback onLoadSuccess,
+                            Callback onLoadFail) {
+        LoadUnit(reload, std::move(onAdRequested), std::move(onLoadSuccess), std::move(onLoadFail));
+    }
     void ShowInterstitialAd(bool reload, bool forceReload, Callback onAdOpen, Callback onAdClose,
-                            Callback onViewSuccess, Callback onViewFail);
-    void DestroyInterstitialAd(bool stopReloading);
+                            Callback onViewSuccess, Callback onViewFail) {
+        ShowUnit(reload, forceReload, std::move(onAdOpen), std::move(onAdClose), std::move(onViewSuccess),
+                 std::move(onViewFail), nullptr);
+    }
+    void DestroyInterstitialAd(bool stopReloading) { DestroyUnit(stopReloading); }
 
     std::shared_ptr<platform::gma::FullScreenAd>& Ad() { return _interstitialAd; }
 };
@@ -39,29 +44,33 @@ public:
     // Scene values.
     std::vector<InterstitialAdUnit> _interstitialAdUnits;
 
-    // State (rotation cursor, last used unit, retry count and routine, remembered callbacks)
-    // is declared in FullScreenAdFamily.
-
-    // Engine hooks.
-    void Awake() override;
+    // State (rotation cursor, last used unit, retry count and routine, remembered callbacks),
+    // Awake, Reload, IsAdAvailable and ResetReloadRequests are the family's.
 
     // Loads a unit; -1 is the automatic choice.
     void LoadInterstititalAd(int adIndex, Callback onAdRequested = nullptr, Callback onLoadSuccess = nullptr,
-                             Callback onLoadFail = nullptr);
+                             Callback onLoadFail = nullptr) {
+        ComponentLoad(adIndex, std::move(onAdRequested), std::move(onLoadSuccess), std::move(onLoadFail));
+    }
     // Scene entry points.
-    void LoadInterstitialAdAuto();
-    void LoadInterstitialAdAtIndex(int adIndex);
-    // The next automatic load with the callbacks of the last automatic load.
-    void Reload();
+    void LoadInterstitialAdAuto() { LoadInterstititalAd(-1); }
+    void LoadInterstitialAdAtIndex(int adIndex) { LoadInterstititalAd(adIndex); }
     // Shows a unit's ad; -1 is the last used unit.
     void ShowInterstitialAd(int adIndex, bool reload, Callback onAdOpen, Callback onAdClose,
-                            Callback onViewSuccess, Callback onViewFail);
+                            Callback onViewSuccess, Callback onViewFail) {
+        ComponentShow(adIndex, reload, std::move(onAdOpen), std::move(onAdClose), std::move(onViewSuccess),
+                      std::move(onViewFail), nullptr);
+    }
     // Loads unit `adIndex` (0 or more) and shows it as soon as it has loaded.
     void InstantInterstitial(int adIndex, Callback onAdRequested, Callback onLoadSuccess, Callback onLoadFail,
                              Callback onAdOpen, Callback onAdClose, Callback onViewSuccess,
-                             Callback onViewFail);
+                             Callback onViewFail) {
+        ComponentInstant(adIndex, std::move(onAdRequested), std::move(onLoadSuccess), std::move(onLoadFail),
+                         std::move(onAdOpen), std::move(onAdClose), std::move(onViewSuccess),
+                         std::move(onViewFail), nullptr);
+    }
     // Destroys a unit's ad; -1 is every unit.
-    void DestroyInterstitialAd(int adIndex, bool stopReloading);
+    void DestroyInterstitialAd(int adIndex, bool stopReloading) { ComponentDestroy(adIndex, stopReloading); }
 
     // Family plumbing.
     std::vector<InterstitialAdUnit>& Units() { return _interstitialAdUnits; }

@@ -2,10 +2,9 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "monetization/admob/AdManager.h"
 #include "monetization/applovin/ApplovinManager.h"
 #include "monetization/core/AdsManager.h"
+#include "monetization/core/FullScreenArbiter.h"
 
 namespace KalvorSdk {
 
@@ -35,17 +34,7 @@ engine::Routine AdsHandler::StartUp() {
     Ctx().log->Info("All Ads Loaded => can move to new scene");
 }
 
-bool AdsHandler::OwnFullScreenAdUp() const {
-    if (const auto* admob = AdMob::AdManager::Main.Get();
-        admob &&
-        (admob->InterstitialAdActive || admob->RewardedAdActive || admob->RewardedInterstitialAdActive))
-        return true;
-    if (const auto* max = AppLovin::ApplovinManager::Main.Get();
-        max && (max->InterstitialAdActive || max->RewardedAdActive))
-        return true;
-    // The app-open ad this driver asked for comes up within frames of the request.
-    return _appOpenAskedAt >= 0 && Ctx().time->RealtimeExact() - _appOpenAskedAt < kOwnAppOpenPauseSeconds;
-}
+bool AdsHandler::OwnFullScreenAdUp() const { return Monetization::FullScreenArbiter::Busy(); }
 
 void AdsHandler::OnApplicationPause(bool paused) {
     if (paused) {
@@ -145,7 +134,6 @@ void AdsHandler::SetBannerPosition(int pos) {
 // Scene buttons.
 
 void AdsHandler::AppOpen() {
-    _appOpenAskedAt = Ctx().time->RealtimeExact();
     if (auto* facade = Facade()) facade->Show_AppOpen(Monetization::Callback{});
 }
 

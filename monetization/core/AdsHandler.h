@@ -31,12 +31,9 @@ public:
         platform::max::BannerPosition::BottomCenter;  // its MAX code
     bool appOpen = false;         // a foreground return asked for an app-open ad less than 5 s ago
     bool _pausedByOwnAd = false;  // the running pause began under one of our full-screen ads
-    double _appOpenAskedAt = -1;  // real time of this driver's last app-open request
 
     // Seconds of real time between two foreground app-open requests.
     static constexpr float kAppOpenGuardSeconds = 5.0f;
-    // A pause this soon after the driver asked for an app-open ad is that ad coming up.
-    static constexpr double kOwnAppOpenPauseSeconds = 1.0;
 
     // Engine hooks.
     void Awake() override;
@@ -69,8 +66,7 @@ public:
     void UpdateBannerPosition_BottomCenter(int adIndex, int pos);
 
 private:
-    // One of our full-screen ads is being shown: a show was requested and has not ended, or
-    // the app-open ad this driver just asked for.
+    // One of our full-screen ads (of either network, app-open included) is on screen or opening.
     bool OwnFullScreenAdUp() const;
     engine::Routine StartUp();
     engine::Routine AppOpenGuard();

@@ -119,6 +119,13 @@ void RegisterFacade(engine::Commands& commands, engine::Context* context) {
              [](AdsManager& m, AD_TYPE t) { return m.Check_AppOpen_Available(t); });
     Add(commands, "CanShowAppOpen", 0,
         [](AdsManager& m, const Args&) { return Result::Ok(m.CanShowAppOpen()); });
+    Add(commands, "BannersHeld", 0, [](AdsManager& m, const Args&) { return Result::Ok(m.BannersHeld()); });
+    Add(commands, "HoldBannersForFullScreen", 0, [](AdsManager& m, const Args&) {
+        m.HoldBannersForFullScreen();
+        return Result::Ok();
+    });
+    Add(commands, "RestoreBannersAfterFullScreen", 0,
+        [](AdsManager& m, const Args&) { return Result::Ok(m.RestoreBannersAfterFullScreen()); });
 
     // Dispatchers: (adType, adIndex, show) and (adIndex, adPosition, bannerPosition).
     Add(commands, "ToggleBanner", 3, [](AdsManager& m, const Args& a) {

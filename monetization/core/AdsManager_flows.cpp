@@ -10,6 +10,7 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/Time.h"
+#include "monetization/admob/AdMobShared.h"
 #include "monetization/core/AdsManager.h"
 #include "monetization/core/AdsManagerNetworks.h"
 #include "monetization/core/ConnectionDetector.h"
@@ -197,21 +198,27 @@ engine::Routine AdsManager::SplashGameplayInterstitial(int adIndex, bool reload)
     }
     const AD_Type pair = Interstitial_Type_Splash_GamePlay;
     LogCall("interstitial_call", pair);
+    // The level's countdown to its next timed interstitial waits for this one to end; when none
+    // shows (nothing ready, another ad up, or the last network failed to show it), it runs
+    // again at once rather than stopping for the rest of the level.
+    Callback restartCountdown = [ctx = &Ctx()] { AdMob::AdMobShared::RestartGameplayAdTimer(*ctx); };
     if (!FullScreenArbiter::CanShow(Ctx(), pair.Main_Ad, FullScreenFormat::Interstitial)) {
-        // Nothing to show over another full-screen ad.
+        restartCountdown();
     } else if (CanServeInterstitial(pair.Main_Ad)) {
-        Callback viewFailFallback = [self = engine::Ref<AdsManager>(this), adIndex, reload] {
+        Callback viewFailFallback = [self = engine::Ref<AdsManager>(this), adIndex, reload,
+                                     restartCountdown] {
             if (self)
                 self->Show_Interstitial(self->Interstitial_Type_Splash_GamePlay.Fallback_Ad, adIndex, reload,
-                                        nullptr, nullptr, nullptr, "viewfail_fallback");
+                                        nullptr, nullptr, restartCountdown, "viewfail_fallback");
         };
         Show_Interstitial_SplashGamePlay(pair.Main_Ad, adIndex, reload, nullptr, nullptr,
                                          std::move(viewFailFallback), "");
     } else if (CanServeInterstitial(pair.Fallback_Ad)) {
-        Show_Interstitial_SplashGamePlay(pair.Fallback_Ad, adIndex, reload, nullptr, nullptr, nullptr,
-                                         "fallback_interstitial");
-    } else if (CheckCanShowAd(pair.Fallback_Ad)) {
-        LogEvent("fallback_interstitial_not_available");
+        Show_Interstitial_SplashGamePlay(pair.Fallback_Ad, adIndex, reload, nullptr, nullptr,
+                                         restartCountdown, "fallback_interstitial");
+    } else {
+        if (CheckCanShowAd(pair.Fallback_Ad)) LogEvent("fallback_interstitial_not_available");
+        restartCountdown();
     }
     co_await engine::WaitForSecondsRealtime{kOverlayTailSeconds};
     if (auto* overlay = loadingAd.Get()) overlay->SetActive(false);

@@ -55,6 +55,11 @@ TEST(ScenarioRunner, StepsThatCannotRunAreReportedWithTheirIndexAndTheRunGoesOn)
         {json::parse(R"({"device": {"bogus": 1}})"), "bogus"},
         {json::parse(R"({"jump": true})"), "unknown step"},
         {json::parse(R"({"app": "explode"})"), "pause or resume"},
+        {json::parse(R"({"call": "Time.timeScale", "expect": 0})"), "answered 1.0, expected 0"},
+        {json::parse(R"({"networks": {"admob": {"fil": 1}}})"), "networks.admob.fil: unknown knob"},
+        {json::parse(R"({"networks": {"max": {"refresh_s": -2}}})"), "networks.max.refresh_s"},
+        {json::parse(R"({"networks": {"ironsource": {}}})"), "networks.ironsource: unknown key"},
+        {json::parse(R"({"remote": {"fetch": "maybe"}})"), "remote.fetch"},
     };
     json steps = json::array();
     for (const auto& c : cases) steps.push_back(c.step);
@@ -101,4 +106,43 @@ TEST(ScenarioRunner, TheTraceWriterGetsEveryRecordIncludingThoseOfTheSetUp) {
     EXPECT_EQ(written, result.trace);
     ASSERT_FALSE(OfKind(written, "pref").empty());
     EXPECT_EQ(OfKind(written, "pref")[0]["key"], "PlayerCoins");
+}
+
+TEST(ScenarioRunner, ACallRecordsWhatItAnswersAndExpectChecksIt) {
+    auto result = RunScenario(json::parse(R"({"steps": [
+        {"call": "Time.timeScale"},
+        {"call": "Time.timeScale", "expect": 1},
+        {"call": "FirebaseManager.GetBool", "args": ["allads"], "expect": false}]})"));
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_NE(result.errors[0].find("no live FirebaseManager"), std::string::npos) << result.errors[0];
+    const auto calls = OfKind(result.trace, "call");
+    ASSERT_EQ(calls.size(), 2u) << "a call that could not run records no answer";
+    EXPECT_EQ(calls[0]["name"], "Time.timeScale");
+    EXPECT_EQ(calls[0]["args"], json::array());
+    EXPECT_EQ(calls[0]["value"], 1.0);
+}
+
+TEST(ScenarioRunner, NetworkAndRemoteProfilesChangeMidRunKeepingWhatIsLeftOut) {
+    // Offline launch by the remote config: the fetch fails, is retried, and succeeds once the
+    // profile says so; MAX loads stop filling once its fill drops to 0.
+    auto result = RunScenario(json::parse(R"({"start": "Splash",
+        "remote": {"fetch": "failure", "latency_s": 0.5, "values": {"AdTimer": "30"}},
+        "networks": {"max": {"load_latency_s": 0.25}},
+        "steps": [
+          {"wait": 3.0},
+          {"call": "FirebaseManager.dataLoaded", "expect": false},
+          {"remote": {"fetch": "success"}},
+          {"networks": {"max": {"fill": 0}}},
+          {"wait": 8.0},
+          {"call": "FirebaseManager.dataLoaded", "expect": true},
+          {"call": "FirebaseManager.GetLong", "args": ["AdTimer"], "expect": 30},
+          {"wait": 20.0}]})"));
+    EXPECT_TRUE(result.ok) << (result.errors.empty() ? "" : result.errors[0]);
+    int maxFailures = 0;
+    for (const auto& r : OfKind(result.trace, "ad"))
+        if (r.value("network", "") == "max" && r.value("action", "") == "load_failed") {
+            ++maxFailures;
+            EXPECT_EQ(r["error"], "NoFill");
+        }
+    EXPECT_GT(maxFailures, 0);
 }

@@ -94,7 +94,10 @@ TEST(FrontEndFlow, TheSmallWidgetsWorkWhereTheShippedScenesPlaceThem) {
         EXPECT_EQ(session.Ctx().app->QualityLevel(), d.quality) << d.device.dump();
     }
 
-    cellbreak::GameSession session(nlohmann::json{{"prefs", {{"FirstSession", 1}}}});
+    // The splash's interstitial covers the game, which stands still under it, until it closes.
+    const nlohmann::json closesItself = {{"formats", {{"interstitial", {{"auto_close_s", 1.0}}}}}};
+    cellbreak::GameSession session(nlohmann::json{
+        {"prefs", {{"FirstSession", 1}}}, {"networks", {{"admob", closesItself}, {"max", closesItself}}}});
     engine::Context& ctx = session.Ctx();
     session.Start("Splash");
     session.Engine().RunFor(0.5);
@@ -113,9 +116,12 @@ TEST(FrontEndFlow, TheSmallWidgetsWorkWhereTheShippedScenesPlaceThem) {
         return g && g->ActiveInHierarchy();
     };
     EXPECT_TRUE(shown("MainMenu/AdLoading"));
+    // The rewarded ad opens over the menu, which stands still under it; the overlay's second
+    // runs out once the ad is closed.
+    session.Engine().RunFor(0.5);
+    if (auto why = step({{"ad", "close"}}); !why.empty()) ADD_FAILURE() << why;
     session.Engine().RunFor(1.1);
     EXPECT_FALSE(shown("MainMenu/AdLoading"));
-    if (auto why = step({{"ad", "close"}}); !why.empty()) ADD_FAILURE() << why;
 
     ASSERT_EQ(step({{"click", "MainMenu/MainPanel/PlayButton"}}), "");
     ASSERT_EQ(step({{"click", "MainMenu/TimeSelection/DayButton"}}), "");

@@ -4,6 +4,11 @@
 
 #include "tests/content/ScenarioTrace.h"
 
+#include "content/GameSession.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "monetization/core/AdsLoading.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -114,6 +119,48 @@ TEST(StartupScenarios, NoAppOpenAdFollowsTheCloseOfOurOwnInterstitial) {
     const auto opened = AdRecords(trace, "app_open", "open");
     ASSERT_EQ(opened.size(), 1u) << "only the real return from the background brings one";
     EXPECT_GT(opened[0]["t"].get<double>(), closed[0]["t"].get<double>() + 5.0);
+}
+
+TEST(StartupScenarios, ARefreshedBannerTheGameShowsStaysOnScreenAndEachRefreshEarns) {
+    const Trace trace = RunShipped("banner_refresh.json");
+    std::vector<std::string> actions;  // the AdMob banner's life after the menu's show
+    bool shown = false;
+    for (const auto& r : trace.OfKind("ad")) {
+        if (r.value("network", "") != "admob" || r.value("format", "") != "banner") continue;
+        const std::string action = r.value("action", "");
+        if (action == "show") shown = true;
+        if (shown && action != "request" && action != "impression") actions.push_back(action);
+    }
+    // Loads at 0.5 s after each refresh; the hide is the scenario's own, after three refreshes.
+    EXPECT_EQ(actions, (std::vector<std::string>{"show", "paid", "refresh", "load", "paid", "refresh", "load",
+                                                 "paid", "refresh", "load", "paid", "hide"}));
+}
+
+TEST(StartupScenarios, TheNoInternetPanelClosesItselfWhenTheConnectionReturnsThoughTheOverlayHid) {
+    cellbreak::GameSession session(nlohmann::json{{"device", {{"reachable", false}}}});
+    ASSERT_TRUE(session.Ok());
+    session.Start("Splash");
+    ASSERT_EQ(cellbreak::RunScenarioStep(session, {{"wait_scene", "MainMenu"}, {"timeout", 8}}, {}), "");
+    engine::World& world = *session.Ctx().world;
+    auto* overlay = world.FindObjectOfType<KalvorSdk::AdMob::AdsLoading>(true);
+    ASSERT_NE(overlay, nullptr) << "the menu's overlay";
+    // What the ad events bound to it do offline: the panel, then a spinner that comes and goes
+    // (hiding it hides the overlay's own object).
+    overlay->OnAdNotAvailable();
+    overlay->DisplayWait();
+    session.Engine().RunFor(0.5);
+    overlay->HideWait();
+    const engine::GameObject* panel = world.Find("AdsLoading/NoInternet");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->ActiveInHierarchy());
+    session.Engine().RunFor(2.0);
+
+    ASSERT_EQ(cellbreak::RunScenarioStep(session, {{"device", {{"reachable", true}}}}, {}), "");
+    session.Engine().RunFor(0.5);
+    EXPECT_FALSE(panel->ActiveInHierarchy()) << "the panel closes itself";
+    const Trace trace(session.Ctx().trace->Records());
+    EXPECT_EQ(trace.Count("event", "name", "no_internet_visit"), 1);
+    EXPECT_EQ(trace.Count("event", "name", "internet_connected"), 1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/desktop/WorldScene.h"
 #include "app/desktop/window/UiPainter.h"
 #include "app/desktop/window/WorldRenderer.h"
+#include "content/ContentPaths.h"
 #include "content/GameSession.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
@@ -132,7 +133,7 @@ bool DisplayNamed() {
 
 int RunDesktopGame(const Options& options, std::string& why) {
     const auto mode = PointerModeFromName(options.input).value_or(PointerMode::Desktop);
-    DesktopProfile setup = BuildDesktopProfile(options, CELLBREAK_CONTENT_DIR);
+    DesktopProfile setup = BuildDesktopProfile(options, ContentDirectory());
     if (!setup.error.empty()) {
         std::fprintf(stderr, "cellbreak: %s\n", setup.error.c_str());
         return 2;
@@ -463,6 +464,14 @@ int RunDesktopGame(const Options& options, std::string& why) {
                 figures.world / figures.frames, figures.collect / figures.frames,
                 Ms(std::chrono::steady_clock::now() - runStart) / static_cast<double>(figures.frames),
                 Percentile(figures.wholeFrames, 0.99), world.DrawnShapes(), world.DrawCalls());
+        // The last save: progress that could not be written is an error, not a quiet exit.
+        engine.Shutdown();
+        if (ctx.prefs->Dirty()) {
+            std::fprintf(stderr, "cellbreak: progress could not be saved to %s%s%s\n",
+                         ctx.prefs->Path().c_str(), ctx.prefs->Problem().empty() ? "" : ": ",
+                         ctx.prefs->Problem().c_str());
+            if (status == 0) status = 1;
+        }
     }
     leave();
 

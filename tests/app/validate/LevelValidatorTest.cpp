@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,7 @@ struct BrokenCase {
     float timeLimit = 0;     // the level record's count-down (0: unchecked)
     bool alarmLose = false;  // the level record's alarm loss
 };
+void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.name; }
 
 // A wall across the yard at z = 0 with a gap two units wide at x = `gap`.
 std::string WallWithGap(float gap) {

@@ -90,6 +90,27 @@ TEST_F(RecordFiles, EveryProblemIsNamedWithItsPlace) {
         })) << e;
 }
 
+TEST_F(RecordFiles, NumbersOutOfRangeAndDeepNestingAreErrorsNotCrashes) {
+    const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({"levels": [{"name": "L01", "_timeLimit": 1e400, "start": [0, 0, 0]}]})", "number overflow"},
+        {R"({"levels": [{"name": "L01", "_timeLimit": 1e300, "start": [0, 0, 0]}]})",
+         "/levels/0/_timeLimit: expected a number from -10000 to 10000"},
+        {R"({"levels": [{"name": "L01", "_timeLimit": 90, "start": [1e39, 0, 0]}]})",
+         "/levels/0/start/0: expected a number from -10000 to 10000"},
+        {R"({"levels": )" + deep + "}", "nested deeper than 64 levels"},
+    };
+    for (const auto& [text, part] : cases) {
+        const auto errors = Read(text);
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                                [&](const std::string& e) {
+                                    return e.find(part) != std::string::npos &&
+                                           e.find("levels.json") != std::string::npos;
+                                }))
+            << part << (errors.empty() ? "" : " / first: " + errors.front());
+    }
+}
+
 TEST_F(RecordFiles, AMissingOrMalformedFileIsNamed) {
     EXPECT_NE(Read("{not json").at(0).find("levels.json: expected valid JSON"), std::string::npos);
     fs::remove(dir / "records" / "levels.json");

@@ -1,6 +1,7 @@
 // The frame contract every component relies on: phase order, Start before the first update,
 // time scale, routines, delayed calls, scene loads and deferred destruction.
 
+#include "engine/core/App.h"
 #include "engine/core/Component.h"
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Engine.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -144,7 +146,7 @@ TEST_F(FrameTest, BuildDefersAwakeUntilEveryFieldIsSet) {
     EXPECT_EQ(r.seenInAwake, 42);
 }
 
-TEST_F(FrameTest, TimeScaleZeroStopsFixedStepsScaledWaitsAndDelayedCallsButNotRealtimeWaits) {
+TEST_F(FrameTest, TimeScaleZeroOrAPausedAppStopsFixedStepsScaledWaitsAndDelayedCallsButNotRealtimeWaits) {
     class Waiter : public Component {
     public:
         int fixedSteps = 0, scaledDone = 0, realtimeDone = 0, invoked = 0;
@@ -163,19 +165,34 @@ TEST_F(FrameTest, TimeScaleZeroStopsFixedStepsScaledWaitsAndDelayedCallsButNotRe
             ++realtimeDone;
         }
     };
-    auto& w = world.CreateGameObject("w").AddComponent<Waiter>();
-    ctx.time->SetTimeScale(0);
-    engine.RunFor(2.0);
-    EXPECT_EQ(w.fixedSteps, 0);
-    EXPECT_EQ(w.scaledDone, 0);
-    EXPECT_EQ(w.invoked, 0);
-    EXPECT_EQ(w.realtimeDone, 1);
-    EXPECT_FLOAT_EQ(ctx.time->GameTime(), 0.0f);
-    ctx.time->SetTimeScale(1);
-    engine.RunFor(0.6);
-    EXPECT_EQ(w.scaledDone, 1);
-    EXPECT_EQ(w.invoked, 1);
-    EXPECT_NEAR(w.fixedSteps, 30, 1);
+    // A time scale of 0, and an application paused by the platform (in the background, or under
+    // a full-screen ad: the platform reports it through App), stop the game the same way.
+    const struct {
+        const char* name;
+        std::function<void(bool)> stop;
+    } stoppers[] = {
+        {"time scale 0", [&](bool stop) { ctx.time->SetTimeScale(stop ? 0.0f : 1.0f); }},
+        {"application paused", [&](bool stop) { ctx.app->SetApplicationPaused(stop); }},
+    };
+    for (const auto& stopper : stoppers) {
+        SCOPED_TRACE(stopper.name);
+        auto& w = world.CreateGameObject("w").AddComponent<Waiter>();
+        const float gameTime = ctx.time->GameTime();
+        stopper.stop(true);
+        engine.RunFor(2.0);
+        EXPECT_EQ(w.fixedSteps, 0);
+        EXPECT_EQ(w.scaledDone, 0);
+        EXPECT_EQ(w.invoked, 0);
+        EXPECT_EQ(w.realtimeDone, 1);
+        EXPECT_FLOAT_EQ(ctx.time->GameTime(), gameTime);
+        stopper.stop(false);
+        engine.RunFor(0.6);
+        EXPECT_EQ(w.scaledDone, 1);
+        EXPECT_EQ(w.invoked, 1);
+        EXPECT_NEAR(w.fixedSteps, 30, 1);
+        world.Destroy(&w.GetGameObject());
+        engine.RunFrames(1);
+    }
 }
 
 TEST_F(FrameTest, ScaledWaitResumesAfterItsDurationAndNeverInTheFrameItBegan) {

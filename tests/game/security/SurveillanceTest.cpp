@@ -57,6 +57,19 @@ TEST_F(Surveillance, ACameraThatSpotsThePlayerFreezesTurnsRedRaisesTheAlarmAndAl
     EXPECT_TRUE(guard._localAlertStatus);
 }
 
+TEST_F(Surveillance, AWallBetweenTheLensAndThePlayerHidesThePlayerInTheCone) {
+    CCTV_Camera& camera = MakeCamera();
+    // Across the cone between the lens (3 up at the origin) and a player at z 5.
+    MakeWall({0, 1.5f, 3.5f}, {6, 3, 0.4f});
+    PlacePlayer({0, 0, 5});
+    RunSeconds(0.5);
+    EXPECT_FALSE(camera._playerSighted) << "the cone reaches behind the wall, the lens does not";
+    // Still inside the cone, the player steps out in front of the wall, into the lens's line.
+    PlacePlayer({0, 0, 2.5f});
+    RunSeconds(0.1);
+    EXPECT_TRUE(camera._playerSighted);
+}
+
 TEST_F(Surveillance, ACameraWithoutItsOwnAlarmAlertsItsGuardsButRaisesNoAlarm) {
     CCTV_Camera& camera = MakeCamera();
     camera._indenpendentTriggerAlarm = false;

@@ -52,6 +52,16 @@ TEST_F(ConsentTest, RequiredWithAFormHoldsTheGameStillUntilDismissal) {
     EXPECT_GE(IndexOf("Consent Form Loaded Successfully! Showing Consent Form..."), 0);
 }
 
+TEST_F(ConsentTest, AFormThatComesWhileTheGameIsPausedLeavesItPaused) {
+    Consent(2, true, false, false, 1.0);
+    Ctx().time->SetTimeScale(0);  // a level paused under its dialog when the form comes
+    Build();
+    ASSERT_TRUE(RunUntil([&] { return sim->ConsentFormShowing(); }));
+    ASSERT_TRUE(RunUntil([&] { return manager->CanShowAd(); }));
+    EXPECT_EQ(Ctx().time->TimeScale(), 0.0f) << "the time scale the form found";
+    EXPECT_GE(IndexOf("Consent Gathered Successfully!"), 0);
+}
+
 TEST_F(ConsentTest, UpdateErrorWarnsOnceThenInitialises) {
     Consent(2, true, true);
     BuildReady();

@@ -278,6 +278,7 @@ TEST_F(FullScreenTest, PaidEventsAreCountedOnceAsAdImpressionAndAttribution) {
         f.revenue_micros = 2500;
         f.mediation_adapter = "com.google.ads.mediation.sample.Adapter";
     });
+    sim->MutableProfile().For(platform::gma::ProfileFormat::Rewarded).currency = "EUR";
     manager->LoadInterstitialAd(0, nullptr, nullptr, nullptr);
     manager->LoadRewardedAd(0, nullptr, nullptr, nullptr);
     manager->LoadRewardedInterstitialAd(0, nullptr, nullptr, nullptr);
@@ -311,6 +312,11 @@ TEST_F(FullScreenTest, PaidEventsAreCountedOnceAsAdImpressionAndAttribution) {
     ASSERT_EQ(attribution.size(), 2u);
     EXPECT_EQ(attribution[0]["revenue"], 0.0025);
     EXPECT_EQ(attribution[0]["monetization_network"], "OTHER ADMOB");
+    // The currency the network reported passes through to both reports.
+    EXPECT_EQ(impressions[0]["params"][5][1], "USD");
+    EXPECT_EQ(impressions[1]["params"][5][1], "EUR");
+    EXPECT_EQ(attribution[0]["currency"], "USD");
+    EXPECT_EQ(attribution[1]["currency"], "EUR");
 }
 
 TEST_F(FullScreenTest, RewardIsGrantedOnlyWhenEarnedAndReportedAsTheClientGivesIt) {

@@ -189,8 +189,9 @@ TEST_F(BannersTest, PaidAdViewsReportTheirRevenue) {
     manager->LoadBannerAd(2, nullptr, nullptr);
     manager->LoadMRectBannerAd(0, nullptr, nullptr);
     Settle();
-    manager->ToggleMRectBannerAd(0, true);  // the banner shows itself on load; the MREC is shown
-    Settle(1.5);                            // an ad view pays once it has been on screen for a second
+    manager->ToggleBannerAd(2, true);
+    manager->ToggleMRectBannerAd(0, true);
+    Settle(1.5);  // an ad view pays once it has been on screen for a second
     EXPECT_TRUE(log.Contains("Applovin - Banner ad paid at index : 2"));
     EXPECT_TRUE(log.Contains("Applovin - Banner ad paid at index : 0"));
     std::vector<std::string> formats;

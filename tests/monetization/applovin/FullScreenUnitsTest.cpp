@@ -277,7 +277,7 @@ TEST_F(FullScreenTest, InterstitialLoadFailureRestartsTheAdTimer) {
 
 TEST_F(FullScreenTest, PaidImpressionGoesToAttributionThenToAnalyticsWithSixParameters) {
     Options o;
-    o.profile = MaxProfile({{"revenue", 0.0375}, {"network_name", "Mintegral"}});
+    o.profile = MaxProfile({{"revenue", 0.0375}, {"network_name", "Mintegral"}, {"currency", "EUR"}});
     BuildInitialized(o);
     inter->LoadInterstitialAd(2, false, nullptr, nullptr);
     Settle();
@@ -288,6 +288,7 @@ TEST_F(FullScreenTest, PaidImpressionGoesToAttributionThenToAnalyticsWithSixPara
     const auto revenues = platform->AppsFlyer().Revenues();
     ASSERT_EQ(revenues.size(), 1u);
     EXPECT_DOUBLE_EQ(revenues[0].data.eventRevenue, 0.0375);
+    EXPECT_EQ(revenues[0].data.currencyIso4217Code, "EUR") << "the network's currency passes through";
 
     std::vector<platform::firebase::Parameter> params;
     int impressions = 0;
@@ -300,7 +301,7 @@ TEST_F(FullScreenTest, PaidImpressionGoesToAttributionThenToAnalyticsWithSixPara
     EXPECT_EQ(impressions, 1);
     EXPECT_EQ(params, (std::vector<P>{P::Text("ad_platform", "AppLovin"), P::Text("ad_source", "Mintegral"),
                                       P::Text("ad_unit_name", "i2"), P::Text("ad_format", "INTER"),
-                                      P::Number("value", 0.0375), P::Text("currency", "USD")}));
+                                      P::Number("value", 0.0375), P::Text("currency", "EUR")}));
 }
 
 TEST_F(FullScreenTest, NoPaidEventMeansNoRevenueReport) {

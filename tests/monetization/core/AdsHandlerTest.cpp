@@ -2,6 +2,7 @@
 // slots, the position mapping, the foreground-return app-open guard and the start-up event.
 
 #include "AdsManagerFixture.h"
+#include "engine/core/App.h"
 
 #include "monetization/core/GameplayAdTimer.h"
 #include "monetization/core/showGamePlayBanners.h"
@@ -202,6 +203,52 @@ TEST_F(AdsHandlerTest, TheWaitingFacadeAndDriverAllocateNothingPerFrame) {
     EXPECT_EQ(core_test::AllocationCount(), before);
     EXPECT_TRUE(facade.IsEventTimerDeactive);
 }
+
+struct OwnAdCase {
+    const char* name;
+    AD_TYPE network;
+    bool rewarded;
+};
+
+class OwnAdResumeTest : public AdsFixture, public ::testing::WithParamInterface<OwnAdCase> {};
+
+TEST_P(OwnAdResumeTest, TheResumeThatEndsOurOwnFullScreenAdAsksForNoAppOpen) {
+    // The full-screen ad pauses the application when it opens and resumes it when it closes.
+    const OwnAdCase& c = GetParam();
+    BuildReady();
+    Settle(6.0);
+    if (c.rewarded) {
+        LoadRewarded(c.network);
+    } else {
+        LoadInterstitial(c.network);
+    }
+    ads->RVD_Type = ads->Interstitial_Type = {c.network, c.network};
+    const int before = ads->Requests("Show_AppOpen");
+    if (c.rewarded) {
+        ads->ShowRewarded(-1, true, nullptr, nullptr, nullptr, nullptr);
+    } else {
+        ads->ShowInterstitial(-1, true, nullptr, nullptr, nullptr);
+    }
+    ASSERT_TRUE(RunUntil([&] { return ctx.app->IsPaused(); }));
+    Settle(3.0);
+    if (gma->HasShownAd()) gma->CloseShownAd();
+    if (max->HasAdOnScreen()) max->CloseAd();
+    ASSERT_TRUE(RunUntil([&] { return !ctx.app->IsPaused(); }));
+    Settle(1.0);
+    EXPECT_EQ(ads->Requests("Show_AppOpen"), before);
+
+    // A real return from the background afterwards still gets its app-open ad.
+    engine.SetApplicationPaused(true);
+    engine.SetApplicationPaused(false);
+    EXPECT_EQ(ads->Requests("Show_AppOpen"), before + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(FullScreenAds, OwnAdResumeTest,
+                         ::testing::Values(OwnAdCase{"AdMobInterstitial", ADMOB, false},
+                                           OwnAdCase{"AdMobRewarded", ADMOB, true},
+                                           OwnAdCase{"MaxInterstitial", MAX, false},
+                                           OwnAdCase{"MaxRewarded", MAX, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace adstest

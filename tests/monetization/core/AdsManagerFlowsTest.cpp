@@ -4,6 +4,8 @@
 
 #include "AdsManagerFixture.h"
 
+#include "monetization/core/GameplayAdTimer.h"
+
 #include "engine/core/RoutineScheduler.h"
 
 namespace adstest {
@@ -11,6 +13,7 @@ namespace {
 
 using FlowsTest = AdsFixture;
 
+const nlohmann::json kNoInterstitials = {{"formats", {{"interstitial", {{"fill", 0.0}}}}}};
 const nlohmann::json kNoAppOpen = {{"formats", {{"app_open", {{"fill", 0.0}}}}}};
 const nlohmann::json kOffline = {{"reachable", false}, {"internet", false}, {"memory_mb", 4096}};
 
@@ -337,6 +340,27 @@ TEST_F(FlowsTest, AnAppOpenNeitherNetworkCanServeGivesTheBannersBackAtOnceAfterT
     EXPECT_EQ(OnScreen(), "");
     EXPECT_TRUE(AdMobBanner(1)) << "the banners never stay away for good";
     EXPECT_FALSE(ads->BannersHeld());
+}
+
+// The level's countdown to its next timed interstitial stops while one is on its way and runs
+// again when it closes; a timed request that shows nothing lets it run again at once, so the
+// timed interstitial never stops for the rest of the level.
+struct CountdownProbe : KalvorSdk::Monetization::GameplayAdTimer {
+    int resumed = 0;
+    bool TimedInterstitialRequested() const override { return true; }
+    void ResumeTimedInterstitial() override { ++resumed; }
+};
+
+TEST_F(FlowsTest, ATimedInterstitialThatShowsNothingLetsTheCountdownRunAgain) {
+    BuildReady({.admob = kNoInterstitials, .max = kNoInterstitials});
+    CountdownProbe probe;
+    auto life = std::make_shared<engine::Life>();
+    KalvorSdk::Monetization::GameplayAdTimer::Register(&probe, life);
+    ads->ShowInterstitial_Splash_Gameplay(-1, true);
+    Settle(2.0);
+    EXPECT_EQ(Count("interstitial_call"), 1);
+    EXPECT_EQ(probe.resumed, 1);
+    KalvorSdk::Monetization::GameplayAdTimer::Unregister(&probe);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "CoreFixture.h"
 #include "engine/core/App.h"
+#include "engine/core/Scenes.h"
+#include "engine/core/Trace.h"
 #include "monetization/admob/AdManager.h"
 #include "platform/appsflyer/AppsFlyerSimulation.h"
 #include "platform/device/DeviceSimulation.h"
@@ -145,6 +147,55 @@ TEST_F(AppsFlyerManagerTest, DeveloperKeyAppearsInNoLogLineOrRecord) {
         EXPECT_EQ(record.dump().find(kDevKey), std::string::npos);
     for (const auto& line : Client().ClientLog()) EXPECT_EQ(line.find(kDevKey), std::string::npos);
     EXPECT_TRUE(log.Contains("Probe: echo ***"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AppsFlyerManagerTest, RevenueBeforeTheStartIsHeldAndSentOnceItHasStarted) {
+    auto& attribution = MakeAttribution();
+    auto& admob = MakeAdManager();
+    engine.RunFor(0.5);
+    AppsFlyerManager::LogAdMob(ctx, 2500.0, "EUR");
+    AppsFlyerManager::LogApplovin(ctx, 0.01);
+    EXPECT_TRUE(Client().Revenues().empty()) << "nothing goes to a client that has not started";
+    EXPECT_EQ(attribution.HeldRevenue().size(), 2u);
+
+    // The scene that made the manager goes before AdMob initialises.
+    ctx.scenes->Register("Elsewhere", [](engine::Context&) {});
+    ctx.scenes->LoadScene("Elsewhere");
+    engine.RunFor(1.0);
+    admob._initialized = true;
+    engine.RunFor(0.5);
+    ASSERT_TRUE(Client().Started());
+    AppsFlyerManager::LogApplovin(ctx, 0.02, "USD");
+    engine.RunFor(1.0);
+
+    const auto& revenues = Client().Revenues();
+    ASSERT_EQ(revenues.size(), 3u) << "each report once, none lost";
+    EXPECT_EQ(revenues[0].data.currencyIso4217Code, "EUR") << "the network's currency passes through";
+    EXPECT_DOUBLE_EQ(revenues[0].data.eventRevenue, 0.0025);
+    EXPECT_EQ(revenues[1].data.currencyIso4217Code, "USD") << "none given: USD";
+    EXPECT_DOUBLE_EQ(revenues[2].data.eventRevenue, 0.02);
+    for (const auto& record : ctx.trace->Records("attribution"))
+        if (record["action"] == "revenue") {
+            EXPECT_TRUE(record["started"].get<bool>());
+        }
+    EXPECT_TRUE(attribution.HeldRevenue().empty());
+}
+
+TEST_F(AppsFlyerManagerTest, ALaterManagerLeavesAttributionToTheFirst) {
+    auto& first = MakeAttribution();
+    Make<AppsFlyerManager>("AppsFlyer (2)");
+    engine.RunFor(0.1);
+    AppsFlyerManager::LogAdMob(ctx, 1000.0);
+    EXPECT_EQ(first.HeldRevenue().size(), 1u);
+    auto& admob = MakeAdManager();
+    admob._initialized = true;
+    engine.RunFor(1.0);
+    EXPECT_EQ(Client().StartCount(), 1);
+    EXPECT_EQ(Client().Revenues().size(), 1u);
 }
 
 }  // namespace

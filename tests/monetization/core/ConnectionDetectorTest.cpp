@@ -7,7 +7,12 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
 #include "platform/device/DeviceSimulation.h"
+#include "platform/net/CurlHttp.h"
 #include "platform/net/SimulatedHttp.h"
+#include "tests/platform/net/LoopbackServer.h"
+
+#include <chrono>
+#include <thread>
 
 using KalvorSdk::Networking::ConnectionDetector;
 
@@ -94,14 +99,47 @@ TEST_F(ConnectionDetectorTest, PausedGameSendsNoProbeButStillNoticesTheLoss) {
     EXPECT_FALSE(watch.Available());
 }
 
-TEST_F(ConnectionDetectorTest, ProbeThatNeverCompletesKeepsTheLastAnswer) {
+TEST_F(ConnectionDetectorTest, AProbeThatNeverAnswersTimesOutAndCountsAsOffline) {
     UsePlatform();
     auto& watch = MakeWatch(1.0f);
+    watch._probeTimeout = 5.0f;
     ASSERT_TRUE(engine.RunUntil([&] { return watch.Available(); }, 1.0));
     Http().Hold(true);
-    engine.RunFor(5.0);
-    EXPECT_EQ(Http().RequestCount(), 2);
-    EXPECT_TRUE(watch.Available());
+    const double heldAt = ctx.time->RealtimeExact();
+    ASSERT_TRUE(engine.RunUntil([&] { return !watch.Available(); }, 10.0));
+    EXPECT_NEAR(ctx.time->RealtimeExact() - heldAt, 1.1 + 5.0, 0.1) << "the next probe, then its time-out";
+    EXPECT_TRUE(log.Contains("Web Request Failed : Request timeout"));
+    Http().Hold(false);
+    ASSERT_TRUE(engine.RunUntil([&] { return watch.Available(); }, 2.0)) << "probing goes on";
+}
+
+// The real HTTP client against a server that accepts the connection and never answers: the
+// only test here that waits on the wall clock, for one short time-out.
+TEST_F(ConnectionDetectorTest, AServerThatAcceptsAndNeverAnswersTimesTheRealProbeOut) {
+    UsePlatform();
+    int port = 0;
+    const int server = platform_test::Listen(port);
+    ASSERT_GE(server, 0);
+    ASSERT_EQ(listen(server, 4), 0);  // the kernel accepts; nobody ever reads or answers
+    platform::net::CurlHttpClient curl;
+    ctx.Provide<platform::net::HttpClient>(&curl);
+    auto& watch = Make<ConnectionDetector>("Connection", [&](ConnectionDetector& c) {
+        c._probeUrl = "http://127.0.0.1:" + std::to_string(port) + "/";
+        c._probeTimeout = 0.5f;
+    });
+    const auto began = std::chrono::steady_clock::now();
+    while (!log.Contains("Web Request Failed : ") &&
+           std::chrono::steady_clock::now() - began < std::chrono::seconds(3)) {
+        engine.Tick();
+        curl.Pump(ctx.time->RealtimeExact());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const auto waited = std::chrono::steady_clock::now() - began;
+    ctx.Provide<platform::net::HttpClient>(&platform->Http());
+    close(server);
+    EXPECT_TRUE(log.Contains("Web Request Failed : ")) << "the probe gave up";
+    EXPECT_LT(waited, std::chrono::milliseconds(2000));
+    EXPECT_FALSE(watch.Available());
 }
 
 TEST_F(ConnectionDetectorTest, WaitConditionsFollowAvailable) {
