@@ -363,8 +363,15 @@ bool BotController::Fight() {
     engine::Vec3 to = g.position - v.player;
     to.y = 0;
     const float d = engine::Magnitude(to);
-    // Close in, then keep facing it while swinging.
-    SteerAlong(g.position, d > 1.1f ? 1.0f : 0.35f);
+    // Close in, then keep facing it while swinging; where a camera would see the step and lose
+    // the level, hold the ground and let the guard come.
+    bool cameraAhead = false;
+    if (alarmLoses_ && d > 1e-3f) {
+        const engine::Vec3 ahead = v.player + to / d * 0.8f;
+        for (const CameraView& c : v.cameras)
+            if (c.losesLevel && c.now.halfX > 0 && c.now.Contains(ahead.x, ahead.z, 1.0f)) cameraAhead = true;
+    }
+    SteerAlong(g.position, cameraAhead ? (d > 1.1f ? 0.0f : 0.2f) : d > 1.1f ? 1.0f : 0.35f);
     const double real = session_.Ctx().time->RealtimeExact();
     // No swing from a crouch: stand up to fight.
     if (v.crouched && real >= nextPress_) {
@@ -381,11 +388,28 @@ bool BotController::Fight() {
     return true;
 }
 
+bool BotController::CameraComing(const engine::Vec3& at) const {
+    for (const CameraView& c : eyes_->View().cameras) {
+        if (!c.losesLevel || c.now.halfX <= 0) continue;
+        for (float t = 0; t <= 1.2f; t += 0.2f)
+            if (c.At(c.SweepIn(t)).Contains(at.x, at.z, 0.8f)) return true;
+    }
+    return false;
+}
+
 void BotController::Stalk() {
     const LevelView& v = eyes_->View();
     StealthPlanner& plan = *planner_;
     int px, pz;
     plan.CellOf(v.player, px, pz);
+    // A camera whose sighting loses the level sweeps this way: out of its sweep first.
+    if (alarmLoses_ && CameraComing(v.player)) {
+        engine::Vec3 hide;
+        if (plan.NearestHiding(v.player, hide)) {
+            SteerAlong(hide);
+            return;
+        }
+    }
     // Seen where it stands: into the nearest cover first.
     if (plan.CellDanger(px, pz) >= 2 && !bold_) {
         engine::Vec3 hide;

@@ -61,6 +61,8 @@ private:
     bool HandleDialogs();
     bool HandleLocks();
     void Stalk();
+    // Whether a camera that loses the level looks at `at` now or within the next second.
+    bool CameraComing(const engine::Vec3& at) const;
     bool Fight();
     void SteerAlong(const engine::Vec3& target, float speed = 1.0f);
     void Steer(float worldX, float worldZ, float magnitude);

@@ -73,6 +73,16 @@ Footprint CameraView::At(float sweepYaw) const {
     return f;
 }
 
+float CameraView::SweepIn(float seconds) const {
+    const float lo = std::min(sweepFrom, sweepTo), hi = std::max(sweepFrom, sweepTo);
+    if (hi - lo < 1e-3f) return lo;
+    // Ping-pong: fold the angle back into the sweep.
+    const float span = hi - lo;
+    float u = std::fmod(sweepNow + sweepRate * seconds - lo, 2 * span);
+    if (u < 0) u += 2 * span;
+    return lo + (u <= span ? u : 2 * span - u);
+}
+
 bool ClearSight(engine::Context& ctx, const engine::Vec3& from, const engine::Vec3& to) {
     static thread_local std::vector<engine::RaycastHit> hits;
     const engine::Vec3 a{from.x, 0.5f, from.z}, b{to.x, 0.5f, to.z};
@@ -156,7 +166,7 @@ void LevelEyes::ReadLayout() {
 
 const LevelView& LevelEyes::Look(double time) {
     ReadGuards(time);
-    ReadWatchers();
+    ReadWatchers(lastTime_ >= 0 ? time - lastTime_ : 0);
     ReadDoors();
     ReadPlayer();
     lastTime_ = time;
@@ -186,7 +196,7 @@ void LevelEyes::ReadGuards(double time) {
     // Guards dropped by a car leave it: their rooms are none, they only chase.
 }
 
-void LevelEyes::ReadWatchers() {
+void LevelEyes::ReadWatchers(double dt) {
     std::size_t i = 0;
     for (CCTV_Camera* camera : root_.GetComponentsInChildren<CCTV_Camera>(true)) {
         if (i >= view_.cameras.size()) break;
@@ -205,6 +215,14 @@ void LevelEyes::ReadWatchers() {
         c.halfX = box->size.x * 0.5f;
         c.halfZ = box->size.z * 0.5f;
         c.now = FootprintOf(*box);
+        float sweep = YawOf(head->Forward()) - c.baseYaw;
+        while (sweep > 180) sweep -= 360;
+        while (sweep < -180) sweep += 360;
+        if (dt > 1e-6) {
+            const float rate = static_cast<float>((sweep - c.sweepNow) / dt);
+            if (std::abs(rate) < 720) c.sweepRate = rate;
+        }
+        c.sweepNow = sweep;
         c.alerted = camera->_fovSpriteRenderer && AlertColour(camera->_fovSpriteRenderer->color);
         c.losesLevel = camera->_indenpendentTriggerAlarm && camera->_camSightedLoseStatus;
         if (!camera->GetGameObject().ActiveInHierarchy()) c.now.halfX = c.now.halfZ = 0;

@@ -54,10 +54,14 @@ struct CameraView {
     engine::Vec3 coneOffset{0, 0, 0};  // the cone's centre in the head's frame
     float halfX = 0, halfZ = 0;
     Footprint now;
+    float sweepNow = 0;    // where the sweep is, about the mount
+    float sweepRate = 0;   // degrees a second, from the last frames
     bool alerted = false;  // the cone shows the alert colour
     bool losesLevel = false;
     // The cone's footprint with the head turned to `sweepYaw` about the mount.
     Footprint At(float sweepYaw) const;
+    // Where the sweep will be `seconds` from now, turning back at its ends.
+    float SweepIn(float seconds) const;
 };
 
 struct CarView {
@@ -109,7 +113,7 @@ public:
 private:
     void ReadLayout();
     void ReadGuards(double time);
-    void ReadWatchers();
+    void ReadWatchers(double dt);
     void ReadDoors();
     void ReadPlayer();
 
