@@ -183,6 +183,9 @@ int RunDesktopGame(const Options& options, std::string& why) {
     engine.SetRenderHook([&] { ctx.ui->SyncTouches(*ctx.input); });
     session->Start(setup.startScene);
     if (options.quality >= 0) ctx.app->SetQualityLevel(options.quality);
+    // setenv before the worker starts: the environment is not safe to change while another
+    // thread may read it (the scenes read settings from it).
+    MatchSoftwareRendererThreads();
     std::thread firstFrame([&engine] { engine.Tick(); });
     auto joinFirstFrame = [&firstFrame] {
         if (firstFrame.joinable()) firstFrame.join();
@@ -194,7 +197,6 @@ int RunDesktopGame(const Options& options, std::string& why) {
         session.reset();
     };
 
-    MatchSoftwareRendererThreads();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         why = SDL_GetError();
         leave();
