@@ -495,18 +495,18 @@ void WorldRenderer::DrawShadowMap(const DrawList& list, glm::mat4& lightViewProj
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void WorldRenderer::Clear(const engine::Color& color, int width, int height) {
+void WorldRenderer::Clear(const engine::Color& color, int width, int height, bool depth) {
     drawn_ = calls_ = 0;
     glViewport(0, 0, width, height);
     glClearColor(color.r, color.g, color.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(depth ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
 }
 
 void WorldRenderer::Draw(const DrawList& list, int width, int height) {
     const engine::Color bg =
         list.sky ? engine::Color{list.light.skyHorizon.x, list.light.skyHorizon.y, list.light.skyHorizon.z, 1}
                  : list.background;
-    Clear(bg, width, height);
+    Clear(bg, width, height, true);
     if (!list.hasCamera || !Ok()) return;
     const SceneLight& l = list.light;
     const glm::mat4 viewProj = list.projection * list.view;

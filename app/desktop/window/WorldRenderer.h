@@ -21,8 +21,8 @@ public:
     bool Ok() const { return program_ != 0; }
     // Clears the window and draws the list: the sky (or the background colour) and the world.
     void Draw(const DrawList& list, int width, int height);
-    // Clears the window to a colour only (a screen whose UI covers the whole view).
-    void Clear(const engine::Color& color, int width, int height);
+    // Clears the window to a colour (the UI alone, over the whole view, needs no depth).
+    void Clear(const engine::Color& color, int width, int height, bool depth = false);
     // Solids and draw calls of the last frame.
     int DrawnShapes() const { return drawn_; }
     int DrawCalls() const { return calls_; }

@@ -100,8 +100,9 @@ TEST_F(RecordFiles, NumbersOutOfRangeAndDeepNestingAreErrorsNotCrashes) {
          "/levels/0/start/0: expected a number from -10000 to 10000"},
         {R"({"levels": )" + deep + "}", "nested deeper than 64 levels"},
     };
-    for (const auto& [text, part] : cases) {
-        const auto errors = Read(text);
+    for (const auto& c : cases) {
+        const std::string& part = c.second;
+        const auto errors = Read(c.first);
         EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
                                 [&](const std::string& e) {
                                     return e.find(part) != std::string::npos &&
