@@ -33,6 +33,11 @@ rm -rf "$logs"
 mkdir -p "$logs"
 export TSAN_OPTIONS="halt_on_error=0 second_deadlock_stack=1 suppressions=$root/tools/tsan.supp log_path=$logs/tsan"
 
+# Without a session bus, SDL's D-Bus library autolaunches one: it forks, and the forked child
+# exits through exit() while the game's first-frame worker is finished but not yet joined, so
+# TSAN reports that worker as leaked in the child. No bus for these runs: nothing forks.
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
+
 failed=()
 for t in "${targets[@]}"; do
     echo "tsan: $t"
@@ -42,7 +47,8 @@ for t in "${targets[@]}"; do
     fi
 done
 
-reports=$(find "$logs" -name 'tsan.*' -type f | sort)
+# A log holds a report when it has a warning (TSAN also logs notes there).
+reports=$(grep -l 'WARNING: ThreadSanitizer' "$logs"/tsan.* 2>/dev/null | sort || true)
 if [ -n "$reports" ]; then
     echo "tsan: reports in:" >&2
     echo "$reports" >&2
