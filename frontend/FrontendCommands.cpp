@@ -44,8 +44,11 @@ void AddInt(engine::Commands& commands, const std::string& type, const std::stri
             void (T::*call)(int)) {
     const std::string name = type + "." + operation;
     commands.Register(name, 1, [name, type, call](const Args& args) -> Result {
-        if (!args.is_array() || args.size() != 1 || !args[0].is_number_integer())
-            return Result::Fail(name + ": expected one integer");
+        if (!args.is_array() || args.size() != 1 || !args[0].is_number_integer() ||
+            (args[0].is_number_unsigned()
+                 ? args[0].get<unsigned long long>() > 2147483647ull
+                 : args[0].get<long long>() < -2147483648ll || args[0].get<long long>() > 2147483647ll))
+            return Result::Fail(name + ": expected one integer within int range");
         T* target = Live<T>();
         if (!target) return Result::Fail(name + ": no live " + type);
         (target->*call)(args[0].get<int>());

@@ -1,5 +1,6 @@
 #include "content/scenes/GameCommands.h"
 
+#include "engine/core/CommandArgs.h"
 #include "engine/core/Commands.h"
 #include "engine/core/Context.h"
 #include "engine/core/Time.h"
@@ -19,7 +20,8 @@ using Result = engine::Commands::Result;
 using Args = nlohmann::json;
 using KalvorSdk::Firebase::FirebaseManager;
 
-int Int(const Args& args, std::size_t i) { return args.at(i).get<int>(); }
+// Integers out of int range are refused, not wrapped.
+int Int(const Args& args, std::size_t i) { return engine::command_args::Int(args, i); }
 bool Bool(const Args& args, std::size_t i) { return args.at(i).get<bool>(); }
 std::string Text(const Args& args, std::size_t i) { return args.at(i).get<std::string>(); }
 

@@ -1,14 +1,17 @@
 #pragma once
 // Typed readers of a command's JSON arguments, and the registration of commands that act on the
 // live instance of a class, for the layers that register their operations in engine::Commands.
-// A reader throws the JSON library's exception on a missing or mistyped argument;
-// Commands::Call turns it into a failed result that names the command.
+// A reader throws the JSON library's exception on a missing or mistyped argument, and
+// std::out_of_range on an integer its type cannot hold (the JSON library would wrap it);
+// Commands::Call turns either into a failed result that names the command.
 
 #include "engine/core/Commands.h"
 #include "engine/core/Ref.h"
 
 #include <cstddef>
+#include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -19,6 +22,19 @@ using Args = nlohmann::json;
 
 template <class A>
 A Read(const Args& args, std::size_t i) {
+    if constexpr (std::is_integral_v<A> && !std::is_same_v<A, bool>) {
+        const Args& v = args.at(i);
+        const bool fits = v.is_number_unsigned()
+                              ? v.get<unsigned long long>() <=
+                                    static_cast<unsigned long long>(std::numeric_limits<A>::max())
+                          : v.is_number_integer()
+                              ? std::is_signed_v<A> ? v.get<long long>() >= std::numeric_limits<A>::min() &&
+                                                          v.get<long long>() <= std::numeric_limits<A>::max()
+                                                    : v.get<long long>() >= 0
+                              : true;  // not an integer: the library's own type error follows
+        if (!fits)
+            throw std::out_of_range("argument " + std::to_string(i) + " (" + v.dump() + ") is out of range");
+    }
     return args.at(i).get<A>();
 }
 inline int Int(const Args& args, std::size_t i) { return Read<int>(args, i); }

@@ -1,5 +1,7 @@
 #include "engine/core/Commands.h"
 
+#include <stdexcept>
+
 namespace engine {
 
 void Commands::Register(std::string name, int arity, Handler handler) {
@@ -26,6 +28,8 @@ Commands::Result Commands::Call(const std::string& name, const nlohmann::json& a
         return it->second.handler(list);
     } catch (const nlohmann::json::exception& e) {
         // A JSON argument of the wrong type is the caller's error, never a crash.
+        return Result::Fail(name + ": bad argument: " + e.what());
+    } catch (const std::out_of_range& e) {
         return Result::Fail(name + ": bad argument: " + e.what());
     }
 }

@@ -1,5 +1,6 @@
 #include "monetization/core/AdsManagerCommands.h"
 
+#include "engine/core/CommandArgs.h"
 #include "engine/core/Commands.h"
 #include "engine/core/Context.h"
 #include "engine/core/Trace.h"
@@ -16,7 +17,8 @@ namespace {
 using Result = engine::Commands::Result;
 using Args = nlohmann::json;
 
-int Int(const Args& args, std::size_t i) { return args.at(i).get<int>(); }
+// Integers out of int range are refused, not wrapped.
+int Int(const Args& args, std::size_t i) { return engine::command_args::Int(args, i); }
 bool Bool(const Args& args, std::size_t i) { return args.at(i).get<bool>(); }
 std::string Text(const Args& args, std::size_t i) { return args.at(i).get<std::string>(); }
 // Any integer: values other than 0 and 1 stand for no network.

@@ -34,6 +34,24 @@ TEST(CommandArgs, ReadersTakeTheirTypeAndEnumerationsStayInRange) {
     EXPECT_THROW(args::Bool(a, 9), json::exception);
 }
 
+// The JSON library would wrap 2^31 to -2^31: a level number past int range must be refused.
+TEST(CommandArgs, IntegersTheirTypeCannotHoldAreRefusedNotWrapped) {
+    const json a =
+        json::array({2147483647, -2147483648LL, 2147483648LL, -2147483649LL, 18446744073709551615ULL, 2.5});
+    EXPECT_EQ(args::Int(a, 0), 2147483647);
+    EXPECT_EQ(args::Int(a, 1), -2147483647 - 1);
+    for (std::size_t i : {2u, 3u, 4u}) EXPECT_THROW(args::Int(a, i), std::out_of_range) << a[i];
+
+    Commands commands;
+    commands.Register("Level.Select", 1,
+                      [](const json& list) { return Commands::Result::Ok(args::Int(list, 0)); });
+    const auto refused = commands.Call("Level.Select", json::array({2147483648LL}));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.error.find("Level.Select: bad argument: argument 0 (2147483648) is out of range"),
+              std::string::npos)
+        << refused.error;
+}
+
 TEST(CommandArgs, ALiveInstanceCommandFindsTheInstanceWhenItRuns) {
     static engine::Ref<Counter> live;  // a static instance reference, as the layers keep them
     Commands commands;
