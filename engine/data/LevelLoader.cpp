@@ -356,16 +356,7 @@ std::string Join(const std::vector<std::string>& lines) {
 
 // "file: line L, column C: expected valid JSON (...)" from a parse error's byte offset.
 std::string ParseErrorMessage(const std::string& file, const std::string& text, const Json::parse_error& e) {
-    std::size_t line = 1, column = 1;
-    const std::size_t end = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-    for (std::size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
+    const std::string place = JsonTextPlace(text, e.byte == 0 ? 0 : e.byte - 1);
     // Keep the parser's reason, without its own prefix and location.
     std::string what = e.what();
     if (auto p = what.find("column "); p != std::string::npos) {
@@ -373,8 +364,7 @@ std::string ParseErrorMessage(const std::string& file, const std::string& text, 
     } else if (auto q = what.find("parse error"); q != std::string::npos) {
         what = what.substr(q);
     }
-    return file + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
-           ": expected valid JSON (" + what + ")";
+    return file + ": " + place + ": expected valid JSON (" + what + ")";
 }
 
 }  // namespace
