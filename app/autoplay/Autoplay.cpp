@@ -16,19 +16,10 @@ namespace cellbreak::autoplay {
 
 namespace {
 
-// The game as a player meets it, with ads that fill and close on their own; the timed
-// gameplay interstitial stays off so a run's timing is the level's alone.
+// The game as a player meets it, at `level` with every level open.
 nlohmann::json Profile(int level, std::uint64_t seed) {
-    return {
-        {"seed", seed},
-        {"device", {{"memory_mb", 4096}, {"reachable", true}, {"internet", true}}},
-        {"remote",
-         {{"fetch", "success"}, {"latency_s", 0.2}, {"values", {{"allads", "true"}, {"AdTimer", "0"}}}}},
-        {"networks",
-         {{"admob", {{"fill", 1.0}, {"load_latency_s", 0.3}, {"auto_close_s", 1.0}}},
-          {"max", {{"fill", 1.0}, {"load_latency_s", 0.3}, {"auto_close_s", 1.0}}}}},
-        {"prefs", {{"SelectedLevel", level - 1}, {"Unlock Levels", kCatalogLevelCount}, {"FirstSession", 1}}},
-    };
+    return SelfClosingAdsProfile(
+        {{"SelectedLevel", level - 1}, {"Unlock Levels", kCatalogLevelCount}, {"FirstSession", 1}}, seed);
 }
 
 double Seconds(std::chrono::steady_clock::time_point since) {

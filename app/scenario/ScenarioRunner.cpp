@@ -223,6 +223,18 @@ std::string RunScenarioStep(GameSession& session, const nlohmann::json& step,
     return "unknown step " + Describe(step);
 }
 
+nlohmann::json SelfClosingAdsProfile(const nlohmann::json& prefs, std::uint64_t seed) {
+    const nlohmann::json closing = {{"fill", 1.0}, {"load_latency_s", 0.3}, {"auto_close_s", 1.0}};
+    return {
+        {"seed", seed},
+        {"device", {{"memory_mb", 4096}, {"reachable", true}, {"internet", true}}},
+        {"remote",
+         {{"fetch", "success"}, {"latency_s", 0.2}, {"values", {{"allads", "true"}, {"AdTimer", "0"}}}}},
+        {"networks", {{"admob", closing}, {"max", closing}}},
+        {"prefs", prefs},
+    };
+}
+
 ScenarioResult RunScenario(const nlohmann::json& scenario, const ScenarioOptions& options) {
     ScenarioResult result;
     if (!scenario.is_object()) {

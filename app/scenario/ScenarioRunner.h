@@ -47,4 +47,10 @@ ScenarioResult RunScenarioFile(const std::string& path, const ScenarioOptions& o
 // Runs one step against a live session; returns an empty text when it ran, else why not.
 std::string RunScenarioStep(GameSession& session, const nlohmann::json& step, const ScenarioOptions& options);
 
+// A session's set-up (the scenario format's top level) in which both networks fill and close
+// their full-screen ads after a second, as a player taps close, and the timed gameplay
+// interstitial stays off, so a run's timing is the level's alone: the game as the autoplay bot
+// and the playtests play it, with `prefs` stored first.
+nlohmann::json SelfClosingAdsProfile(const nlohmann::json& prefs, std::uint64_t seed);
+
 }  // namespace cellbreak

@@ -27,21 +27,6 @@ namespace playtest {
 
 namespace {
 
-// Ads fill and close on their own; the timed interstitial never comes, so a long walk is not
-// interrupted by an ad.
-nlohmann::json Profile(const nlohmann::json& prefs, int seed) {
-    return {
-        {"seed", seed},
-        {"device", {{"memory_mb", 4096}, {"reachable", true}, {"internet", true}}},
-        {"remote",
-         {{"fetch", "success"}, {"latency_s", 0.2}, {"values", {{"allads", "true"}, {"AdTimer", "0"}}}}},
-        {"networks",
-         {{"admob", {{"fill", 1.0}, {"load_latency_s", 0.3}, {"auto_close_s", 1.0}}},
-          {"max", {{"fill", 1.0}, {"load_latency_s", 0.3}, {"auto_close_s", 1.0}}}}},
-        {"prefs", prefs},
-    };
-}
-
 void Step(cellbreak::GameSession& session, const nlohmann::json& step) {
     const std::string why = cellbreak::RunScenarioStep(session, step, {});
     ASSERT_EQ(why, "") << step.dump();
@@ -52,7 +37,10 @@ void Step(cellbreak::GameSession& session, const nlohmann::json& step) {
 Playthrough::Playthrough(int index, const nlohmann::json& prefs, PlayOptions options) : options_(options) {
     nlohmann::json all = prefs;
     all["SelectedLevel"] = index;
-    const nlohmann::json profile = Profile(all, options_.seed);
+    // Ads fill and close on their own; the timed interstitial never comes, so a long walk is not
+    // interrupted by an ad.
+    const nlohmann::json profile =
+        cellbreak::SelfClosingAdsProfile(all, static_cast<std::uint64_t>(options_.seed));
     cellbreak::SessionOptions sessionOptions;
     sessionOptions.seed = static_cast<std::uint64_t>(options_.seed);
     if (options_.touch) sessionOptions.inputMode = "mobile";

@@ -1,6 +1,7 @@
 // The preference store keeps the player's progress: every type survives a restart bit for bit,
 // a crash never leaves a torn file, and a value written every frame is not a disk write per frame.
 
+#include "StoreFolder.h"
 #include "engine/prefs/Prefs.h"
 
 #include "engine/core/Log.h"
@@ -25,21 +26,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PrefsTest : public testing::Test {
+class PrefsTest : public StoreFolder {
 protected:
-    void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(testing::TempDir()) /
-              ("cellbreak_prefs_" + std::to_string(getpid()) + "_" + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        path = (dir / "prefs.db").string();
-        log.AddSink(&capture);
-    }
-    void TearDown() override {
-        log.RemoveSink(&capture);
-        fs::remove_all(dir);
-    }
+    PrefsTest() : StoreFolder("cellbreak_prefs_") {}
     // SQLite's header (its first 100 bytes) holds a change counter that every commit bumps.
     static std::string Header(const std::string& file) {
         std::ifstream in(file, std::ios::binary);
@@ -58,11 +47,6 @@ protected:
         for (const auto& line : capture.Lines()) n += line.level == LogLevel::Error;
         return n;
     }
-
-    Log log;
-    CaptureSink capture;
-    fs::path dir;
-    std::string path;
 };
 
 std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }

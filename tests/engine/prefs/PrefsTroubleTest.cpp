@@ -3,6 +3,7 @@
 // rebuilt from what it holds (a copy kept), and a problem found before any log sink listened
 // is said again on the first frame.
 
+#include "StoreFolder.h"
 #include "engine/prefs/Prefs.h"
 
 #include "engine/core/Log.h"
@@ -21,21 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PrefsTroubleTest : public testing::Test {
+class PrefsTroubleTest : public StoreFolder {
 protected:
-    void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(testing::TempDir()) /
-              ("cellbreak_prefs_trouble_" + std::to_string(getpid()) + "_" + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        path = (dir / "prefs.db").string();
-        log.AddSink(&capture);
-    }
-    void TearDown() override {
-        log.RemoveSink(&capture);
-        fs::remove_all(dir);
-    }
+    PrefsTroubleTest() : StoreFolder("cellbreak_prefs_trouble_") {}
     // Runs one statement on a connection of its own; answers the first column of the first row.
     static std::string Query(sqlite3* db, const std::string& sql) {
         sqlite3_stmt* stmt = nullptr;
@@ -53,11 +42,6 @@ protected:
         sqlite3_close(db);
         return out;
     }
-
-    Log log;
-    CaptureSink capture;
-    fs::path dir;
-    std::string path;
 };
 
 TEST_F(PrefsTroubleTest, AStoreLockedAtStartIsRetriedAndTheChangesMeanwhileAreSaved) {
