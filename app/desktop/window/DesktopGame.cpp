@@ -214,6 +214,26 @@ ImFont* LayOutFont(ImFontAtlas& fonts) {
     return font;
 }
 
+// The game's window with an OpenGL 3.3 core context; `window` or `gl` stay null, and `why` says
+// why, when it cannot be had.
+void OpenGlWindow(const Options& options, SDL_Window*& window, SDL_GLContext& gl, std::string& why) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow("cellbreak", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                              options.height, flags);
+    if (!window) {
+        why = SDL_GetError();
+        return;
+    }
+    gl = SDL_GL_CreateContext(window);
+    if (!gl) why = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+}
+
 struct FontAtlasDeleter {
     void operator()(ImFontAtlas* fonts) const { IM_DELETE(fonts); }
 };
@@ -268,39 +288,38 @@ int RunDesktopGame(const Options& options, std::string& why) {
         session.reset();
     };
 
+    // On X11, GL through EGL: GLX has SDL make and drop a probing context first (some 15 ms
+    // under the software renderer). A user's SDL_VIDEO_X11_FORCE_EGL still decides, and GLX
+    // is tried when EGL gives no window or context.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         why = SDL_GetError();
         leave();
         return kNoDisplay;
     }
     startTimes.Mark("display");
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow("cellbreak", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, flags);
-    if (!window) {
-        why = SDL_GetError();
-        leave();
-        SDL_Quit();
-        return kNoDisplay;
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    for (const bool retryWithGlx : {false, true}) {
+        if (retryWithGlx) {
+            if (!SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) break;
+            SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+            if (window) SDL_DestroyWindow(window);
+            window = nullptr;
+            SDL_GL_UnloadLibrary();
+        }
+        OpenGlWindow(options, window, gl, why);
+        if (gl) break;
     }
-    startTimes.Mark("window");
-    SDL_GLContext gl = SDL_GL_CreateContext(window);
     if (!gl) {
-        why = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
         leave();
-        SDL_DestroyWindow(window);
+        if (window) SDL_DestroyWindow(window);
         SDL_Quit();
         return kNoDisplay;
     }
+    startTimes.Mark("window and GL context");
     SDL_GL_MakeCurrent(window, gl);
     SDL_GL_SetSwapInterval(fixedClock || options.frames >= 0 ? 0 : 1);
-    startTimes.Mark("GL context");
 
     // From here on this thread has the session and the font atlas to itself.
     joinStarter();
