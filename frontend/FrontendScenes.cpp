@@ -456,7 +456,8 @@ void BuildFreeWheel(Builder& b, MainMenuUi& ui) {
     auto& manager = wheelObject.AddComponent<WheelManager>();
     b.Sectors(wheelObject, 8, 680,
               [](int i) { return std::to_string(WheelManager::kPrizes[static_cast<std::size_t>(i)]); });
-    b.Paint(b.At(b.Object("Pointer", &wheelObject), {0, 350}, {40, 70}), kWhite);
+    // The wheel object itself turns: the pointer stands beside it, over its top.
+    b.Paint(b.At(b.Object("Pointer", &panel), {-220, 330}, {40, 70}), kWhite);
     b.Caption("MoneyCaption", &panel, "WON SO FAR", {500, 280}, {500, 70}, 40, kMuted);
     manager.text = &b.Caption("Money", &panel, "0", {500, 200}, {500, 110}, 64, kGold);
     manager.totalcashStr = "TotalWheelCash";

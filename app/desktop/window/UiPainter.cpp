@@ -74,6 +74,82 @@ void PaintIcon(ImDrawList& draw, const UiItem& item) {
     }
 }
 
+// Turns the vertices painted since `first` by `angle` (counter-clockwise as seen) about `centre`.
+void TurnVertices(ImDrawList& draw, int first, float angle, ImVec2 centre) {
+    const float c = std::cos(angle), s = std::sin(angle);
+    for (int i = first; i < draw.VtxBuffer.Size; ++i) {
+        ImVec2& p = draw.VtxBuffer[i].pos;
+        const float dx = p.x - centre.x, dy = p.y - centre.y;
+        // Window y points down: a turn that reads counter-clockwise takes +x toward -y.
+        p = {centre.x + dx * c + dy * s, centre.y - dx * s + dy * c};
+    }
+}
+
+unsigned Shaded(const engine::Color& c, float factor, float alpha = 1) {
+    return ToU32({c.r * factor, c.g * factor, c.b * factor, c.a * alpha});
+}
+
+// The sprites the UI names, drawn from primitives in their rectangle (an upright picture, so a
+// turn of the item shows).
+void PaintSprite(ImDrawList& draw, const UiItem& item) {
+    const PixelRect& r = item.rect;
+    const float radius = std::min(r.w, r.h) * 0.5f;
+    const ImVec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    const unsigned color = ToU32(item.color);
+    switch (item.sprite) {
+        case UiItem::Sprite::Coin: {
+            // A rimmed disc with a star struck in it.
+            draw.AddCircleFilled(c, radius, Shaded(item.color, 0.72f), 32);
+            draw.AddCircleFilled(c, radius * 0.82f, color, 32);
+            const unsigned star = Shaded(item.color, 0.68f);
+            for (int i = 0; i < 5; ++i) {
+                const float a = -0.5f * static_cast<float>(M_PI) + 2 * static_cast<float>(M_PI) * i / 5.0f;
+                const float b = a + static_cast<float>(M_PI) / 5.0f, d = a - static_cast<float>(M_PI) / 5.0f;
+                const float outer = radius * 0.58f, inner = radius * 0.24f;
+                draw.AddTriangleFilled({c.x + outer * std::cos(a), c.y + outer * std::sin(a)},
+                                       {c.x + inner * std::cos(b), c.y + inner * std::sin(b)},
+                                       {c.x + inner * std::cos(d), c.y + inner * std::sin(d)}, star);
+            }
+            draw.AddCircleFilled(c, radius * 0.25f, star, 12);
+            break;
+        }
+        case UiItem::Sprite::Spinner: {
+            // Dots round a circle, fading behind the leading one (at the top).
+            constexpr int kDots = 10;
+            for (int i = 0; i < kDots; ++i) {
+                const float a = -0.5f * static_cast<float>(M_PI) - 2 * static_cast<float>(M_PI) * i / kDots;
+                const float fade = 1 - static_cast<float>(i) / kDots;
+                draw.AddCircleFilled({c.x + radius * 0.75f * std::cos(a), c.y + radius * 0.75f * std::sin(a)},
+                                     radius * (0.08f + 0.08f * fade), Shaded(item.color, 1, fade), 10);
+            }
+            break;
+        }
+        case UiItem::Sprite::Ring:
+            draw.AddCircleFilled(c, radius, Shaded(item.color, 1, 0.5f), 40);
+            draw.AddCircle(c, radius - 3, color, 40, 5);
+            break;
+        case UiItem::Sprite::Knob:
+            draw.AddCircleFilled(c, radius, color, 32);
+            draw.AddCircle(c, radius * 0.7f, Shaded(item.color, 1, 0.6f), 32, 3);
+            break;
+        case UiItem::Sprite::Keyhole: {
+            // A lock's cylinder: a rimmed disc with an upright keyhole.
+            draw.AddCircleFilled(c, radius, Shaded(item.color, 0.6f), 40);
+            draw.AddCircleFilled(c, radius * 0.86f, color, 40);
+            const unsigned hole = IM_COL32(12, 12, 16, 255);
+            draw.AddCircleFilled({c.x, c.y - radius * 0.18f}, radius * 0.17f, hole, 16);
+            draw.AddTriangleFilled({c.x - radius * 0.08f, c.y - radius * 0.18f},
+                                   {c.x + radius * 0.08f, c.y - radius * 0.18f}, {c.x, c.y + radius * 0.5f},
+                                   hole);
+            draw.AddRectFilled({c.x - radius * 0.1f, c.y - radius * 0.1f},
+                               {c.x + radius * 0.1f, c.y + radius * 0.45f}, hole, radius * 0.05f);
+            break;
+        }
+        case UiItem::Sprite::None:
+            break;
+    }
+}
+
 // A filled image: horizontal from the left, vertical from the bottom, radial as a pie
 // clockwise from the top.
 void FilledBox(ImDrawList& draw, const UiItem& item) {
@@ -144,8 +220,13 @@ void UiPainter::PaintUi(ImDrawList& draw, const std::vector<UiItem>& items) cons
     for (const UiItem& item : items) {
         const PixelRect& r = item.rect;
         blending(!IsOpaqueBox(item));
+        const int firstVertex = draw.VtxBuffer.Size;
         switch (item.kind) {
             case UiItem::Kind::Box:
+                if (item.sprite != UiItem::Sprite::None) {
+                    PaintSprite(draw, item);
+                    break;
+                }
                 FilledBox(draw, item);
                 if (item.control)
                     draw.AddRect(Min(r), Max(r), IM_COL32(255, 255, 255, 90), std::min(r.w, r.h) * 0.15f, 0,
@@ -176,6 +257,8 @@ void UiPainter::PaintUi(ImDrawList& draw, const std::vector<UiItem>& items) cons
                 break;
             }
         }
+        if (item.angle != 0)
+            TurnVertices(draw, firstVertex, item.angle, {r.x + r.w * 0.5f, r.y + r.h * 0.5f});
     }
     blending(true);
 }
