@@ -19,8 +19,17 @@ unsigned ToU32(const engine::Color& c) {
                                                  std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)));
 }
 
-void DisableBlend(const ImDrawList*, const ImDrawCmd*) { glDisable(GL_BLEND); }
-void EnableBlend(const ImDrawList*, const ImDrawCmd*) { glEnable(GL_BLEND); }
+// Clears its rectangle of the framebuffer; the backend sets the scissor again for the next
+// batch it draws.
+void ClearRectangle(const ImDrawList*, const ImDrawCmd* cmd) {
+    const auto& clear = *static_cast<const UiPainter::Clear*>(cmd->UserCallbackData);
+    glScissor(clear.x, clear.y, clear.w, clear.h);
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// At most this many clears a frame; further opaque boxes are drawn.
+constexpr std::size_t kMaxClears = 64;
 
 ImVec2 Min(const PixelRect& r) { return {r.x, r.y}; }
 ImVec2 Max(const PixelRect& r) { return {r.x + r.w, r.y + r.h}; }
@@ -208,18 +217,30 @@ void UiPainter::Text(ImDrawList& draw, const PixelRect& r, std::string_view text
     }
 }
 
-void UiPainter::PaintUi(ImDrawList& draw, const std::vector<UiItem>& items) const {
-    // Opaque boxes are drawn without blending: the software renderer's blended fill costs
-    // several times a plain one, and panels are large.
-    bool blendOff = false;
-    auto blending = [&](bool on) {
-        if (on == !blendOff) return;
-        blendOff = !on;
-        draw.AddCallback(on ? &EnableBlend : &DisableBlend, nullptr);
+UiPainter::UiPainter(ImFont* font) : font_(font) { clears_.reserve(kMaxClears); }
+
+void UiPainter::PaintUi(ImDrawList& draw, const std::vector<UiItem>& items) {
+    clears_.clear();
+    const ImGuiIO& io = ImGui::GetIO();
+    const ImVec2 scale = io.DisplayFramebufferScale;
+    const float framebufferHeight = io.DisplaySize.y * scale.y;
+    // Queues a clear of the window pixels whose centres a rectangle covers, as a fill would
+    // shade them; false when the clears are used up.
+    auto clear = [&](const PixelRect& r, const engine::Color& color) {
+        if (clears_.size() >= kMaxClears) return false;
+        const int x0 = static_cast<int>(std::lround(r.x * scale.x)),
+                  x1 = static_cast<int>(std::lround((r.x + r.w) * scale.x));
+        const int y0 = static_cast<int>(std::lround(framebufferHeight - (r.y + r.h) * scale.y)),
+                  y1 = static_cast<int>(std::lround(framebufferHeight - r.y * scale.y));
+        if (x1 <= x0 || y1 <= y0) return true;
+        clears_.push_back({x0, y0, x1 - x0, y1 - y0, std::clamp(color.r, 0.0f, 1.0f),
+                           std::clamp(color.g, 0.0f, 1.0f), std::clamp(color.b, 0.0f, 1.0f)});
+        draw.AddCallback(&ClearRectangle, &clears_.back());
+        return true;
     };
     for (const UiItem& item : items) {
         const PixelRect& r = item.rect;
-        blending(!IsOpaqueBox(item));
+        if (item.angle == 0 && IsOpaqueBox(item) && clear(r, item.color)) continue;
         const int firstVertex = draw.VtxBuffer.Size;
         switch (item.kind) {
             case UiItem::Kind::Box:
@@ -260,7 +281,6 @@ void UiPainter::PaintUi(ImDrawList& draw, const std::vector<UiItem>& items) cons
         if (item.angle != 0)
             TurnVertices(draw, firstVertex, item.angle, {r.x + r.w * 0.5f, r.y + r.h * 0.5f});
     }
-    blending(true);
 }
 
 void UiPainter::PaintMarkers(ImDrawList& draw, const DrawList& list, float width, float height,

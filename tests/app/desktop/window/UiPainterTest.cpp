@@ -17,6 +17,7 @@
 #include <imgui.h>
 
 #include <cmath>
+#include <memory>
 
 namespace cellbreak::desktop {
 namespace {
@@ -42,11 +43,13 @@ protected:
         ImGui::NewFrame();
         framed = true;
         ImDrawList& draw = *ImGui::GetForegroundDrawList();
-        UiPainter(font).PaintUi(draw, items);
+        if (!painter) painter = std::make_unique<UiPainter>(font);
+        painter->PaintUi(draw, items);
         return draw;
     }
 
     ImFont* font = nullptr;
+    std::unique_ptr<UiPainter> painter;
     bool framed = false;
 };
 
@@ -95,6 +98,44 @@ TEST_F(UiPainterTest, TurnedTextAndSpritesTurnAllTheirVerticesAndUnturnedOnesSta
         moved += std::abs(turned.VtxBuffer[i].pos.x - before[i].pos.x) > 1;
     }
     EXPECT_GT(moved, static_cast<int>(before.size()) / 2);
+}
+
+TEST_F(UiPainterTest, OpaqueSquareBoxesAreClearedInPaintingOrderAndTheRestDrawn) {
+    UiItem panel;  // a panel on a 720-pixel-high window, 100 pixels from its top
+    panel.rect = {200.4f, 100, 600, 300};
+    panel.color = {0.2f, 0.3f, 0.4f, 0.98f};
+    UiItem shade = panel;  // see-through: drawn over what lies beneath
+    shade.color.a = 0.5f;
+    UiItem turned = panel;  // a clear cannot turn
+    turned.angle = 0.3f;
+    UiItem button = panel;  // rounded corners
+    button.control = true;
+    UiItem top = panel;
+    top.rect = {0, 0, 1280, 40};
+    top.color = {1, 0, 0, 1};
+    ImDrawList& draw = Paint({panel, shade, turned, button, top});
+    const auto& clears = painter->Clears();
+    ASSERT_EQ(clears.size(), 2u);
+    // Whole pixels from the lower left: the panel's rows 320 to 620 from the bottom.
+    EXPECT_EQ(clears[0].x, 200);
+    EXPECT_EQ(clears[0].y, 320);
+    EXPECT_EQ(clears[0].w, 600);
+    EXPECT_EQ(clears[0].h, 300);
+    EXPECT_FLOAT_EQ(clears[0].b, 0.4f);
+    EXPECT_EQ(clears[1].y, 680);
+    EXPECT_EQ(clears[1].h, 40);
+    // The callbacks run in painting order: the panel's before anything is drawn, the top bar's
+    // after the three boxes drawn over the panel.
+    std::vector<int> order;  // -1 for a clear, else the vertex count of a batch
+    for (const ImDrawCmd& cmd : draw.CmdBuffer)
+        if (cmd.UserCallback)
+            order.push_back(-1);
+        else if (cmd.ElemCount > 0)
+            order.push_back(static_cast<int>(cmd.ElemCount));
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[0], -1);
+    EXPECT_GT(order[1], 0);
+    EXPECT_EQ(order[2], -1);
 }
 
 // The shipped main menu in a 1280 x 720 window.
