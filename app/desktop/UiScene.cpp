@@ -180,9 +180,12 @@ void UiScene::DropCovered(float windowWidth, float windowHeight) {
 
 namespace {
 
-// The HUD's readouts get an icon to their left: health, foot-step noise, the kill target and
-// the time left.
-UiItem::Glyph GlyphFor(std::string_view name) {
+// The HUD's readouts (the objects on its panel "GUI") get an icon to their left: health,
+// foot-step noise, the kill target and the time left.
+UiItem::Glyph GlyphFor(const engine::GameObject& g) {
+    const engine::Transform* parent = g.GetTransform().Parent();
+    if (!parent || parent->GetGameObject().Name() != "GUI") return UiItem::Glyph::None;
+    const std::string_view name = g.Name();
     if (name == "HealthBar") return UiItem::Glyph::Heart;
     if (name == "NoiseMeter") return UiItem::Glyph::Noise;
     if (name == "KillCount") return UiItem::Glyph::Target;
@@ -316,7 +319,7 @@ void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRec
         item.alignment = static_cast<int>(engine::Text::Alignment::MiddleCenter);
         items_.push_back(item);
     }
-    if (const UiItem::Glyph glyph = GlyphFor(g.Name()); glyph != UiItem::Glyph::None) {
+    if (const UiItem::Glyph glyph = GlyphFor(g); glyph != UiItem::Glyph::None) {
         // Beside a bar it stands at the bar's left end; beside a centred number, left of the text.
         const float size = std::clamp(pixels.h * 1.3f, 22.0f, 48.0f);
         float x = pixels.x - size * 1.15f;

@@ -195,9 +195,9 @@ void BuildGameplayScene(engine::Context& ctx, const SceneSettings& settings) {
     auto* lose = dialogs[static_cast<int>(Dialogs::Lose)];
     button("RestartButton", lose, "TRY AGAIN", call(&Gamemanager::OnRestart), {200, -250}, kPrimary);
     button("MainMenuButton", lose, "MAIN MENU", call(&Gamemanager::OnMainMenu), {-200, -250}, kLink);
-    button("SkipButton", lose, "WATCH AD: SKIP LEVEL", call(&Gamemanager::SkipLevel), {0, 195}, kGood,
+    button("SkipButton", lose, "WATCH AD: SKIP LEVEL", call(&Gamemanager::SkipLevel), {0, 203}, kGood,
            {640, 100});
-    button("CoinsRewardButton", lose, "WATCH AD: +1000 COINS", call(&Gamemanager::Grant1000Reward), {0, 85},
+    button("CoinsRewardButton", lose, "WATCH AD: +1000 COINS", call(&Gamemanager::Grant1000Reward), {0, 95},
            kGood, {640, 100});
     BuildRewardPrompt(ctx, *lose, false);
 

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -130,6 +131,27 @@ TEST(Dialogs, EachDialogsButtonsLieApartOnItsPanelAndAClickAtOneReachesIt) {
             EXPECT_EQ(ui.ControlAt(p.x + p.w / 2, p.y + p.h / 2), &g) << dialog->Name() << "/" << g.Name();
         }
     }
+}
+
+// The HUD's four readouts carry their icons; the lose dialog's reward countdown, a number of
+// the same name, carries none.
+TEST(Dialogs, OnlyTheHudsReadoutsCarryIcons) {
+    Playthrough play(0);
+    using cellbreak::desktop::UiItem;
+    auto icons = [&play] {
+        cellbreak::desktop::UiScene ui;
+        ui.Collect(*play.Ctx().world, 1280, 720);
+        std::vector<UiItem::Glyph> glyphs;
+        for (const UiItem& item : ui.Items())
+            if (item.kind == UiItem::Kind::Icon) glyphs.push_back(item.glyph);
+        return glyphs;
+    };
+    EXPECT_EQ(icons(), (std::vector<UiItem::Glyph>{UiItem::Glyph::Clock, UiItem::Glyph::Target,
+                                                   UiItem::Glyph::Heart, UiItem::Glyph::Noise}));
+    play.Manager().OnGameDecision(GameStates::Lose);
+    ASSERT_TRUE(play.WaitUntil([&] { return play.Shown("Canvas/LoseDialog/RewardPrompt/Countdown"); }, 5));
+    const auto shown = icons();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), UiItem::Glyph::Clock), 1) << "the HUD's alone";
 }
 
 }  // namespace
