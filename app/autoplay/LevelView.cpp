@@ -169,6 +169,7 @@ const LevelView& LevelEyes::Look(double time) {
     ReadWatchers(lastTime_ >= 0 ? time - lastTime_ : 0);
     ReadDoors();
     ReadPlayer();
+    view_.time = time;
     lastTime_ = time;
     return view_;
 }
@@ -192,6 +193,10 @@ void LevelEyes::ReadGuards(double time) {
         // Patrols walk at about 1.5 units a second; a guard after the player runs.
         g.running = g.alive && engine::Magnitude(g.velocity) > 2.3f;
         if (g.running) g.lastRunning = time;
+        if (engine::Magnitude(g.velocity) >= 0.3f)
+            g.standingSince = -1;
+        else if (g.standingSince < 0)
+            g.standingSince = time;
     }
     // Guards dropped by a car leave it: their rooms are none, they only chase.
 }

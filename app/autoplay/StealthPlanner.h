@@ -50,6 +50,8 @@ public:
 private:
     int GuardDanger(float x, float z) const;
     int WatcherDanger(float x, float z) const;
+    // Whether a guard's eye at `eye` sees any of a body standing at (x, z).
+    bool SeesBody(const engine::Vec3& eye, float x, float z) const;
     void MarkBlocked();
 
     engine::Context& ctx_;
