@@ -31,24 +31,65 @@ void Trace::Record(const std::string& kind, nlohmann::json fields) {
     Emit(fields, true);
 }
 
-void Trace::RecordTexts(std::string_view kind, std::initializer_list<TraceText> fields) {
+namespace {
+
+// Whether `r` has exactly the keys of such a record, each with a value its field can be
+// assigned to without allocating.
+bool SameShape(const nlohmann::json& r, std::initializer_list<TraceField> fields) {
+    if (!r.is_object() || r.size() != fields.size() + 2 || !r.contains("kind") || !r.contains("t"))
+        return false;
+    for (const TraceField& f : fields) {
+        const auto it = r.find(f.key);
+        if (it == r.end()) return false;
+        if (f.type == TraceField::Type::Text ? !it->is_string() : !it->is_number()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Trace::RecordFields(std::string_view kind, std::initializer_list<TraceField> fields) {
     std::lock_guard lock(mutex_);
     if (!WantedLocked()) return;
-    nlohmann::json& r = scratch_;
-    // The keys of the last such record are reused when they are the same, values assigned in place.
-    bool same = r.is_object() && r.size() == fields.size() + 2 && r.contains("kind") && r.contains("t");
-    for (const TraceText& f : fields) {
-        if (!same) break;
-        const auto it = r.find(f.key);
-        same = it != r.end() && it->is_string();
+    // Records of a few shapes alternate from frame to frame (a log line, a preference): each
+    // shape keeps its own record, its keys reused and its values assigned in place.
+    constexpr std::size_t kShapes = 8;
+    nlohmann::json* record = nullptr;
+    for (nlohmann::json& r : scratch_) {
+        if (SameShape(r, fields)) {
+            record = &r;
+            break;
+        }
     }
-    if (!same) {
+    if (!record) {
+        if (scratch_.size() < kShapes) {
+            scratch_.emplace_back();
+            record = &scratch_.back();
+        } else {
+            record = &scratch_[nextScratch_++ % kShapes];
+        }
+        nlohmann::json& r = *record;
         r = nlohmann::json::object();
-        for (const TraceText& f : fields) r[f.key] = std::string();
+        for (const TraceField& f : fields)
+            r[f.key] = f.type == TraceField::Type::Text ? nlohmann::json(std::string()) : nlohmann::json(0);
         r["kind"] = std::string();
         r["t"] = 0.0;
     }
-    for (const TraceText& f : fields) r.find(f.key)->get_ref<std::string&>().assign(f.value);
+    nlohmann::json& r = *record;
+    for (const TraceField& f : fields) {
+        nlohmann::json& value = *r.find(f.key);
+        switch (f.type) {
+            case TraceField::Type::Text:
+                value.get_ref<std::string&>().assign(f.text);
+                break;
+            case TraceField::Type::Integer:
+                value = f.integer;
+                break;
+            case TraceField::Type::Number:
+                value = f.number;
+                break;
+        }
+    }
     r.find("kind")->get_ref<std::string&>().assign(kind);
     Emit(r, false);
 }

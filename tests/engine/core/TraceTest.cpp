@@ -93,7 +93,7 @@ TEST(Trace, AMemoryLimitKeepsTheNewestRecordsWhileTheWriterGetsEveryOne) {
 
 // The per-frame path builds the same record as Record, and a line writer gets exactly what the
 // record's dump() reads, whichever path made it.
-TEST(Trace, RecordTextsMakesTheRecordRecordMakesAndLinesReadAsTheirDump) {
+TEST(Trace, RecordFieldsMakesTheRecordRecordMakesAndLinesReadAsTheirDump) {
     Time time;
     Trace trace(time);
     std::vector<std::string> lines;
@@ -101,21 +101,39 @@ TEST(Trace, RecordTextsMakesTheRecordRecordMakesAndLinesReadAsTheirDump) {
     trace.SetLineWriter([&](std::string_view line) { lines.emplace_back(line); });
     trace.SetWriter([&](const nlohmann::json& r) { written.push_back(r); });
     trace.Record("log", {{"level", "info"}, {"text", "time_12"}});
-    trace.RecordTexts("log", {{"level", "info"}, {"text", "time_12"}});
+    trace.RecordFields("log", {{"level", "info"}, {"text", "time_12"}});
     // A change of shape between records made in place, and text that needs escaping.
-    trace.RecordTexts("log", {{"level", "warning"}, {"text", "a \"quoted\"\n\ttab \x01 é"}});
-    trace.RecordTexts("event", {{"name", "level_start"}});
-    trace.RecordTexts("log", {{"level", "info"}, {"text", ""}});
+    trace.RecordFields("log", {{"level", "warning"}, {"text", "a \"quoted\"\n\ttab \x01 é"}});
+    trace.RecordFields("event", {{"name", "level_start"}});
+    trace.RecordFields("log", {{"level", "info"}, {"text", ""}});
     trace.Record("ad", {{"value", 2.5}, {"n", 3}, {"list", {1, "x", nullptr}}});
+    // Numbers keep their JSON type: a preference's float, int or text, alternating with log lines.
+    const float countdown = 44.98333f;
+    trace.RecordFields("pref", {{"key", "AdTimer"}, {"value", countdown}});
+    trace.RecordFields("log", {{"level", "info"}, {"text", "time_44.98333"}});
+    trace.RecordFields("pref", {{"key", "SelectedLevel"}, {"value", 14}});
+    trace.RecordFields("pref", {{"key", "Name"}, {"value", std::string("x")}});
+    trace.RecordFields("pref", {{"key", "Big"}, {"value", std::int64_t{1} << 40}});
+    trace.RecordFields("pref", {{"key", "AdTimer"}, {"value", -0.25f}});
 
     const auto kept = trace.Records();
-    ASSERT_EQ(kept.size(), 6u);
-    ASSERT_EQ(lines.size(), 6u);
-    ASSERT_EQ(written.size(), 6u);
+    ASSERT_EQ(kept.size(), 12u);
+    ASSERT_EQ(lines.size(), 12u);
+    ASSERT_EQ(written.size(), 12u);
     EXPECT_EQ(kept[0], kept[1]);
     EXPECT_EQ(lines[0], lines[1]);
     EXPECT_EQ(kept[2]["text"].get<std::string>(), "a \"quoted\"\n\ttab \x01 é");
     EXPECT_EQ(kept[3], (nlohmann::json{{"kind", "event"}, {"name", "level_start"}, {"t", 0.0}}));
+    // As the tap built them before: the value converted to JSON on its own.
+    const auto pref = [](const char* key, nlohmann::json value) {
+        return nlohmann::json{{"key", key}, {"kind", "pref"}, {"t", 0.0}, {"value", value}}.dump();
+    };
+    EXPECT_EQ(lines[6], pref("AdTimer", countdown));
+    EXPECT_EQ(lines[8], pref("SelectedLevel", 14));
+    EXPECT_EQ(lines[9], pref("Name", "x"));
+    EXPECT_EQ(lines[10], pref("Big", std::int64_t{1} << 40));
+    EXPECT_EQ(lines[11], pref("AdTimer", -0.25f));
+    EXPECT_TRUE(kept[8]["value"].is_number_integer());
     for (std::size_t i = 0; i < kept.size(); ++i) {
         EXPECT_EQ(lines[i], kept[i].dump()) << i;
         EXPECT_EQ(written[i], kept[i]) << i;
@@ -142,7 +160,7 @@ TEST(Trace, ABoundedTailKeepsTheNewestRecordsOfAnyLength) {
         };
         for (int i = 0; i < c.records; ++i) {
             if (i % 2) {
-                trace.RecordTexts("log", {{"text", text(i)}});
+                trace.RecordFields("log", {{"text", text(i)}});
             } else {
                 trace.Record("log", {{"text", text(i)}});
             }
@@ -179,13 +197,13 @@ TEST(Trace, TextThatIsNotUtf8) {
     Time time;
     Trace trace(time);
     trace.SetMemoryLimit(4);
-    trace.RecordTexts("log", {{"text", "bad \xff byte"}});
+    trace.RecordFields("log", {{"text", "bad \xff byte"}});
     const auto kept = trace.Records();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0]["text"].get<std::string>(), "bad \xef\xbf\xbd byte");
 
     trace.SetLineWriter([](std::string_view) {});
-    EXPECT_THROW(trace.RecordTexts("log", {{"text", "bad \xff byte"}}), nlohmann::json::type_error);
-    trace.RecordTexts("log", {{"text", "good"}});
+    EXPECT_THROW(trace.RecordFields("log", {{"text", "bad \xff byte"}}), nlohmann::json::type_error);
+    trace.RecordFields("log", {{"text", "good"}});
     EXPECT_EQ(trace.Records().back()["text"], "good");
 }
