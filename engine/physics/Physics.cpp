@@ -68,6 +68,17 @@ PhysicsImpl::PhysicsImpl(Context& context) : ctx(context) {
     // Moving static and kinematic objects update their bounds explicitly in SyncIn.
     world.setForceUpdateAllAabbs(false);
     world.getSolverInfo().m_splitImpulse = 1;
+    // Room for the contacts of a busy level up front, so a step that finds a few more pairs than
+    // any before it does not grow these lists in the middle of play.
+    constexpr std::size_t kPairs = 256;
+    found.reserve(kPairs);
+    touching.reserve(kPairs);
+    nextTouching.reserve(kPairs);
+    stillFound.reserve(kPairs);
+    newlyFound.reserve(kPairs);
+    seenScratch.reserve(kPairs);
+    triggerHits.reserve(kPairs);
+    events.reserve(2 * kPairs);
 }
 
 PhysicsImpl::~PhysicsImpl() {
