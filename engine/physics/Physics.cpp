@@ -195,7 +195,7 @@ void PhysicsImpl::RemoveCollider(Collider& c, bool destroying) {
     // Pairs it was in end: their exits are delivered after the next step, or now when the
     // collider is going away for good.
     for (std::size_t i = 0; i < touching.size();) {
-        ContactPair& p = touching[i];
+        PairState& p = touching[i];
         if (p.a == &c || p.b == &c) {
             if (p.trigger && p.announced) departed.push_back(p);
             touching.erase(touching.begin() + static_cast<std::ptrdiff_t>(i));
