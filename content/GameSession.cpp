@@ -48,7 +48,11 @@ private:
         last_[key] = value;
         if (!ctx_.trace->Wanted()) return;
         // Built in place: the gameplay ad timer's countdown changes its key every frame.
-        std::visit([&](const auto& x) { ctx_.trace->RecordFields("pref", {{"key", key}, {"value", x}}); }, value);
+        std::visit(
+            [&](const auto& x) {
+                ctx_.trace->RecordFields("pref", {{"key", key}, {"value", x}});
+            },
+            value);
     }
 
     engine::Context& ctx_;
