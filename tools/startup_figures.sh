@@ -22,6 +22,10 @@ scenes=(
     "level 1|--level 1"
     "level 15|--level 15"
     "DesktopShowcase|--scene DesktopShowcase"
+    "DesktopShowcaseAds|--scene DesktopShowcaseAds"
+    "DesktopLevel|--scene DesktopLevel"
+    "DesktopClassicLock|--scene DesktopClassicLock"
+    "DesktopDigitalLock|--scene DesktopDigitalLock"
 )
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
