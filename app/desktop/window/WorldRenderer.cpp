@@ -7,6 +7,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -344,12 +345,13 @@ bool WorldRenderer::LinkSolid(int surface, int shadows, int detail) {
 int WorldRenderer::SurfaceToTakeUp(const glm::mat4& viewProj, int shadows, int detail) const {
     // The surface that looks largest in the view: each solid counts its size over its distance,
     // squared.
-    float area[kSurfaceCount] = {};
-    bool any = false;
+    float area[kSurfaceCount];
+    std::fill(area, area + kSurfaceCount, -1.0f);  // not waiting for its program
     for (int group = 0; group < kGroups; ++group) {
         const int surface = group % kSurfaceCount;
         const SolidProgram& own = programs_[surface][shadows][detail];
         if (!count_[group] || own.used || own.failed) continue;
+        area[surface] = std::max(area[surface], 0.0f);
         for (int i = 0; i < count_[group]; ++i) {
             const float* m =
                 instances_.data() + static_cast<std::size_t>(offset_[group] + i) * kInstanceFloats;
@@ -358,12 +360,12 @@ int WorldRenderer::SurfaceToTakeUp(const glm::mat4& viewProj, int shadows, int d
                 std::max({glm::length(glm::vec3(m[0], m[1], m[2])), glm::length(glm::vec3(m[4], m[5], m[6])),
                           glm::length(glm::vec3(m[8], m[9], m[10]))});
             const float distance = std::max(at.w, 0.5f);
-            area[surface] += (size / distance) * (size / distance);
-            any = true;
+            if (std::isfinite(size) && std::isfinite(distance))
+                area[surface] += (size / distance) * (size / distance);
         }
     }
-    if (!any) return -1;
-    return static_cast<int>(std::max_element(area, area + kSurfaceCount) - area);
+    const int largest = static_cast<int>(std::max_element(area, area + kSurfaceCount) - area);
+    return area[largest] >= 0 ? largest : -1;
 }
 
 const WorldRenderer::SolidProgram& WorldRenderer::ProgramFor(int surface, int shadows, int detail) {
