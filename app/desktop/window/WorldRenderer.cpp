@@ -7,9 +7,11 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <map>
 #include <string>
 
 namespace cellbreak::desktop {
@@ -397,6 +399,7 @@ bool WorldRenderer::EnsurePrograms(int shadows, bool detail) {
 WorldRenderer::~WorldRenderer() {
     for (GpuMesh* m : {&meshes_[0], &meshes_[1], &meshes_[2], &meshes_[3], &meshes_[4], &dynamic_}) {
         if (m->vbo) glDeleteBuffers(1, &m->vbo);
+        if (m->ibo) glDeleteBuffers(1, &m->ibo);
         if (m->vao) glDeleteVertexArrays(1, &m->vao);
     }
     for (Batch* b : {&view_, &translucent_, &staticCasters_, &movingCasters_})
@@ -421,8 +424,33 @@ WorldRenderer::GpuMesh WorldRenderer::Upload(const std::vector<float>& data, boo
     glGenBuffers(1, &m.vbo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                 data.empty() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    if (instanced) {
+        // The unit solids are drawn by index, each corner once: the vertex stage runs on the
+        // driver's thread, and shared corners are then shaded once.
+        std::vector<float> corners;
+        std::vector<unsigned short> indices;
+        std::map<std::array<float, 6>, unsigned short> seen;
+        for (std::size_t i = 0; i + 5 < data.size(); i += 6) {
+            std::array<float, 6> corner;
+            std::copy(data.begin() + static_cast<std::ptrdiff_t>(i),
+                      data.begin() + static_cast<std::ptrdiff_t>(i + 6), corner.begin());
+            const auto [at, added] = seen.emplace(corner, static_cast<unsigned short>(corners.size() / 6));
+            if (added) corners.insert(corners.end(), corner.begin(), corner.end());
+            indices.push_back(at->second);
+        }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(),
+                     GL_STATIC_DRAW);
+        glGenBuffers(1, &m.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned short)), indices.data(),
+                     GL_STATIC_DRAW);
+        m.vertices = static_cast<int>(indices.size());
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                     data.empty() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+        m.vertices = static_cast<int>(data.size() / 6);
+    }
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
@@ -435,7 +463,6 @@ WorldRenderer::GpuMesh WorldRenderer::Upload(const std::vector<float>& data, boo
         }
     }
     glBindVertexArray(0);
-    m.vertices = static_cast<int>(data.size() / 6);
     return m;
 }
 
@@ -516,7 +543,7 @@ void WorldRenderer::DrawGroup(const Batch& b, int group) {
                               reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + 16 * sizeof(float)));
-    glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertices, count);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.vertices, GL_UNSIGNED_SHORT, nullptr, count);
     ++calls_;
 }
 
@@ -578,7 +605,10 @@ void WorldRenderer::DrawShadowMap(const DrawList& list, glm::mat4& lightViewProj
         Mix(key, &p.mesh, sizeof p.mesh);
         Mix(key, glm::value_ptr(p.model), 16 * sizeof(float));
     }
-    glDisable(GL_CULL_FACE);
+    // Only the faces toward the light: the light's projection does not mirror, so they wind
+    // counter-clockwise.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(depthProgram_);

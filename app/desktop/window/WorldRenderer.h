@@ -39,8 +39,8 @@ public:
 
 private:
     struct GpuMesh {
-        unsigned vao = 0, vbo = 0;
-        int vertices = 0;
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int vertices = 0;  // drawn: indices of an instanced solid
     };
     struct Uniforms {
         int viewProj = -1, shadowViewProj = -1, eye = -1, lightDir = -1, sun = -1, ambient = -1, fog = -1,
