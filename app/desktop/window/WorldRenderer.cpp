@@ -355,8 +355,8 @@ WorldRenderer::WorldRenderer() {
 
     for (Batch* b : {&view_, &translucent_, &staticCasters_, &movingCasters_}) glGenBuffers(1, &b->vbo);
     meshes_[static_cast<int>(desktop::Mesh::Box)] = Upload(BoxMesh(), true);
-    meshes_[static_cast<int>(desktop::Mesh::Sphere)] = Upload(SphereMesh(12, 8), true);
-    meshes_[static_cast<int>(desktop::Mesh::Cylinder)] = Upload(CylinderMesh(10), true);
+    meshes_[static_cast<int>(desktop::Mesh::Sphere)] = Upload(SphereMesh(10, 6), true);
+    meshes_[static_cast<int>(desktop::Mesh::Cylinder)] = Upload(CylinderMesh(8), true);
     meshes_[static_cast<int>(desktop::Mesh::Cone)] = Upload(ConeMesh(12), true);
     meshes_[static_cast<int>(desktop::Mesh::Plane)] = Upload(PlaneMesh(), true);
     dynamic_ = Upload({}, false);
