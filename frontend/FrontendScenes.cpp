@@ -20,6 +20,7 @@
 #include "frontend/LevelSelectionManager.h"
 #include "frontend/Loading.h"
 #include "frontend/MainMenuManager.h"
+#include "frontend/MenuStyle.h"
 #include "frontend/RewardSlider.h"
 #include "frontend/ShowCoins.h"
 #include "frontend/SimpleRotator.h"
@@ -45,18 +46,8 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 
-// Colours of the menus.
-const Color kBackdrop{0.07f, 0.09f, 0.13f, 1};
-const Color kShade{0, 0, 0, 0.75f};
-const Color kPanel{0.13f, 0.16f, 0.23f, 0.98f};
-const Color kTile{0.2f, 0.24f, 0.33f, 1};
-const Color kPrimary{0.95f, 0.58f, 0.12f, 1};
-const Color kSecondary{0.22f, 0.42f, 0.72f, 1};
-const Color kClose{0.8f, 0.24f, 0.22f, 1};
-const Color kGood{0.2f, 0.64f, 0.34f, 1};
-const Color kWhite{1, 1, 1, 1};
-const Color kGold{1, 0.82f, 0.25f, 1};
-const Color kMuted{0.72f, 0.76f, 0.84f, 1};
+// The menus' colours.
+using namespace style;
 const Vec2 kCentre{0.5f, 0.5f};
 
 class Builder {
@@ -193,7 +184,7 @@ void BuildLoadingScreen(Builder& b, engine::GameObject& parent, MainMenuUi& ui) 
     auto& screen = b.Stretch(b.Object("LoadingScreen", &parent, false));
     b.Shade(screen, kBackdrop);
     b.Caption("Title", &screen, "LOADING", {0, 120}, {1200, 140}, 96, kGold);
-    b.Paint(b.At(b.Object("BarBack", &screen), {0, -120}, {1220, 70}), {0.2f, 0.22f, 0.28f, 1});
+    b.Paint(b.At(b.Object("BarBack", &screen), {0, -120}, {1220, 70}), kTrack);
     auto& bar = b.FilledBar("Bar", &screen);
     b.At(bar.GetGameObject(), {0, -120}, {1200, 50});
     bar.color = kPrimary;
@@ -456,7 +447,8 @@ void BuildFreeWheel(Builder& b, MainMenuUi& ui) {
     auto& manager = wheelObject.AddComponent<WheelManager>();
     b.Sectors(wheelObject, 8, 680,
               [](int i) { return std::to_string(WheelManager::kPrizes[static_cast<std::size_t>(i)]); });
-    b.Paint(b.At(b.Object("Pointer", &wheelObject), {0, 350}, {40, 70}), kWhite);
+    // The wheel object itself turns: the pointer stands beside it, over its top.
+    b.Paint(b.At(b.Object("Pointer", &panel), {-220, 330}, {40, 70}), kWhite);
     b.Caption("MoneyCaption", &panel, "WON SO FAR", {500, 280}, {500, 70}, 40, kMuted);
     manager.text = &b.Caption("Money", &panel, "0", {500, 200}, {500, 110}, 64, kGold);
     manager.totalcashStr = "TotalWheelCash";
@@ -529,7 +521,7 @@ SplashUi BuildSplashLoadingBar(engine::Context& ctx) {
     b.Shade(canvas, kBackdrop);
     ui.canvas = &canvas;
     b.Caption("Title", &canvas, "CELLBREAK", {0, 160}, {1400, 200}, 140, kGold);
-    b.Paint(b.At(b.Object("BarBack", &canvas), {0, -200}, {1220, 70}), {0.2f, 0.22f, 0.28f, 1});
+    b.Paint(b.At(b.Object("BarBack", &canvas), {0, -200}, {1220, 70}), kTrack);
     ui.bar = &b.FilledBar("Bar", &canvas);
     b.At(ui.bar->GetGameObject(), {0, -200}, {1200, 50});
     ui.bar->color = kPrimary;
@@ -599,7 +591,7 @@ MainMenuUi BuildMainMenuUi(engine::Context& ctx) {
     for (int i = 0; i < SavedProgress::kLevelCount; ++i) menu._levels.push_back({i});
 
     auto& topbar = b.At(b.Object("TopBar", &root), {0, -55}, {1920, 110}, {0.5f, 1});
-    b.Paint(topbar, {0.04f, 0.05f, 0.08f, 1});
+    b.Paint(topbar, kTopBar);
     menu.topbar = &topbar;
     auto& coins = topbar.AddComponent<ShowCoins>();
     coins.CoinText = &b.Label("Coins", &topbar, "0");
@@ -696,7 +688,7 @@ MainMenuUi BuildMainMenuUi(engine::Context& ctx) {
            kSecondary, 36, prize(5), prizeSize);
     b.Look(b.ButtonObject("RewardSliderButton", &main, "BONUS", open(&ui.rewardSlider->GetGameObject())),
            kSecondary, 36, prize(6), prizeSize);
-    const Color link{0.24f, 0.27f, 0.36f, 1};
+    const Color& link = kLink;
     b.Look(b.ButtonObject("RateUsButton", &main, "RATE US", [m] { m->OnRateUs(); }), link, 34, {-330, -290},
            {300, 100});
     b.Look(b.ButtonObject("MoreGamesButton", &main, "MORE GAMES", [m] { m->QuorvaneOpen(); }), link, 34,

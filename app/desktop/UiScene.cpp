@@ -1,6 +1,7 @@
 #include "app/desktop/UiScene.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 namespace cellbreak::desktop {
@@ -48,8 +50,37 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 bool IsOpaqueBox(const UiItem& item) {
-    return item.kind == UiItem::Kind::Box && !item.control && item.color.a >= kOpaqueAlpha &&
-           (item.fillMethod < 0 || item.fill >= 1);
+    return item.kind == UiItem::Kind::Box && !item.control && item.sprite == UiItem::Sprite::None &&
+           item.color.a >= kOpaqueAlpha && (item.fillMethod < 0 || item.fill >= 1);
+}
+
+PixelRect Bounds(const UiItem& item) {
+    const PixelRect& r = item.rect;
+    if (item.angle == 0) return r;
+    const float c = std::abs(std::cos(item.angle)), s = std::abs(std::sin(item.angle));
+    const float w = r.w * c + r.h * s, h = r.w * s + r.h * c;
+    return {r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, w, h};
+}
+
+UiItem::Sprite SpriteNamed(std::string_view name) {
+    if (name.empty()) return UiItem::Sprite::None;
+    if (name == "coin") return UiItem::Sprite::Coin;
+    if (name == "UI/Spinner") return UiItem::Sprite::Spinner;
+    if (name == "JoystickBase") return UiItem::Sprite::Ring;
+    if (name == "JoystickKnob") return UiItem::Sprite::Knob;
+    if (name == "LockCylinder") return UiItem::Sprite::Keyhole;
+    return UiItem::Sprite::None;
+}
+
+UiScene::Turn UiScene::Turn::About(const engine::Vec2& pivot, float radians) const {
+    // p -> this(pivot + R(p - pivot)) = R_this R p + this(pivot - R pivot).
+    const float c = std::cos(radians), s = std::sin(radians);
+    Turn t;
+    t.angle = angle + radians;
+    t.cos = cos * c - sin * s;
+    t.sin = sin * c + cos * s;
+    t.offset = Apply(pivot - engine::Vec2{c * pivot.x - s * pivot.y, s * pivot.x + c * pivot.y});
+    return t;
 }
 
 void UiScene::Collect(engine::World& world, float windowWidth, float windowHeight) {
@@ -68,14 +99,16 @@ void UiScene::Collect(engine::World& world, float windowWidth, float windowHeigh
             std::swap(canvases_[j - 1], canvases_[j]);
     for (const UiCanvas& entry : canvases_) {
         const engine::Canvas& canvas = *entry.canvas;
-        CollectObject(canvas.GetGameObject(), {0, 0, canvas.referenceWidth, canvas.referenceHeight}, entry);
+        CollectObject(canvas.GetGameObject(), {0, 0, canvas.referenceWidth, canvas.referenceHeight}, Turn{},
+                      entry);
     }
     DropCovered(windowWidth, windowHeight);
 }
 
 namespace {
 
-bool Opaque(const UiItem& item) { return IsOpaqueBox(item); }
+// An opaque box standing square, which hides what lies inside its rectangle.
+bool Opaque(const UiItem& item) { return item.angle == 0 && IsOpaqueBox(item); }
 
 bool Inside(const PixelRect& a, const PixelRect& b) {
     return a.x >= b.x - 0.5f && a.y >= b.y - 0.5f && a.x + a.w <= b.x + b.w + 0.5f &&
@@ -99,8 +132,9 @@ void UiScene::DropCovered(float windowWidth, float windowHeight) {
     for (std::size_t i = items_.size(); i-- > 0;) {
         const UiItem& item = items_[i];
         bool covered = false;
+        const PixelRect bounds = Bounds(item);
         for (const PixelRect& o : occluders_)
-            if (Inside(item.rect, o)) {
+            if (Inside(bounds, o)) {
                 covered = true;
                 break;
             }
@@ -129,8 +163,8 @@ void UiScene::DropCovered(float windowWidth, float windowHeight) {
     kept = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const UiItem& item = items_[i];
-        bool shade = item.kind == UiItem::Kind::Box && !item.control &&
-                     (item.fillMethod < 0 || item.fill >= 1) && Inside(window, item.rect);
+        bool shade = item.kind == UiItem::Kind::Box && !item.control && item.sprite == UiItem::Sprite::None &&
+                     item.angle == 0 && (item.fillMethod < 0 || item.fill >= 1) && Inside(window, item.rect);
         // Check marks and slider tracks paint colours of their own, which a fold would miss.
         for (std::size_t j = 0; shade && j < kept; ++j)
             shade = items_[j].kind == UiItem::Kind::Box || items_[j].kind == UiItem::Kind::Text;
@@ -146,9 +180,12 @@ void UiScene::DropCovered(float windowWidth, float windowHeight) {
 
 namespace {
 
-// The HUD's readouts get an icon to their left: health, foot-step noise, the kill target and
-// the time left.
-UiItem::Glyph GlyphFor(std::string_view name) {
+// The HUD's readouts (the objects on its panel "GUI") get an icon to their left: health,
+// foot-step noise, the kill target and the time left.
+UiItem::Glyph GlyphFor(const engine::GameObject& g) {
+    const engine::Transform* parent = g.GetTransform().Parent();
+    if (!parent || parent->GetGameObject().Name() != "GUI") return UiItem::Glyph::None;
+    const std::string_view name = g.Name();
     if (name == "HealthBar") return UiItem::Glyph::Heart;
     if (name == "NoiseMeter") return UiItem::Glyph::Noise;
     if (name == "KillCount") return UiItem::Glyph::Target;
@@ -158,15 +195,40 @@ UiItem::Glyph GlyphFor(std::string_view name) {
 
 }  // namespace
 
-void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRect, const UiCanvas& canvas) {
+namespace {
+
+// The object's own turn about z in radians (counter-clockwise), 0 when it stands square.
+float TurnOf(const engine::Transform& t) {
+    const engine::Quat q = t.LocalRotation();
+    if (q.x == 0 && q.y == 0 && q.z == 0) return 0;
+    const engine::Vec3 x = q * engine::Vec3{1, 0, 0};
+    return std::atan2(x.y, x.x);
+}
+
+}  // namespace
+
+void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRect, const Turn& parentTurn,
+                            const UiCanvas& canvas) {
     if (!g.ActiveSelf() || g.DestroyPending()) return;
     engine::Vec4 rect = parentRect;
+    engine::Vec2 pivot{rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f};
     if (const auto* rt = g.GetComponent<engine::RectTransform>(); rt && !g.GetComponent<engine::Canvas>()) {
         const engine::Vec4 local = rt->RectInParent({parentRect.z, parentRect.w});
         rect = {parentRect.x + local.x, parentRect.y + local.y, local.z, local.w};
+        pivot = {rect.x + rect.z * rt->pivot.x, rect.y + rect.w * rt->pivot.y};
     }
-    const PixelRect pixels = canvas.layout.ToWindow(rect);
+    // The object turns about its pivot, after (inside) its parents' turns.
+    const float own = TurnOf(g.GetTransform());
+    const Turn turn = own == 0 ? parentTurn : parentTurn.About(pivot, own);
+    // Drawn unturned with its centre where the turns take it, then turned about that centre.
+    engine::Vec4 placed = rect;
+    if (turn.angle != 0 || turn.offset.x != 0 || turn.offset.y != 0) {
+        const engine::Vec2 centre = turn.Apply({rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f});
+        placed = {centre.x - rect.z * 0.5f, centre.y - rect.w * 0.5f, rect.z, rect.w};
+    }
+    const PixelRect pixels = canvas.layout.ToWindow(placed);
     const float scale = canvas.layout.Scale();
+    const std::size_t firstItem = items_.size();
 
     const auto* button = g.GetComponent<engine::Button>();
     const auto* uiButton = g.GetComponent<engine::UIButton>();
@@ -186,6 +248,7 @@ void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRec
             item.fill = image->FillAmount();
             item.fillMethod = static_cast<int>(image->fillMethod);
         }
+        item.sprite = SpriteNamed(image->sprite);
         item.control = control;
         items_.push_back(item);
         drewBox = true;
@@ -199,6 +262,7 @@ void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRec
             item.fill = sprite->FillAmount();
             item.fillMethod = static_cast<int>(engine::Image::FillMethod::Horizontal);
         }
+        item.sprite = SpriteNamed(sprite->spriteName);
         item.control = control;
         items_.push_back(item);
         drewBox = true;
@@ -255,7 +319,7 @@ void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRec
         item.alignment = static_cast<int>(engine::Text::Alignment::MiddleCenter);
         items_.push_back(item);
     }
-    if (const UiItem::Glyph glyph = GlyphFor(g.Name()); glyph != UiItem::Glyph::None) {
+    if (const UiItem::Glyph glyph = GlyphFor(g); glyph != UiItem::Glyph::None) {
         // Beside a bar it stands at the bar's left end; beside a centred number, left of the text.
         const float size = std::clamp(pixels.h * 1.3f, 22.0f, 48.0f);
         float x = pixels.x - size * 1.15f;
@@ -271,8 +335,10 @@ void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRec
         item.color = {1, 1, 1, 0.95f};
         items_.push_back(item);
     }
+    if (turn.angle != 0)
+        for (std::size_t i = firstItem; i < items_.size(); ++i) items_[i].angle = turn.angle;
     for (engine::Transform* child : g.GetTransform().Children())
-        CollectObject(child->GetGameObject(), rect, canvas);
+        CollectObject(child->GetGameObject(), rect, turn, canvas);
 }
 
 engine::GameObject* UiScene::ControlAt(float windowX, float windowY) const {
@@ -308,6 +374,10 @@ void Describe(const engine::GameObject& g, const engine::Vec4& parentRect, int d
     std::snprintf(line, sizeof line, "%*s%s [%.0f %.0f %.0f x %.0f]", depth * 2, "", g.Name().c_str(), rect.x,
                   rect.y, rect.z, rect.w);
     out += line;
+    if (const float turn = TurnOf(g.GetTransform()); turn != 0) {
+        std::snprintf(line, sizeof line, " turned %.0f", turn * engine::kRad2Deg);
+        out += line;
+    }
     if (g.GetComponent<engine::Image>()) out += " image";
     if (g.GetComponent<engine::UISprite>()) out += " sprite";
     if (g.GetComponent<engine::Button>() || g.GetComponent<engine::UIButton>()) out += " button";

@@ -1,9 +1,10 @@
 #pragma once
 // The UI model as a flat list of things to draw, in window pixels: every active canvas in
 // sorting order, its objects in hierarchy order (later is on top); what an opaque box above
-// hides completely is left out. The window's renderer only
-// paints the list, so the layout is checked without a window. The list and its canvases are
-// refilled in place every frame (no allocation once they have grown).
+// hides completely is left out. An object turned about z (a wheel, a spinner, a lock's
+// cylinder) turns its own item and carries its children round with it. The window's renderer
+// only paints the list, so the layout is checked without a window. The list and its canvases
+// are refilled in place every frame (no allocation once they have grown).
 
 #include "app/desktop/CanvasLayout.h"
 #include "engine/core/Math.h"
@@ -27,9 +28,16 @@ struct UiItem {
     enum class Kind { Box, Text, Check, SliderTrack, Icon };
     // Icon: which one (the HUD's health, noise and kill target, found by their objects' names).
     enum class Glyph { None, Heart, Noise, Target, Clock };
+    // Box: the picture its sprite names, drawn from primitives in its rectangle (None: a plain
+    // rectangle).
+    enum class Sprite { None, Coin, Spinner, Ring, Knob, Keyhole };
     Glyph glyph = Glyph::None;
+    Sprite sprite = Sprite::None;
     Kind kind = Kind::Box;
+    // Where the item stands unturned; `angle` turns it about the rectangle's centre (radians,
+    // counter-clockwise as seen).
     PixelRect rect;
+    float angle = 0;
     engine::Color color;
     // Box: the drawn fraction and how it fills (an Image::FillMethod value; -1 fills whole).
     float fill = 1;
@@ -43,9 +51,13 @@ struct UiItem {
     bool control = false;
 };
 
-// A box that hides what lies beneath it: plain (controls have rounded corners), filled whole
-// and opaque to the eye (a panel at 98 % is drawn as opaque).
+// A box that hides what lies beneath it: plain (controls have rounded corners, sprites their
+// own outline), filled whole and opaque to the eye (a panel at 98 % is drawn as opaque).
 bool IsOpaqueBox(const UiItem& item);
+// The window rectangle an item's turned rectangle lies in.
+PixelRect Bounds(const UiItem& item);
+// The picture a sprite name stands for.
+UiItem::Sprite SpriteNamed(std::string_view name);
 
 struct UiCanvas {
     engine::Canvas* canvas = nullptr;
@@ -72,7 +84,20 @@ public:
     bool ClickAt(float windowX, float windowY) const;
 
 private:
-    void CollectObject(engine::GameObject& object, const engine::Vec4& parentRect, const UiCanvas& canvas);
+    // How the turns of an object and its parents move canvas points: turned by `angle`
+    // (radians, counter-clockwise) about the origin, then moved by `offset`.
+    struct Turn {
+        float angle = 0, cos = 1, sin = 0;
+        engine::Vec2 offset{0, 0};
+        engine::Vec2 Apply(const engine::Vec2& p) const {
+            return {cos * p.x - sin * p.y + offset.x, sin * p.x + cos * p.y + offset.y};
+        }
+        // This turn after a further one of `radians` about `pivot`.
+        Turn About(const engine::Vec2& pivot, float radians) const;
+    };
+
+    void CollectObject(engine::GameObject& object, const engine::Vec4& parentRect, const Turn& parentTurn,
+                       const UiCanvas& canvas);
     // Drops the items that opaque boxes drawn later hide entirely.
     void DropCovered(float windowWidth, float windowHeight);
 

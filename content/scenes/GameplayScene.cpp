@@ -23,6 +23,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UISprite.h"
 #include "frontend/FrontendScenes.h"
+#include "frontend/MenuStyle.h"
 #include "game/level/Gamemanager.h"
 #include "game/player/InputHandler.h"
 #include "game/player/InputMode.h"
@@ -33,6 +34,7 @@
 #include "monetization/core/showGamePlayBanners.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -148,59 +150,70 @@ void BuildGameplayScene(engine::Context& ctx, const SceneSettings& settings) {
     m._punchButton->SetActive(false);
     controls.SetActive(false);
 
-    // The five dialogs, indexed by Dialogs.
+    // The five dialogs, indexed by Dialogs, in the menus' look.
+    using namespace style;
     const std::array<const char*, kDialogCount> dialogNames = {"PauseDialog", "WinDialog", "LoseDialog",
                                                                "ObjectiveDialog", "NotificationDialog"};
+    const std::array<const char*, kDialogCount> dialogTitles = {"PAUSED", "LEVEL COMPLETE!", "CAUGHT!",
+                                                                "OBJECTIVE", "NOTICE"};
     std::array<engine::GameObject*, kDialogCount> dialogs{};
     for (int i = 0; i < kDialogCount; ++i) {
-        auto& dialog =
-            BuildPanel(ctx, dialogNames[static_cast<std::size_t>(i)], &canvas, {0, 0}, {1100, 760});
-        // A backing that keeps the dialog readable over the level and takes the presses it covers.
-        dialog.AddComponent<engine::Image>().color = {0.08f, 0.1f, 0.14f, 0.94f};
-        dialog.SetActive(false);
-        dialogs[static_cast<std::size_t>(i)] = &dialog;
-        m._dialogs[static_cast<std::size_t>(i)] = &dialog;
+        const auto index = static_cast<std::size_t>(i);
+        auto& dialog = BuildDialog(ctx, dialogNames[index], &canvas, dialogTitles[index]);
+        dialogs[index] = &dialog;
+        m._dialogs[index] = &dialog;
     }
+    auto button = [&ctx](const char* name, engine::GameObject* dialog, const char* caption,
+                         std::function<void()> onClick, engine::Vec2 position, const engine::Color& color,
+                         engine::Vec2 size = {320, 110}) -> engine::Button& {
+        return StyleButton(BuildButton(ctx, name, dialog, caption, std::move(onClick), position, size),
+                           color);
+    };
     auto* pause = dialogs[static_cast<int>(Dialogs::Pause)];
-    BuildLabel(ctx, "Title", pause, "Paused", {0, 260});
-    BuildButton(ctx, "ResumeButton", pause, "Resume", call(&Gamemanager::OnResume), {0, 80});
-    BuildButton(ctx, "RestartButton", pause, "Restart", call(&Gamemanager::OnRestart), {0, -60});
-    BuildButton(ctx, "MainMenuButton", pause, "Main menu", call(&Gamemanager::OnMainMenu), {0, -200});
+    button("ResumeButton", pause, "RESUME", call(&Gamemanager::OnResume), {0, 100}, kPrimary, {420, 120});
+    button("RestartButton", pause, "RESTART", call(&Gamemanager::OnRestart), {0, -50}, kSecondary,
+           {420, 120});
+    button("MainMenuButton", pause, "MAIN MENU", call(&Gamemanager::OnMainMenu), {0, -200}, kLink,
+           {420, 120});
 
     // Win: no skip here, a skip after a win would raise the counters once more.
     auto* win = dialogs[static_cast<int>(Dialogs::Win)];
-    BuildLabel(ctx, "Title", win, "Level complete!", {0, 280});
-    BuildLabel(ctx, "Coins", win, "+250 coins", {0, 190});
+    auto& coins = BuildLabel(ctx, "Coins", win, "+250 COINS", {0, 205}, {600, 80});
+    coins.fontSize = 52;
+    coins.color = kGold;
     m._nextButton =
-        &BuildButton(ctx, "NextButton", win, "Next", call(&Gamemanager::OnNext), {260, -220}).GetGameObject();
-    BuildButton(ctx, "RestartButton", win, "Replay", call(&Gamemanager::OnRestart), {0, -220});
-    BuildButton(ctx, "MainMenuButton", win, "Main menu", call(&Gamemanager::OnMainMenu), {-260, -220});
-    BuildButton(ctx, "CoinsRewardButton", win, "Watch an ad: +1000 coins",
-                call(&Gamemanager::Grant1000Reward), {0, 110}, {640, 100});
+        &button("NextButton", win, "NEXT", call(&Gamemanager::OnNext), {330, -250}, kPrimary, {300, 110})
+             .GetGameObject();
+    button("RestartButton", win, "REPLAY", call(&Gamemanager::OnRestart), {0, -250}, kSecondary, {300, 110});
+    button("MainMenuButton", win, "MAIN MENU", call(&Gamemanager::OnMainMenu), {-330, -250}, kLink,
+           {300, 110});
+    button("CoinsRewardButton", win, "WATCH AD: +1000 COINS", call(&Gamemanager::Grant1000Reward), {0, 110},
+           kGood, {640, 100});
     // The reward countdowns: the front end's own builder, the one its tests play.
     BuildRewardPrompt(ctx, *win, true);
 
     auto* lose = dialogs[static_cast<int>(Dialogs::Lose)];
-    BuildLabel(ctx, "Title", lose, "Caught!", {0, 280});
-    BuildButton(ctx, "RestartButton", lose, "Try again", call(&Gamemanager::OnRestart), {200, -220});
-    BuildButton(ctx, "MainMenuButton", lose, "Main menu", call(&Gamemanager::OnMainMenu), {-200, -220});
-    BuildButton(ctx, "SkipButton", lose, "Watch an ad: skip level", call(&Gamemanager::SkipLevel), {0, 190},
-                {640, 100});
-    BuildButton(ctx, "CoinsRewardButton", lose, "Watch an ad: +1000 coins",
-                call(&Gamemanager::Grant1000Reward), {0, 80}, {640, 100});
+    button("RestartButton", lose, "TRY AGAIN", call(&Gamemanager::OnRestart), {200, -250}, kPrimary);
+    button("MainMenuButton", lose, "MAIN MENU", call(&Gamemanager::OnMainMenu), {-200, -250}, kLink);
+    button("SkipButton", lose, "WATCH AD: SKIP LEVEL", call(&Gamemanager::SkipLevel), {0, 203}, kGood,
+           {640, 100});
+    button("CoinsRewardButton", lose, "WATCH AD: +1000 COINS", call(&Gamemanager::Grant1000Reward), {0, 95},
+           kGood, {640, 100});
     BuildRewardPrompt(ctx, *lose, false);
 
     // The overlay panels swap the standard banner for the MREC and the adaptive banner.
     for (auto* panel : {pause, win, lose}) panel->AddComponent<KalvorSdk::showGamePlayBanners>();
 
     auto* objective = dialogs[static_cast<int>(Dialogs::Objective)];
-    BuildLabel(ctx, "Title", objective, "Objective", {0, 280});
-    m._objectiveText = &BuildLabel(ctx, "Body", objective, "", {0, 60}, {960, 300});
-    BuildButton(ctx, "OKButton", objective, "OK", call(&Gamemanager::OnObjectiveOK), {0, -240});
+    m._objectiveText = &BuildLabel(ctx, "Body", objective, "", {0, 50}, {960, 340});
+    m._objectiveText->fontSize = 44;
+    button("OKButton", objective, "OK", call(&Gamemanager::OnObjectiveOK), {0, -250}, kPrimary, {360, 120});
 
     auto* notification = dialogs[static_cast<int>(Dialogs::Notification)];
-    m._notificationText = &BuildLabel(ctx, "Body", notification, "", {0, 60}, {960, 300});
-    BuildButton(ctx, "OKButton", notification, "OK", call(&Gamemanager::OnNotificationOK), {0, -240});
+    m._notificationText = &BuildLabel(ctx, "Body", notification, "", {0, 50}, {960, 340});
+    m._notificationText->fontSize = 44;
+    button("OKButton", notification, "OK", call(&Gamemanager::OnNotificationOK), {0, -250}, kPrimary,
+           {360, 120});
 
     // The lock screens the doors open, above everything else.
     auto& locks = BuildCanvas(ctx, "LockCanvas", 10);

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "frontend/MenuStyle.h"
 #include "monetization/admob/AdManager.h"
 #include "monetization/applovin/ApplovinManager.h"
 #include "monetization/core/AdsHandler.h"
@@ -68,6 +69,35 @@ engine::Button& BuildButton(engine::Context& ctx, const char* name, engine::Game
     return button;
 }
 
+engine::Button& StyleButton(engine::Button& button, const engine::Color& color, int fontSize) {
+    if (auto* image = button.GetGameObject().GetComponent<engine::Image>()) image->color = color;
+    if (auto* caption = button.GetTransform().Find("Text"))
+        if (auto* text = caption->GetGameObject().GetComponent<engine::Text>()) text->fontSize = fontSize;
+    return button;
+}
+
+engine::GameObject& BuildDialog(engine::Context& ctx, const char* name, engine::GameObject* parent,
+                                const std::string& title, engine::Vec2 size) {
+    auto& dialog = BuildPanel(ctx, name, parent);
+    auto& shade = dialog.AddComponent<engine::Image>();
+    shade.color = {0, 0, 0, 0.55f};
+    shade.raycastTarget = false;
+    BuildPanel(ctx, "Panel", &dialog, {0, 0}, size).AddComponent<engine::Image>().color = style::kPanel;
+    if (!title.empty()) {
+        auto& bar = BuildPanel(ctx, "TitleBar", &dialog, {0, (size.y - style::kTitleBarHeight) * 0.5f},
+                               {size.x, style::kTitleBarHeight});
+        auto& barImage = bar.AddComponent<engine::Image>();
+        barImage.color = style::kTopBar;
+        barImage.raycastTarget = false;
+        auto& label = BuildLabel(ctx, "Title", &dialog, title, {0, (size.y - style::kTitleBarHeight) * 0.5f},
+                                 {size.x - 80, style::kTitleBarHeight});
+        label.fontSize = style::kBarTitleSize;
+        label.color = style::kGold;
+    }
+    dialog.SetActive(false);
+    return dialog;
+}
+
 engine::GameObject& BuildAdDriver(engine::Context& ctx, engine::GameObject* parent) {
     auto& object = ctx.world->CreateGameObject("AdsHandler", parent);
     object.AddComponent<KalvorSdk::AdsHandler>();
@@ -113,7 +143,7 @@ engine::GameObject& BuildAdsLoadingOverlay(engine::Context& ctx) {
     loading._noRewardedDuration = 2.0f;
 
     auto& notice = BuildPanel(ctx, "NoRewarded", &root, {0, -380}, {900, 120});
-    notice.AddComponent<engine::Image>().color = {0, 0, 0, 0.75f};
+    notice.AddComponent<engine::Image>().color = style::kShade;
     BuildLabel(ctx, "Text", &notice, "No video ad is ready yet. Try again in a moment.", {0, 0}, {900, 120});
     notice.SetActive(false);
     loading._noRewarded = &notice;
@@ -124,14 +154,20 @@ engine::GameObject& BuildAdsLoadingOverlay(engine::Context& ctx) {
     loading._wait = &wait;
 
     auto& offline = BuildPanel(ctx, "NoInternet", &root, {0, 0}, {1000, 620});
-    offline.AddComponent<engine::Image>().color = {0.1f, 0.1f, 0.12f, 0.95f};
-    BuildLabel(ctx, "Text", &offline, "No internet connection", {0, 200}, {900, 100});
+    offline.AddComponent<engine::Image>().color = style::kPanel;
+    auto& offlineTitle = BuildLabel(ctx, "Text", &offline, "NO INTERNET CONNECTION", {0, 200}, {900, 100});
+    offlineTitle.fontSize = style::kBarTitleSize - 8;
+    offlineTitle.color = style::kGold;
     AdsLoading* overlay = &loading;
-    BuildButton(ctx, "WifiButton", &offline, "Wi-Fi settings",
-                [overlay] { overlay->OpenWifiSettingsScreen(true); }, {-230, -40});
-    BuildButton(ctx, "DataButton", &offline, "Mobile data",
-                [overlay] { overlay->OpenWifiSettingsScreen(false); }, {230, -40});
-    BuildButton(ctx, "CloseButton", &offline, "Close", [overlay] { overlay->NotInternetClose(); }, {0, -220});
+    StyleButton(BuildButton(ctx, "WifiButton", &offline, "WI-FI SETTINGS",
+                            [overlay] { overlay->OpenWifiSettingsScreen(true); }, {-230, -40}, {400, 110}),
+                style::kSecondary, 40);
+    StyleButton(BuildButton(ctx, "DataButton", &offline, "MOBILE DATA",
+                            [overlay] { overlay->OpenWifiSettingsScreen(false); }, {230, -40}, {400, 110}),
+                style::kSecondary, 40);
+    StyleButton(BuildButton(ctx, "CloseButton", &offline, "CLOSE", [overlay] { overlay->NotInternetClose(); },
+                            {0, -220}),
+                style::kClose);
     offline.SetActive(false);
     loading._noInternet = &offline;
     return root;

@@ -38,6 +38,16 @@ engine::Button& BuildButton(engine::Context& ctx, const char* name, engine::Game
                             const std::string& caption, std::function<void()> onClick,
                             engine::Vec2 position = {0, 0}, engine::Vec2 size = {320, 110});
 
+// A button in the menus' look: its colour and its caption's size.
+engine::Button& StyleButton(engine::Button& button, const engine::Color& color, int fontSize = 44);
+// A level dialog in the menus' look: the object `name` is a shade over the whole screen (which
+// lets presses through) holding the window "Panel" of `size` (which takes the presses it
+// covers, so nothing beneath it is pressed) with its title bar "TitleBar" and the title label
+// "Title" (none when `title` is empty). The dialog's own controls go under the object, placed
+// from the screen's centre as the panel is. Built inactive.
+engine::GameObject& BuildDialog(engine::Context& ctx, const char* name, engine::GameObject* parent,
+                                const std::string& title, engine::Vec2 size = {1100, 760});
+
 // The scene's ad driver object "AdsHandler" (the newest driver takes over).
 engine::GameObject& BuildAdDriver(engine::Context& ctx, engine::GameObject* parent);
 // The facade's scene values: network pairs per placement and, as a child that persists with it,

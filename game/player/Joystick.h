@@ -1,12 +1,15 @@
 #pragma once
 // The on-screen movement stick. A press on its area takes the current touch; each later frame
 // the knob (the first child) follows the touch's movement, kept within a circle, and the
-// output is the knob's offset over the circle's radius, so it never exceeds length 1.
+// output is the knob's offset over the circle's radius, so it never exceeds length 1. The
+// touch moves in screen pixels and the knob in units of the canvas it lies on, so the knob
+// stays under the finger however large the canvas is drawn.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace engine {
+class Canvas;
 class Transform;
 struct UITouch;
 }  // namespace engine
@@ -37,4 +40,10 @@ public:
     void stickReleased();
 
     engine::Vec2 normalizeOutPut(float x, float y) const;
+
+private:
+    // Moves the knob, where it is drawn too.
+    void placeStick(const engine::Vec3& position);
+
+    const engine::Canvas* canvas_ = nullptr;  // the canvas the stick lies on
 };

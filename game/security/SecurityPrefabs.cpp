@@ -23,6 +23,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
+#include "frontend/MenuStyle.h"
 #include "game/security/CCTV_Camera.h"
 #include "game/security/ClassLockPicking.h"
 #include "game/security/DigitalLock.h"
@@ -83,6 +84,16 @@ engine::UILabel& Styled(engine::UILabel& label, engine::Vec2 pos, engine::Vec2 s
     return label;
 }
 
+// A screen's top bar with its title at the left, as the menus have it.
+void TopBar(engine::Context& ctx, engine::GameObject& root, const std::string& title) {
+    auto& bar = Child(ctx, "TopBar", &root);
+    Place(bar, {0, -cellbreak::style::kTopBarHeight * 0.5f}, {1920, cellbreak::style::kTopBarHeight},
+          {0.5f, 1});
+    Paint(bar, cellbreak::style::kTopBar);
+    auto& label = Styled(Label(ctx, "Title", &root, title), {}, {}, cellbreak::style::kBarTitleSize);
+    Place(label.GetGameObject(), {360, -cellbreak::style::kTopBarHeight * 0.5f}, {640, 100}, {0, 1});
+}
+
 // A tweened part drawn where its Transform is: `origin` at local zero, 250 canvas units a lock unit.
 void Follow(engine::GameObject& object, engine::Vec2 origin, engine::Vec2 size, float liftPerDegree = 0) {
     Place(object, origin, size);
@@ -102,9 +113,10 @@ constexpr float kSlideHalfWidth = 2.0f;
 ClassLockPicking& BuildClassicLockScreen(engine::Context& ctx, engine::GameObject* parent) {
     auto& world = *ctx.world;
     world.BeginBuild();
+    using namespace cellbreak::style;
     auto& root = Child(ctx, "ClassicLock", parent);
     Place(root, {0, 0}, {1920, 1080});
-    Paint(root, {0.1f, 0.08f, 0.06f, 0.97f});
+    Paint(root, kBackdrop);
     auto& lock = root.AddComponent<ClassLockPicking>();
     auto& source = root.AddComponent<engine::AudioSource>();
     source.playOnAwake = false;
@@ -113,6 +125,11 @@ ClassLockPicking& BuildClassicLockScreen(engine::Context& ctx, engine::GameObjec
     auto& container = Child(ctx, "Container", &root).AddComponent<engine::UIButton>();
     Place(container.GetGameObject(), {0, 0}, {1920, 1080});
     container.onClick.AddListener([&lock] { lock.containerTouched(); });
+    TopBar(ctx, root, "PICK THE LOCK");
+    // The window the lock stands in.
+    auto& panel = Child(ctx, "Panel", &root);
+    Place(panel, {0, -10}, {1720, 760});
+    Paint(panel, kPanel);
 
     auto& pick = Child(ctx, "Pick", &root, {-kSlideHalfWidth, -1, 0});
     auto& slide = pick.AddComponent<engine::TweenPosition>();
@@ -123,22 +140,22 @@ ClassLockPicking& BuildClassicLockScreen(engine::Context& ctx, engine::GameObjec
     slide.SetEnabled(false);
     // Drawn as an upright rake under the pins, lifted as it turns.
     Follow(pick, {0, 40}, {44, 240}, 4);
-    Paint(pick, {0.75f, 0.78f, 0.82f, 1});
+    Paint(pick, {0.7f, 0.74f, 0.8f, 1});
     // On the pick's pivot, so lifting (a turn about z) does not move it along x.
     auto& tip = Child(ctx, "Tip", &pick);
     Place(tip, {0, 120}, {60, 40});
-    Paint(tip, {0.95f, 0.3f, 0.2f, 1});
+    Paint(tip, kPrimary);
 
     // The lock's housing, with the pins standing in it.
     auto& pins = Child(ctx, "Pins", &root);
     Place(pins, {0, 0}, {1920, 1080});
     auto& housing = Child(ctx, "Housing", &pins);
     Place(housing, {0, 60}, {1160, 300});
-    Paint(housing, {0.62f, 0.48f, 0.2f, 1});
+    Paint(housing, {0.72f, 0.54f, 0.22f, 1});
     for (int i = 0; i < 5; ++i) {
         auto& pinObject = Child(ctx, "Pin" + std::to_string(i), &pins, {kPinX[i], 0, 0});
         Follow(pinObject, {0, 60}, {80, 240});
-        Paint(pinObject, {0.85f, 0.85f, 0.9f, 1});
+        Paint(pinObject, {0.88f, 0.9f, 0.95f, 1});
         auto& raise = pinObject.AddComponent<engine::TweenPosition>();
         raise.from = {kPinX[i], 0, 0};
         raise.to = {kPinX[i], 0.5f, 0};
@@ -153,7 +170,7 @@ ClassLockPicking& BuildClassicLockScreen(engine::Context& ctx, engine::GameObjec
     // The shackle over the housing, which rises as the lock opens.
     auto& body = Child(ctx, "LockBody", &root);
     Follow(body, {0, 250}, {700, 60});
-    Paint(body, {0.5f, 0.5f, 0.55f, 1});
+    Paint(body, {0.55f, 0.58f, 0.64f, 1});
     auto& bodyTween = body.AddComponent<engine::TweenPosition>();
     bodyTween.from = {0, 0, 0};
     bodyTween.to = {0, 0.6f, 0};
@@ -162,7 +179,8 @@ ClassLockPicking& BuildClassicLockScreen(engine::Context& ctx, engine::GameObjec
 
     auto& cylinder = Child(ctx, "Cylinder", &root);
     Place(cylinder, {720, 60}, {220, 220});
-    Paint(cylinder, {0.3f, 0.25f, 0.2f, 1});
+    // The cylinder's keyhole shows its quarter turn as the lock opens.
+    Paint(cylinder, {0.8f, 0.62f, 0.25f, 1}).spriteName = "LockCylinder";
     auto& turn = cylinder.AddComponent<engine::TweenRotation>();
     turn.from = {0, 0, 0};
     turn.to = {0, 0, 90};
@@ -175,10 +193,9 @@ ClassLockPicking& BuildClassicLockScreen(engine::Context& ctx, engine::GameObjec
     lock._tweenLockReference = &bodyTween;
     lock._tweenRotatorReference = &turn;
     lock._countDownTimerReference =
-        &Styled(Label(ctx, "CountDown", &root, "Count Down:000"), {0, 480}, {800, 90}, 56);
-    Place(lock._countDownTimerReference->GetGameObject(), {0, -70}, {800, 90}, {0.5f, 1});
-    Styled(Label(ctx, "Hint", &root, "Tap when the pick is under a pin"), {0, -440}, {1400, 80}, 44,
-           {0.95f, 0.85f, 0.6f, 1});
+        &Styled(Label(ctx, "CountDown", &root, "Count Down:000"), {0, 480}, {800, 90}, 56, kGold);
+    Place(lock._countDownTimerReference->GetGameObject(), {-340, -kTopBarHeight * 0.5f}, {600, 90}, {1, 1});
+    Styled(Label(ctx, "Hint", &root, "Tap when the pick is under a pin"), {0, -455}, {1400, 80}, 44, kMuted);
     lock._defaultPinHeight = 0;
     lock._maxPinHeight = 20;
     lock._pinIncrementalValue = 5;
@@ -195,24 +212,39 @@ ClassLockPicking& BuildClassicLockScreen(engine::Context& ctx, engine::GameObjec
 DigitalLock& BuildDigitalLockScreen(engine::Context& ctx, engine::GameObject* parent) {
     auto& world = *ctx.world;
     world.BeginBuild();
+    using namespace cellbreak::style;
     auto& root = Child(ctx, "DigitalLock", parent);
     Place(root, {0, 0}, {1920, 1080});
-    Paint(root, {0.08f, 0.1f, 0.14f, 0.97f});
+    Paint(root, kBackdrop);
     auto& lock = root.AddComponent<DigitalLock>();
     auto& source = root.AddComponent<engine::AudioSource>();
     source.playOnAwake = false;
 
-    // The display over the keypad, tries and time above it, the codes found in the level beside it.
-    lock._passwordField = &Styled(Label(ctx, "PasswordField", &root, "Enter Code"), {0, 330}, {700, 110}, 64,
+    // The bar with the tries and the time left, the display over the keypad, and the codes
+    // found in the level on a panel beside it.
+    TopBar(ctx, root, "ENTER THE CODE");
+    lock._triesCount = &Styled(Label(ctx, "Tries", &root, "Try:3"), {}, {}, 48);
+    Place(lock._triesCount->GetGameObject(), {-560, -kTopBarHeight * 0.5f}, {300, 90}, {1, 1});
+    lock._countDownTimer = &Styled(Label(ctx, "Time", &root, "Time:000"), {}, {}, 48, kGold);
+    Place(lock._countDownTimer->GetGameObject(), {-220, -kTopBarHeight * 0.5f}, {320, 90}, {1, 1});
+    auto& frame = Child(ctx, "DisplayFrame", &root);
+    Place(frame, {0, 320}, {760, 150});
+    Paint(frame, kTile);
+    lock._passwordField = &Styled(Label(ctx, "PasswordField", &root, "Enter Code"), {0, 320}, {700, 110}, 64,
                                   {0.5f, 1, 0.6f, 1});
     Paint(lock._passwordField->GetGameObject(), {0.02f, 0.05f, 0.03f, 1});
-    Styled(Label(ctx, "CodesCaption", &root, "CODES"), {-700, 220}, {300, 70}, 40, {0.7f, 0.75f, 0.85f, 1});
-    lock._triesCount = &Styled(Label(ctx, "Tries", &root, "Try:3"), {-600, 440}, {300, 70}, 44);
-    lock._countDownTimer = &Styled(Label(ctx, "Time", &root, "Time:000"), {600, 440}, {300, 70}, 44);
+    auto& codes = Child(ctx, "CodesPanel", &root);
+    Place(codes, {-680, 40}, {420, 560});
+    Paint(codes, kPanel);
+    Styled(Label(ctx, "CodesCaption", &root, "CODES FOUND"), {-680, 260}, {400, 70}, 40, kMuted);
     for (int i = 0; i < 3; ++i)
         lock._combinations.push_back(&Styled(Label(ctx, "Combination" + std::to_string(i), &root, ""),
-                                             {-700, 120.0f - 110.0f * static_cast<float>(i)}, {300, 90}, 48,
-                                             {1, 0.85f, 0.3f, 1}));
+                                             {-680, 150.0f - 120.0f * static_cast<float>(i)}, {360, 100}, 56,
+                                             kGold));
+    Styled(Label(ctx, "Hint", &root, "Key in a code\nthen press OK"), {680, 40}, {420, 200}, 44, kMuted);
+    auto& keys = Child(ctx, "KeypadPanel", &root);
+    Place(keys, {0, -200}, {640, 620});
+    Paint(keys, kPanel);
     lock._lockButtonClick = Clip(ctx, securityclips::kLockButtonClick, 0.1f);
     lock._accessGranted = Clip(ctx, securityclips::kAccessGranted, 1.0f);
     lock._accessDenied = Clip(ctx, securityclips::kAccessDenied, 0.6f);
@@ -227,7 +259,7 @@ DigitalLock& BuildDigitalLockScreen(engine::Context& ctx, engine::GameObject* pa
             k,
             {-190.0f + 190.0f * static_cast<float>(slot % 3), 160.0f - 150.0f * static_cast<float>(slot / 3)},
             {170, 130});
-        Paint(k, {0.25f, 0.3f, 0.4f, 1});
+        Paint(k, slot == 9 ? kClose : slot == 11 ? kGood : kSecondary);
         Styled(Label(ctx, "Caption", &k, caption), {0, 0}, {170, 130}, 56);
         return k;
     };

@@ -69,12 +69,14 @@ void FillDoor(engine::Context& ctx, engine::GameObject& root);
 // 30 s) with the resources.
 void RegisterSecurityPrefabs(engine::Resources& resources);
 
-// The classic lock screen "ClassicLock": a tap area "Container" (button), the sliding "Pick"
-// with its "Tip", five "Pin0".."Pin4", "LockBody", "Cylinder" (its turn ends in disable())
-// and the "CountDown" label. Built inactive; a door's init shows it.
+// The classic lock screen "ClassicLock", in the menus' look (a top bar with its title, the lock
+// on a panel): a tap area "Container" (button), the sliding "Pick" with its "Tip", five
+// "Pin0".."Pin4", "LockBody", "Cylinder" (its turn ends in disable()) and the "CountDown"
+// label. Built inactive; a door's init shows it.
 ClassLockPicking& BuildClassicLockScreen(engine::Context& ctx, engine::GameObject* parent);
 
-// The keypad screen "DigitalLock": "PasswordField", "Tries", "Time", "Combination0".."2"
-// labels, and the buttons "Keypad/0".."Keypad/9", "Keypad/BackSpace", "Keypad/Return".
+// The keypad screen "DigitalLock", in the menus' look: "PasswordField", "Tries", "Time",
+// "Combination0".."2" labels, and the buttons "Keypad/0".."Keypad/9", "Keypad/BackSpace",
+// "Keypad/Return".
 // Built inactive; a door's init shows it.
 DigitalLock& BuildDigitalLockScreen(engine::Context& ctx, engine::GameObject* parent);

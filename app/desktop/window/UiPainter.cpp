@@ -19,8 +19,17 @@ unsigned ToU32(const engine::Color& c) {
                                                  std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)));
 }
 
-void DisableBlend(const ImDrawList*, const ImDrawCmd*) { glDisable(GL_BLEND); }
-void EnableBlend(const ImDrawList*, const ImDrawCmd*) { glEnable(GL_BLEND); }
+// Clears its rectangle of the framebuffer; the backend sets the scissor again for the next
+// batch it draws.
+void ClearRectangle(const ImDrawList*, const ImDrawCmd* cmd) {
+    const auto& clear = *static_cast<const UiPainter::Clear*>(cmd->UserCallbackData);
+    glScissor(clear.x, clear.y, clear.w, clear.h);
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// At most this many clears a frame; further opaque boxes are drawn.
+constexpr std::size_t kMaxClears = 64;
 
 ImVec2 Min(const PixelRect& r) { return {r.x, r.y}; }
 ImVec2 Max(const PixelRect& r) { return {r.x + r.w, r.y + r.h}; }
@@ -70,6 +79,82 @@ void PaintIcon(ImDrawList& draw, const UiItem& item) {
             break;
         }
         case UiItem::Glyph::None:
+            break;
+    }
+}
+
+// Turns the vertices painted since `first` by `angle` (counter-clockwise as seen) about `centre`.
+void TurnVertices(ImDrawList& draw, int first, float angle, ImVec2 centre) {
+    const float c = std::cos(angle), s = std::sin(angle);
+    for (int i = first; i < draw.VtxBuffer.Size; ++i) {
+        ImVec2& p = draw.VtxBuffer[i].pos;
+        const float dx = p.x - centre.x, dy = p.y - centre.y;
+        // Window y points down: a turn that reads counter-clockwise takes +x toward -y.
+        p = {centre.x + dx * c + dy * s, centre.y - dx * s + dy * c};
+    }
+}
+
+unsigned Shaded(const engine::Color& c, float factor, float alpha = 1) {
+    return ToU32({c.r * factor, c.g * factor, c.b * factor, c.a * alpha});
+}
+
+// The sprites the UI names, drawn from primitives in their rectangle (an upright picture, so a
+// turn of the item shows).
+void PaintSprite(ImDrawList& draw, const UiItem& item) {
+    const PixelRect& r = item.rect;
+    const float radius = std::min(r.w, r.h) * 0.5f;
+    const ImVec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    const unsigned color = ToU32(item.color);
+    switch (item.sprite) {
+        case UiItem::Sprite::Coin: {
+            // A rimmed disc with a star struck in it.
+            draw.AddCircleFilled(c, radius, Shaded(item.color, 0.72f), 32);
+            draw.AddCircleFilled(c, radius * 0.82f, color, 32);
+            const unsigned star = Shaded(item.color, 0.68f);
+            for (int i = 0; i < 5; ++i) {
+                const float a = -0.5f * static_cast<float>(M_PI) + 2 * static_cast<float>(M_PI) * i / 5.0f;
+                const float b = a + static_cast<float>(M_PI) / 5.0f, d = a - static_cast<float>(M_PI) / 5.0f;
+                const float outer = radius * 0.58f, inner = radius * 0.24f;
+                draw.AddTriangleFilled({c.x + outer * std::cos(a), c.y + outer * std::sin(a)},
+                                       {c.x + inner * std::cos(b), c.y + inner * std::sin(b)},
+                                       {c.x + inner * std::cos(d), c.y + inner * std::sin(d)}, star);
+            }
+            draw.AddCircleFilled(c, radius * 0.25f, star, 12);
+            break;
+        }
+        case UiItem::Sprite::Spinner: {
+            // Dots round a circle, fading behind the leading one (at the top).
+            constexpr int kDots = 10;
+            for (int i = 0; i < kDots; ++i) {
+                const float a = -0.5f * static_cast<float>(M_PI) - 2 * static_cast<float>(M_PI) * i / kDots;
+                const float fade = 1 - static_cast<float>(i) / kDots;
+                draw.AddCircleFilled({c.x + radius * 0.75f * std::cos(a), c.y + radius * 0.75f * std::sin(a)},
+                                     radius * (0.08f + 0.08f * fade), Shaded(item.color, 1, fade), 10);
+            }
+            break;
+        }
+        case UiItem::Sprite::Ring:
+            draw.AddCircleFilled(c, radius, Shaded(item.color, 1, 0.5f), 40);
+            draw.AddCircle(c, radius - 3, color, 40, 5);
+            break;
+        case UiItem::Sprite::Knob:
+            draw.AddCircleFilled(c, radius, color, 32);
+            draw.AddCircle(c, radius * 0.7f, Shaded(item.color, 1, 0.6f), 32, 3);
+            break;
+        case UiItem::Sprite::Keyhole: {
+            // A lock's cylinder: a rimmed disc with an upright keyhole.
+            draw.AddCircleFilled(c, radius, Shaded(item.color, 0.6f), 40);
+            draw.AddCircleFilled(c, radius * 0.86f, color, 40);
+            const unsigned hole = IM_COL32(12, 12, 16, 255);
+            draw.AddCircleFilled({c.x, c.y - radius * 0.18f}, radius * 0.17f, hole, 16);
+            draw.AddTriangleFilled({c.x - radius * 0.08f, c.y - radius * 0.18f},
+                                   {c.x + radius * 0.08f, c.y - radius * 0.18f}, {c.x, c.y + radius * 0.5f},
+                                   hole);
+            draw.AddRectFilled({c.x - radius * 0.1f, c.y - radius * 0.1f},
+                               {c.x + radius * 0.1f, c.y + radius * 0.45f}, hole, radius * 0.05f);
+            break;
+        }
+        case UiItem::Sprite::None:
             break;
     }
 }
@@ -132,20 +217,37 @@ void UiPainter::Text(ImDrawList& draw, const PixelRect& r, std::string_view text
     }
 }
 
-void UiPainter::PaintUi(ImDrawList& draw, const std::vector<UiItem>& items) const {
-    // Opaque boxes are drawn without blending: the software renderer's blended fill costs
-    // several times a plain one, and panels are large.
-    bool blendOff = false;
-    auto blending = [&](bool on) {
-        if (on == !blendOff) return;
-        blendOff = !on;
-        draw.AddCallback(on ? &EnableBlend : &DisableBlend, nullptr);
+UiPainter::UiPainter(ImFont* font) : font_(font) { clears_.reserve(kMaxClears); }
+
+void UiPainter::PaintUi(ImDrawList& draw, const std::vector<UiItem>& items) {
+    clears_.clear();
+    const ImGuiIO& io = ImGui::GetIO();
+    const ImVec2 scale = io.DisplayFramebufferScale;
+    const float framebufferHeight = io.DisplaySize.y * scale.y;
+    // Queues a clear of the window pixels whose centres a rectangle covers, as a fill would
+    // shade them; false when the clears are used up.
+    auto clear = [&](const PixelRect& r, const engine::Color& color) {
+        if (clears_.size() >= kMaxClears) return false;
+        const int x0 = static_cast<int>(std::lround(r.x * scale.x)),
+                  x1 = static_cast<int>(std::lround((r.x + r.w) * scale.x));
+        const int y0 = static_cast<int>(std::lround(framebufferHeight - (r.y + r.h) * scale.y)),
+                  y1 = static_cast<int>(std::lround(framebufferHeight - r.y * scale.y));
+        if (x1 <= x0 || y1 <= y0) return true;
+        clears_.push_back({x0, y0, x1 - x0, y1 - y0, std::clamp(color.r, 0.0f, 1.0f),
+                           std::clamp(color.g, 0.0f, 1.0f), std::clamp(color.b, 0.0f, 1.0f)});
+        draw.AddCallback(&ClearRectangle, &clears_.back());
+        return true;
     };
     for (const UiItem& item : items) {
         const PixelRect& r = item.rect;
-        blending(!IsOpaqueBox(item));
+        if (item.angle == 0 && IsOpaqueBox(item) && clear(r, item.color)) continue;
+        const int firstVertex = draw.VtxBuffer.Size;
         switch (item.kind) {
             case UiItem::Kind::Box:
+                if (item.sprite != UiItem::Sprite::None) {
+                    PaintSprite(draw, item);
+                    break;
+                }
                 FilledBox(draw, item);
                 if (item.control)
                     draw.AddRect(Min(r), Max(r), IM_COL32(255, 255, 255, 90), std::min(r.w, r.h) * 0.15f, 0,
@@ -176,8 +278,9 @@ void UiPainter::PaintUi(ImDrawList& draw, const std::vector<UiItem>& items) cons
                 break;
             }
         }
+        if (item.angle != 0)
+            TurnVertices(draw, firstVertex, item.angle, {r.x + r.w * 0.5f, r.y + r.h * 0.5f});
     }
-    blending(true);
 }
 
 void UiPainter::PaintMarkers(ImDrawList& draw, const DrawList& list, float width, float height,

@@ -340,8 +340,9 @@ WorldRenderer::WorldRenderer() {
     depthProgram_ = Link(kDepthVertex, kDepthFragment);
     flatProgram_ = Link(kFlatVertex, kFlatFragment);
     skyProgram_ = Link(kSkyVertex, kSkyFragment);
-    // The desktop's usual light (one-tap shadows, surface detail) is ready before the first
-    // frame; another quality level links its programs when it is first drawn.
+    // The plain program of the desktop's usual light (one-tap shadows, surface detail) is ready
+    // before the first frame; the surfaces' own and another quality level's come as they are
+    // first drawn.
     const bool linked = depthProgram_ && flatProgram_ && skyProgram_ && EnsurePrograms(1, true);
     if (!linked) {
         for (unsigned* p : {&depthProgram_, &flatProgram_, &skyProgram_})
@@ -375,25 +376,66 @@ WorldRenderer::WorldRenderer() {
 }
 
 bool WorldRenderer::EnsurePrograms(int shadows, bool detail) {
-    for (int surface = 0; surface < kSurfaceCount; ++surface) {
-        SolidProgram& p = programs_[surface][shadows][detail ? 1 : 0];
-        if (p.id) continue;
-        char defines[96];
-        std::snprintf(defines, sizeof defines,
-                      "#version 330 core\n#define SURFACE %d\n#define SHADOWS %d\n#define DETAIL %d\n",
-                      surface, shadows, detail ? 1 : 0);
-        const std::string header = std::string(defines) + kSolidCommon;
-        p.id = Link(kSolidVertex, kSolidFragment, header.c_str());
-        if (!p.id) return false;
-        const auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
-        p.u = {at("uViewProj"),   at("uShadowViewProj"), at("uEye"),       at("uLightDir"),
-               at("uSun"),        at("uAmbient"),        at("uFog"),       at("uFogDensity"),
-               at("uAlarmScale"), at("uAlarmAdd"),       at("uShadowMap"), at("uTexel")};
-        glUseProgram(p.id);
-        if (p.u.shadowMap >= 0) glUniform1i(p.u.shadowMap, 0);
+    return programs_[0][shadows][detail ? 1 : 0].id || LinkSolid(0, shadows, detail ? 1 : 0);
+}
+
+bool WorldRenderer::LinkSolid(int surface, int shadows, int detail) {
+    SolidProgram& p = programs_[surface][shadows][detail];
+    if (p.id || p.failed) return p.id != 0;
+    char defines[96];
+    std::snprintf(defines, sizeof defines,
+                  "#version 330 core\n#define SURFACE %d\n#define SHADOWS %d\n#define DETAIL %d\n", surface,
+                  shadows, detail);
+    const std::string header = std::string(defines) + kSolidCommon;
+    p.id = Link(kSolidVertex, kSolidFragment, header.c_str());
+    if (!p.id) {
+        p.failed = true;
+        return false;
     }
+    const auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.u = {at("uViewProj"),   at("uShadowViewProj"), at("uEye"),       at("uLightDir"),
+           at("uSun"),        at("uAmbient"),        at("uFog"),       at("uFogDensity"),
+           at("uAlarmScale"), at("uAlarmAdd"),       at("uShadowMap"), at("uTexel")};
+    glUseProgram(p.id);
+    if (p.u.shadowMap >= 0) glUniform1i(p.u.shadowMap, 0);
     glUseProgram(0);
     return true;
+}
+
+int WorldRenderer::SurfaceToTakeUp(const Batch& b, const glm::mat4& viewProj, int shadows, int detail) const {
+    // The surface that looks largest in the view: each solid counts its size over its distance,
+    // squared.
+    float area[kSurfaceCount] = {};
+    bool any = false;
+    for (int group = 0; group < kGroups; ++group) {
+        const int surface = group % kSurfaceCount;
+        const SolidProgram& own = programs_[surface][shadows][detail];
+        if (!b.count[group] || own.used || own.failed) continue;
+        for (int i = 0; i < b.count[group]; ++i) {
+            const float* m = b.data.data() + static_cast<std::size_t>(b.offset[group] + i) * kInstanceFloats;
+            const glm::vec4 at = viewProj * glm::vec4(m[12], m[13], m[14], 1);
+            const float size =
+                std::max({glm::length(glm::vec3(m[0], m[1], m[2])), glm::length(glm::vec3(m[4], m[5], m[6])),
+                          glm::length(glm::vec3(m[8], m[9], m[10]))});
+            const float distance = std::max(at.w, 0.5f);
+            area[surface] += (size / distance) * (size / distance);
+            any = true;
+        }
+    }
+    if (!any) return -1;
+    return static_cast<int>(std::max_element(area, area + kSurfaceCount) - area);
+}
+
+const WorldRenderer::SolidProgram& WorldRenderer::ProgramFor(int surface, int shadows, int detail) {
+    SolidProgram& own = programs_[surface][shadows][detail];
+    SolidProgram& plain = programs_[0][shadows][detail];
+    if (!own.used && surface == takeUp_ && LinkSolid(surface, shadows, detail)) {
+        own.used = true;
+        takeUp_ = -1;
+    }
+    if (own.used) return own;
+    plain.used = true;
+    return plain;
 }
 
 WorldRenderer::~WorldRenderer() {
@@ -556,6 +598,10 @@ void WorldRenderer::DrawSolids(const Batch& b, const DrawList& list, const glm::
                                                       Surface::Brick, Surface::Glow,  Surface::Tiles};
     const SceneLight& l = list.light;
     const int detail = l.surfaceDetail ? 1 : 0;
+    if (!surfaceTakenUp_) {
+        takeUp_ = SurfaceToTakeUp(b, viewProj, shadows, detail);
+        surfaceTakenUp_ = takeUp_ >= 0;
+    }
     // The alarm's wash: c * (1 - a) + a * (c * tint + red) = c * scale + add.
     const float a = l.alarm * 0.55f;
     const engine::Vec3 scale = engine::Vec3{1 - a} + a * engine::Vec3{1.25f, 0.42f, 0.38f};
@@ -565,7 +611,7 @@ void WorldRenderer::DrawSolids(const Batch& b, const DrawList& list, const glm::
         bool any = false;
         for (int mesh = 0; mesh < kMeshCount; ++mesh) any = any || b.count[mesh * kSurfaceCount + s] > 0;
         if (!any) continue;
-        const SolidProgram& p = programs_[s][shadows][detail];
+        const SolidProgram& p = ProgramFor(s, shadows, detail);
         glUseProgram(p.id);
         glUniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniformMatrix4fv(p.u.shadowViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
@@ -654,6 +700,7 @@ void WorldRenderer::Draw(const DrawList& list, int width, int height) {
         return;
     }
     drawn_ = calls_ = 0;
+    surfaceTakenUp_ = false;
     // A level clears to the sky's colour at the horizon, which is what the sky's gradient
     // starts from; the gradient is painted above the horizon only.
     const engine::Color bg =

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace cellbreak::desktop {
 namespace {
 
@@ -232,6 +234,75 @@ TEST_F(UiSceneTest, AShadeOverTheWholeWindowIsFoldedIntoTheColoursBeneathIt) {
     menu.GetTransform().Find("Background")->GetGameObject().SetActive(false);
     Collect();
     EXPECT_FALSE(scene.CoversWindow());
+    EXPECT_EQ(scene.Items().size(), 3u);
+}
+
+}  // namespace
+}  // namespace cellbreak::desktop
+
+namespace cellbreak::desktop {
+namespace {
+
+TEST_F(UiSceneTest, ATurnedObjectTurnsItsItemAndCarriesItsChildrenRoundItsPivot) {
+    auto& hud = Canvas("HUD");
+    auto& wheel = Rect("Wheel", hud, {0.5f, 0.5f}, {0, 0}, {600, 600});
+    wheel.AddComponent<engine::Image>().color = {1, 0, 0, 1};
+    // A label 200 units above the wheel's centre, and a mark on the label turned once more.
+    auto& label = Rect("Label", wheel, {0.5f, 0.5f}, {0, 200}, {120, 60});
+    label.AddComponent<engine::Text>().text = "50";
+    auto& mark = Rect("Mark", label, {0.5f, 0.5f}, {0, 0}, {20, 20});
+    mark.AddComponent<engine::Image>();
+    mark.GetTransform().SetLocalEulerAngles({0, 0, 45});
+    wheel.GetTransform().SetLocalEulerAngles({0, 0, 90});  // a quarter turn counter-clockwise
+    Collect();
+    ASSERT_EQ(scene.Items().size(), 3u);
+    const UiItem& disc = scene.Items()[0];
+    EXPECT_NEAR(disc.angle, engine::kPi / 2, 1e-5f);
+    EXPECT_NEAR(disc.rect.x + disc.rect.w / 2, 640, 1e-3f) << "turned about its own centre";
+    EXPECT_NEAR(disc.rect.y + disc.rect.h / 2, 360, 1e-3f);
+    // The label went from above the centre to its left (200 units, 133 pixels), turned too.
+    const UiItem& text = scene.Items()[1];
+    EXPECT_NEAR(text.angle, engine::kPi / 2, 1e-5f);
+    EXPECT_NEAR(text.rect.x + text.rect.w / 2, 640 - 200 * 2.0f / 3, 1e-3f);
+    EXPECT_NEAR(text.rect.y + text.rect.h / 2, 360, 1e-3f);
+    EXPECT_NEAR(text.rect.w, 80, 1e-3f) << "the rectangle keeps its own size; the turn is the angle";
+    const UiItem& child = scene.Items()[2];
+    EXPECT_NEAR(child.angle, engine::kPi * 0.75f, 1e-5f);
+    EXPECT_NEAR(child.rect.x + child.rect.w / 2, text.rect.x + text.rect.w / 2, 1e-3f);
+    // Its bounds are those of the turned rectangle.
+    const PixelRect b = Bounds(text);
+    EXPECT_NEAR(b.w, 40, 1e-3f);
+    EXPECT_NEAR(b.h, 80, 1e-3f);
+    EXPECT_NE(DescribeUi(world).find("Wheel [660 240 600 x 600] turned 90"), std::string::npos)
+        << DescribeUi(world);
+}
+
+TEST_F(UiSceneTest, ATurnedOpaqueBoxHidesNothingAndWhatATurnMovesOutOfAPanelShows) {
+    auto& hud = Canvas("HUD");
+    // A label inside a square's rectangle, at a corner the square turned 45 degrees leaves bare.
+    auto& under = Rect("Under", hud, {0.5f, 0.5f}, {700, 400}, {40, 20}).AddComponent<engine::Text>();
+    under.text = "seen";
+    auto& turned = Rect("Turned", hud, {0.5f, 0.5f}, {300, 0}, {900, 900});
+    turned.AddComponent<engine::Image>().color = {0, 0, 0, 1};
+    turned.GetTransform().SetLocalEulerAngles({0, 0, 45});
+    // An arm inside a panel's rectangle until its hub turns it half round, out past the top.
+    auto& hub = Rect("Hub", hud, {0.5f, 0.5f}, {-400, 300}, {10, 10});
+    Rect("Arm", hub, {0.5f, 0.5f}, {0, -200}, {100, 40}).AddComponent<engine::Image>().color = {1, 1, 0, 1};
+    hub.GetTransform().SetLocalEulerAngles({0, 0, 180});
+    auto& popup = Canvas("Popup", 5);
+    Rect("Panel", popup, {0.5f, 0.5f}, {-400, 0}, {800, 800}).AddComponent<engine::Image>().color = {0, 0, 1,
+                                                                                                     1};
+    Collect();
+    ASSERT_EQ(scene.Items().size(), 4u);
+    EXPECT_EQ(scene.Items()[0].kind, UiItem::Kind::Text) << "a turned box hides only what it covers";
+    const UiItem& arm = scene.Items()[2];
+    EXPECT_EQ(arm.color.g, 1) << "the arm, turned out of the panel, is drawn";
+    EXPECT_NEAR(arm.rect.y + arm.rect.h / 2, 360 - 500 * 2.0f / 3, 1e-3f);
+    EXPECT_NEAR(std::abs(arm.angle), engine::kPi, 1e-5f);
+
+    // Back square, the panel hides the arm again.
+    hub.GetTransform().SetLocalEulerAngles({0, 0, 0});
+    Collect();
     EXPECT_EQ(scene.Items().size(), 3u);
 }
 

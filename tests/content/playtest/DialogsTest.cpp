@@ -4,6 +4,11 @@
 
 #include "tests/content/playtest/Playthrough.h"
 
+#include "app/desktop/UiScene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
 #include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -17,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -84,6 +90,68 @@ TEST(Dialogs, NothingMovesBehindTheLoseDialog) {
     for (Enemy* g : play.Level()->GetComponentsInChildren<Enemy>())
         EXPECT_LT(Flat(g->GetTransform().Position(), guards[i++]), 0.01f) << g->GetGameObject().Name();
     EXPECT_FALSE(play.Manager()._pickingLock);
+}
+
+// Every dialog as a 1280 x 720 window shows it: its buttons lie on its panel, apart from one
+// another, and a click at a button's centre presses that button.
+TEST(Dialogs, EachDialogsButtonsLieApartOnItsPanelAndAClickAtOneReachesIt) {
+    Playthrough play(0, nlohmann::json::object(), {.acknowledge = false});
+    engine::World& world = *play.Ctx().world;
+    const engine::Vec2 canvas{1920, 1080};
+    auto rectOf = [&canvas](const engine::GameObject& g) {
+        return g.GetComponent<engine::RectTransform>()->CanvasRect(canvas);
+    };
+    auto inside = [](const engine::Vec4& a, const engine::Vec4& b) {
+        return a.x >= b.x && a.y >= b.y && a.x + a.z <= b.x + b.z && a.y + a.w <= b.y + b.w;
+    };
+    auto apart = [](const engine::Vec4& a, const engine::Vec4& b) {
+        return a.x + a.z <= b.x || b.x + b.z <= a.x || a.y + a.w <= b.y || b.y + b.w <= a.y;
+    };
+    for (engine::GameObject* dialog : play.Manager()._dialogs) {
+        for (engine::GameObject* other : play.Manager()._dialogs) other->SetActive(other == dialog);
+        play.Wait(0.05);
+        const engine::Transform* panel = dialog->GetTransform().Find("Panel");
+        ASSERT_NE(panel, nullptr) << dialog->Name();
+        const engine::Vec4 window = rectOf(panel->GetGameObject());
+        cellbreak::desktop::UiScene ui;
+        ui.Collect(world, 1280, 720);
+        const cellbreak::desktop::CanvasLayout& layout = ui.Canvases().front().layout;
+        std::vector<engine::Button*> buttons;
+        for (engine::Button* b : dialog->GetComponentsInChildren<engine::Button>(false))
+            if (b->CanClick()) buttons.push_back(b);
+        EXPECT_FALSE(buttons.empty()) << dialog->Name();
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            const engine::GameObject& g = buttons[i]->GetGameObject();
+            const engine::Vec4 r = rectOf(g);
+            EXPECT_TRUE(inside(r, window)) << dialog->Name() << "/" << g.Name();
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_TRUE(apart(r, rectOf(buttons[j]->GetGameObject())))
+                    << dialog->Name() << ": " << g.Name() << " and " << buttons[j]->GetGameObject().Name();
+            const cellbreak::desktop::PixelRect p = layout.ToWindow(r);
+            EXPECT_EQ(ui.ControlAt(p.x + p.w / 2, p.y + p.h / 2), &g) << dialog->Name() << "/" << g.Name();
+        }
+    }
+}
+
+// The HUD's four readouts carry their icons; the lose dialog's reward countdown, a number of
+// the same name, carries none.
+TEST(Dialogs, OnlyTheHudsReadoutsCarryIcons) {
+    Playthrough play(0);
+    using cellbreak::desktop::UiItem;
+    auto icons = [&play] {
+        cellbreak::desktop::UiScene ui;
+        ui.Collect(*play.Ctx().world, 1280, 720);
+        std::vector<UiItem::Glyph> glyphs;
+        for (const UiItem& item : ui.Items())
+            if (item.kind == UiItem::Kind::Icon) glyphs.push_back(item.glyph);
+        return glyphs;
+    };
+    EXPECT_EQ(icons(), (std::vector<UiItem::Glyph>{UiItem::Glyph::Clock, UiItem::Glyph::Target,
+                                                   UiItem::Glyph::Heart, UiItem::Glyph::Noise}));
+    play.Manager().OnGameDecision(GameStates::Lose);
+    ASSERT_TRUE(play.WaitUntil([&] { return play.Shown("Canvas/LoseDialog/RewardPrompt/Countdown"); }, 5));
+    const auto shown = icons();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), UiItem::Glyph::Clock), 1) << "the HUD's alone";
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 
 #include "tests/content/playtest/Playthrough.h"
 
+#include "app/desktop/UiScene.h"
+#include "engine/core/World.h"
+#include "engine/ui/Ui.h"
+
 #include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -83,6 +87,42 @@ TEST(Touch, AThumbHeldOnTheStickWhileTheControlsHideStopsThePlayer) {
     play.Wait(1.0);
     EXPECT_LT(Flat(play.Player().GetTransform().Position(), rest), 0.05f) << "the held thumb walks nobody";
     EXPECT_EQ(Joystick::_joyStickOutput, (engine::Vec2{0, 0}));
+}
+
+// On a window a third the canvas's size, a finger's move in pixels is three times as far on
+// the canvas: the knob keeps under the finger, and the stick reads the same push as on a full
+// size screen.
+TEST(Touch, OnASmallWindowTheKnobStaysUnderTheFingerAndReadsTheSamePush) {
+    Playthrough play(0, nlohmann::json::object(), {.touch = true});
+    engine::Context& ctx = play.Ctx();
+    ctx.ui->SetScreenSize({640, 360});
+    engine::Input& fingers = *ctx.input;
+    const engine::Vec2 stick = kStick / 3.0f;  // the stick's centre in window pixels (lower left)
+    fingers.AddTouch(0, stick);
+    play.Wait(0.1);
+    // 20 pixels up is 60 canvas units: past half of the knob's 113-unit circle.
+    fingers.MoveTouch(0, stick + engine::Vec2{0, 20});
+    play.Wait(0.2);
+    EXPECT_NEAR(Joystick::_joyStickOutput.y, 60 / std::sqrt(2.0f * 80 * 80), 1e-3f);
+    EXPECT_NEAR(Joystick::_joyStickOutput.x, 0, 1e-4f);
+
+    // Drawn in that window, the knob's centre is where the finger is.
+    cellbreak::desktop::UiScene ui;
+    ui.Collect(*ctx.world, 640, 360);
+    const cellbreak::desktop::UiItem* knob = nullptr;
+    for (const auto& item : ui.Items())
+        if (item.sprite == cellbreak::desktop::UiItem::Sprite::Knob) knob = &item;
+    ASSERT_NE(knob, nullptr);
+    EXPECT_NEAR(knob->rect.x + knob->rect.w / 2, stick.x, 1e-2f);
+    EXPECT_NEAR(knob->rect.y + knob->rect.h / 2, 360 - (stick.y + 20), 1e-2f);
+
+    // Let go, it is back at the stick's centre.
+    fingers.EndTouch(0);
+    play.Wait(0.1);
+    ui.Collect(*ctx.world, 640, 360);
+    for (const auto& item : ui.Items())
+        if (item.sprite == cellbreak::desktop::UiItem::Sprite::Knob) knob = &item;
+    EXPECT_NEAR(knob->rect.y + knob->rect.h / 2, 360 - stick.y, 1e-2f);
 }
 
 }  // namespace
