@@ -59,12 +59,16 @@ int RunScenarioCommand(const cellbreak::Options& options) {
     constexpr std::size_t kTraceMemory = 4096;
     scenarioOptions.traceMemory = kTraceMemory;
     std::size_t records = 0;
-    scenarioOptions.writer = [&](const nlohmann::json& record) {
+    scenarioOptions.lineWriter = [&](std::string_view line) {
         ++records;
-        if (traceFile.IsOpen()) traceFile.WriteLine(record.dump());
-        if (options.verbose && record.value("kind", "") == "log")
-            std::fprintf(stderr, "%8.3f %s\n", record.value("t", 0.0), record.value("text", "").c_str());
+        if (traceFile.IsOpen()) traceFile.WriteLine(line);
     };
+    if (options.verbose) {
+        scenarioOptions.writer = [](const nlohmann::json& record) {
+            if (record.value("kind", "") == "log")
+                std::fprintf(stderr, "%8.3f %s\n", record.value("t", 0.0), record.value("text", "").c_str());
+        };
+    }
     const cellbreak::ScenarioResult result =
         cellbreak::RunScenarioFile(options.scenarioFile, scenarioOptions);
     for (const auto& e : result.errors) std::fprintf(stderr, "cellbreak: %s\n", e.c_str());

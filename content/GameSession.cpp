@@ -37,7 +37,7 @@ public:
     void Write(engine::LogLevel level, std::string_view text) override {
         // Per-frame lines (the timed interstitial's countdown) cost nothing when no one keeps them.
         if (!ctx_.trace->Wanted()) return;
-        ctx_.trace->Record("log", {{"level", engine::LogLevelName(level)}, {"text", std::string(text)}});
+        ctx_.trace->RecordTexts("log", {{"level", engine::LogLevelName(level)}, {"text", text}});
     }
 
 private:

@@ -28,6 +28,16 @@ namespace cellbreak::autoplay {
 namespace {
 
 constexpr const char* kControls = "Canvas/GameplayButtons/";
+// Seconds a take-down holds the player behind the guard.
+constexpr float kTakeDownHold = 3.3f;
+// The noise meter's fill above which a guard hears the player.
+constexpr float kHearing = 0.3f;
+// Seconds the next step must stay out of a camera's sweep before the bot takes it.
+constexpr float kCrossing = 1.5f;
+// Game seconds the bot follows one guard before it goes in to fight instead.
+constexpr double kPatience = 25;
+// Guards whose way round is priced each time the bot plans.
+constexpr int kTargetsWeighed = 6;
 
 float Flat(const engine::Vec3& a, const engine::Vec3& b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -72,7 +82,8 @@ void BotController::Note(const char* kind, const nlohmann::json& extra) {
     const engine::Vec3 p = eyes_ ? eyes_->View().player : engine::Vec3{0, 0, 0};
     nlohmann::json fields = {{"level", levelIndex_ + 1},
                              {"x", std::round(static_cast<double>(p.x) * 100) / 100},
-                             {"z", std::round(static_cast<double>(p.z) * 100) / 100}};
+                             {"z", std::round(static_cast<double>(p.z) * 100) / 100},
+                             {"health", eyes_ ? std::round(eyes_->View().health * 100.0f) : 0.0f}};
     for (auto it = extra.begin(); extra.is_object() && it != extra.end(); ++it) fields[it.key()] = it.value();
     session_.Ctx().trace->Record(kind, fields);
     if (record_) {
@@ -103,6 +114,7 @@ bool BotController::WaitForLevel() {
     eyes_ = std::make_unique<LevelEyes>(ctx, *root);
     eyes_->Look(ctx.time->GameTimeExact());
     planner_ = std::make_unique<StealthPlanner>(ctx, eyes_->View());
+    planner_->SetAlarmLoses(alarmLoses_);
     const LevelView& v = eyes_->View();
     hostile_.assign(v.guards.size(), false);
     alive_.clear();
@@ -319,7 +331,7 @@ void BotController::Frame() {
         Note("bot");
         nextNote_ = now_ + 0.25;
     }
-    if (v.takeDownShown && real >= nextPress_) {
+    if (v.takeDownShown && real >= nextPress_ && TakeDownUnwatched()) {
         Stop();
         if (Press(std::string(kControls) + "TakeDownButton")) {
             ++outcome_.takedowns;
@@ -341,6 +353,35 @@ void BotController::Frame() {
         return;
     }
     Stalk();
+}
+
+bool BotController::OutOfSweeps(engine::Vec3& out) {
+    const LevelView& v = eyes_->View();
+    // The nearest place no camera that loses the level covers from the moment the bot could
+    // get there (at a crouch) until a while after.
+    auto clear = [&](const engine::Vec3& p) {
+        const float reach = Flat(p, v.player) / 0.9f;
+        for (const CameraView& c : v.cameras)
+            if (c.losesLevel && c.CoversWithin(p.x, p.z, reach + 2.0f, 0.7f)) return false;
+        return true;
+    };
+    return planner_->NearestWhere(v.player, clear, out, 16) || planner_->NearestHiding(v.player, out);
+}
+
+bool BotController::TakeDownUnwatched() const {
+    const LevelView& v = eyes_->View();
+    // The guard in reach; the take-down holds the player behind it for three seconds.
+    const GuardView* guard = nullptr;
+    float best = 2.5f;
+    for (const GuardView& g : v.guards)
+        if (g.alive && Flat(g.position, v.player) < best) best = Flat(g.position, v.player), guard = &g;
+    if (!guard) return true;
+    const engine::Vec3 at = guard->position - guard->forward * 0.7f;
+    for (const CameraView& c : v.cameras)
+        if (c.CoversWithin(at.x, at.z, kTakeDownHold, 0.4f) ||
+            c.CoversWithin(v.player.x, v.player.z, 0.5f, 0.4f))
+            return false;
+    return true;
 }
 
 bool BotController::Fight() {
@@ -371,7 +412,13 @@ bool BotController::Fight() {
         for (const CameraView& c : v.cameras)
             if (c.losesLevel && c.now.halfX > 0 && c.now.Contains(ahead.x, ahead.z, 1.0f)) cameraAhead = true;
     }
-    SteerAlong(g.position, cameraAhead ? (d > 1.1f ? 0.0f : 0.2f) : d > 1.1f ? 1.0f : 0.35f);
+    // Caught where a camera that loses the level sweeps: out of its sweep first, and let the
+    // guard follow there.
+    engine::Vec3 away;
+    if (alarmLoses_ && CameraComing(v.player) && OutOfSweeps(away))
+        SteerAlong(away);
+    else
+        SteerAlong(g.position, cameraAhead ? (d > 1.1f ? 0.0f : 0.2f) : d > 1.1f ? 1.0f : 0.35f);
     const double real = session_.Ctx().time->RealtimeExact();
     // No swing from a crouch: stand up to fight.
     if (v.crouched && real >= nextPress_) {
@@ -389,11 +436,8 @@ bool BotController::Fight() {
 }
 
 bool BotController::CameraComing(const engine::Vec3& at) const {
-    for (const CameraView& c : eyes_->View().cameras) {
-        if (!c.losesLevel || c.now.halfX <= 0) continue;
-        for (float t = 0; t <= 1.2f; t += 0.2f)
-            if (c.At(c.SweepIn(t)).Contains(at.x, at.z, 0.8f)) return true;
-    }
+    for (const CameraView& c : eyes_->View().cameras)
+        if (c.losesLevel && c.CoversWithin(at.x, at.z, 1.2f, 0.8f)) return true;
     return false;
 }
 
@@ -405,7 +449,7 @@ void BotController::Stalk() {
     // A camera whose sighting loses the level sweeps this way: out of its sweep first.
     if (alarmLoses_ && CameraComing(v.player)) {
         engine::Vec3 hide;
-        if (plan.NearestHiding(v.player, hide)) {
+        if (OutOfSweeps(hide)) {
             SteerAlong(hide);
             return;
         }
@@ -437,18 +481,22 @@ void BotController::Stalk() {
         plan.AllowLockZones(false);
         path_.clear();
         pathReaches_ = false;
+        // Of the nearest few, the one whose hidden way round to its back is cheapest; the
+        // current one is kept unless another is clearly cheaper.
         int tried = 0;
+        float bestCost = 0;
         for (const auto& [distance, i] : order) {
-            if (++tried > 3) break;
+            if (++tried > kTargetsWeighed) break;
             const GuardView& g = v.guards[static_cast<std::size_t>(i)];
             bool reached = false;
             auto path = plan.FindPath(v.player, g.position - g.forward * 0.75f, reached);
-            if (reached) {
-                target_ = i;
-                path_ = std::move(path);
-                pathReaches_ = true;
-                break;
-            }
+            if (!reached) continue;
+            const float cost = plan.LastCost() * (i == target_ ? 0.75f : 1.0f);
+            if (pathReaches_ && cost >= bestCost) continue;
+            target_ = i;
+            path_ = std::move(path);
+            pathReaches_ = true;
+            bestCost = cost;
             (void)distance;
         }
         if (!pathReaches_) {
@@ -466,8 +514,25 @@ void BotController::Stalk() {
             }
             plan.AllowLockZones(false);
         }
+        if (target_ != lastTarget_) {
+            lastTarget_ = target_;
+            targetSince_ = now_;
+        }
         if (pathReaches_) lastReached_ = now_;
         bold_ = !pathReaches_ && now_ - lastReached_ > 14.0;
+        // A patrol followed for long without getting behind it (it walks faster than a crouch):
+        // go in and fight it, unless a camera that loses the level watches where it stands.
+        if (pathReaches_ && target_ >= 0 && now_ - targetSince_ > kPatience) {
+            const GuardView& g = v.guards[static_cast<std::size_t>(target_)];
+            bool watched = false;
+            for (const CameraView& c : v.cameras)
+                watched = watched ||
+                          (alarmLoses_ && c.losesLevel && c.CoversWithin(g.position.x, g.position.z, 8, 1));
+            if (!watched) {
+                bold_ = true;
+                path_ = plan.FindPath(v.player, g.position - g.forward * 0.75f, pathReaches_, true);
+            }
+        }
         if (!pathReaches_ && !order.empty()) {
             // Kept waiting too long: go in anyway and fight whoever sees.
             const GuardView& g = v.guards[static_cast<std::size_t>(order.front().second)];
@@ -481,6 +546,23 @@ void BotController::Stalk() {
     // Drop the points already passed.
     while (path_.size() > 1 && Flat(path_.front(), v.player) < 0.3f) path_.erase(path_.begin());
     const engine::Vec3 aim = path_[std::min<std::size_t>(1, path_.size() - 1)];
+    // Foot-steps still loud at the edge of a guard's room: let them fade first.
+    if (v.noise > kHearing && !plan.QuietNeeded(v.player.x, v.player.z, 0.3f) &&
+        plan.QuietNeeded(aim.x, aim.z, 0.5f)) {
+        Stop();
+        return;
+    }
+    // A camera that loses the level sweeps over the next steps soon: wait for it to pass,
+    // where it stands is out of the sweep for now.
+    if (alarmLoses_ && !bold_) {
+        bool coming = false;
+        for (const CameraView& c : v.cameras)
+            coming = coming || (c.losesLevel && c.CoversWithin(aim.x, aim.z, kCrossing, 0.6f));
+        if (coming) {
+            Stop();
+            return;
+        }
+    }
     // Something sees the next step now: wait for it to turn away.
     int ax, az;
     plan.CellOf(aim, ax, az);

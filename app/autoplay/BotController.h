@@ -63,6 +63,10 @@ private:
     void Stalk();
     // Whether a camera that loses the level looks at `at` now or within the next second.
     bool CameraComing(const engine::Vec3& at) const;
+    // The nearest place out of the cameras' sweeps for as long as it takes to get there.
+    bool OutOfSweeps(engine::Vec3& out);
+    // Whether no camera would see the player held behind the guard in reach for the take-down.
+    bool TakeDownUnwatched() const;
     bool Fight();
     void SteerAlong(const engine::Vec3& target, float speed = 1.0f);
     void Steer(float worldX, float worldZ, float magnitude);
@@ -94,6 +98,7 @@ private:
     double dialogSeen_ = -1;
     // Stalking.
     int target_ = -1;
+    int lastTarget_ = -1;
     double targetSince_ = 0;
     std::vector<engine::Vec3> path_;
     bool pathReaches_ = false;

@@ -73,7 +73,57 @@ Footprint CameraView::At(float sweepYaw) const {
     return f;
 }
 
+void CameraView::Watch(double time, float sweep) {
+    const long long slot = static_cast<long long>(std::floor(time * kSeenRate));
+    if (seenLast < 0 || slot < seenLast) {
+        seenFirst = seenLast = slot;
+        seen[static_cast<std::size_t>(slot % kSeenSlots)] = sweep;
+    } else if (slot > seenLast) {
+        // Slots skipped since the last look take the angle between the two.
+        const float before = seen[static_cast<std::size_t>(seenLast % kSeenSlots)];
+        for (long long k = seenLast + 1; k <= slot; ++k) {
+            const float f = static_cast<float>(k - seenLast) / static_cast<float>(slot - seenLast);
+            seen[static_cast<std::size_t>(k % kSeenSlots)] = before + (sweep - before) * f;
+        }
+        seenLast = slot;
+        seenFirst = std::max(seenFirst, seenLast - kSeenSlots + 1);
+    }
+    seenNow = time;
+    // A turn: the sweep moving the other way from before.
+    const int direction = sweepRate > 1.0f ? 1 : sweepRate < -1.0f ? -1 : 0;
+    if (direction != 0 && lastDirection != 0 && direction != lastDirection) {
+        double& end = turnedAt[direction > 0 ? 0 : 1];
+        const double& other = turnedAt[direction > 0 ? 1 : 0];
+        if (end >= 0 && time - end > 0.5 && time - end < 30)
+            period = time - end;
+        else if (other >= 0 && time - other > 0.25)
+            period = 2 * (time - other);
+        end = time;
+    }
+    if (direction != 0) lastDirection = direction;
+    if (alerted) period = 0;  // frozen on the player: the old timing no longer holds
+}
+
+bool CameraView::CoversWithin(float x, float z, float seconds, float margin) const {
+    if (now.halfX <= 0) return false;
+    if (now.Contains(x, z, margin)) return true;
+    for (float t = 0.1f; t <= seconds + 1e-4f; t += 0.1f)
+        if (At(SweepIn(t)).Contains(x, z, margin)) return true;
+    return false;
+}
+
 float CameraView::SweepIn(float seconds) const {
+    if (alerted) return sweepNow;
+    if (period > 0 && seconds <= period) {
+        const double back = (seenNow + seconds - period) * kSeenRate;
+        const long long k = static_cast<long long>(std::floor(back));
+        if (k >= seenFirst && k + 1 <= seenLast) {
+            const float f = static_cast<float>(back - static_cast<double>(k));
+            const float a = seen[static_cast<std::size_t>(k % kSeenSlots)];
+            const float b = seen[static_cast<std::size_t>((k + 1) % kSeenSlots)];
+            return a + (b - a) * f;
+        }
+    }
     const float lo = std::min(sweepFrom, sweepTo), hi = std::max(sweepFrom, sweepTo);
     if (hi - lo < 1e-3f) return lo;
     // Ping-pong: fold the angle back into the sweep.
@@ -166,7 +216,7 @@ void LevelEyes::ReadLayout() {
 
 const LevelView& LevelEyes::Look(double time) {
     ReadGuards(time);
-    ReadWatchers(lastTime_ >= 0 ? time - lastTime_ : 0);
+    ReadWatchers(time, lastTime_ >= 0 ? time - lastTime_ : 0);
     ReadDoors();
     ReadPlayer();
     lastTime_ = time;
@@ -196,7 +246,7 @@ void LevelEyes::ReadGuards(double time) {
     // Guards dropped by a car leave it: their rooms are none, they only chase.
 }
 
-void LevelEyes::ReadWatchers(double dt) {
+void LevelEyes::ReadWatchers(double time, double dt) {
     std::size_t i = 0;
     for (CCTV_Camera* camera : root_.GetComponentsInChildren<CCTV_Camera>(true)) {
         if (i >= view_.cameras.size()) break;
@@ -224,6 +274,7 @@ void LevelEyes::ReadWatchers(double dt) {
         }
         c.sweepNow = sweep;
         c.alerted = camera->_fovSpriteRenderer && AlertColour(camera->_fovSpriteRenderer->color);
+        c.Watch(time, sweep);
         c.losesLevel = camera->_indenpendentTriggerAlarm && camera->_camSightedLoseStatus;
         if (!camera->GetGameObject().ActiveInHierarchy()) c.now.halfX = c.now.halfZ = 0;
     }

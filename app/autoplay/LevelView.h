@@ -58,10 +58,24 @@ struct CameraView {
     float sweepRate = 0;   // degrees a second, from the last frames
     bool alerted = false;  // the cone shows the alert colour
     bool losesLevel = false;
+    // The sweep as watched: its angle on a 20 Hz grid of game time over the last seconds, the
+    // times it last turned back at each end and the period found from them (0 until seen).
+    static constexpr int kSeenSlots = 256;
+    static constexpr double kSeenRate = 20;
+    std::vector<float> seen = std::vector<float>(kSeenSlots, 0.0f);
+    long long seenFirst = -1, seenLast = -1;  // grid slots written, oldest and newest
+    double turnedAt[2] = {-1, -1};            // at the low end, at the high end
+    int lastDirection = 0;
+    double period = 0;
+    double seenNow = 0;
     // The cone's footprint with the head turned to `sweepYaw` about the mount.
     Footprint At(float sweepYaw) const;
-    // Where the sweep will be `seconds` from now, turning back at its ends.
+    // Where the sweep will be `seconds` from now: one period back in what was watched once
+    // the period is known, else the present rate folded back at the ends.
     float SweepIn(float seconds) const;
+    // Whether the cone, from now to `seconds` ahead, covers (x, z) grown by `margin`.
+    bool CoversWithin(float x, float z, float seconds, float margin) const;
+    void Watch(double time, float sweep);
 };
 
 struct CarView {
@@ -113,7 +127,7 @@ public:
 private:
     void ReadLayout();
     void ReadGuards(double time);
-    void ReadWatchers(double dt);
+    void ReadWatchers(double time, double dt);
     void ReadDoors();
     void ReadPlayer();
 

@@ -155,6 +155,19 @@ int StealthPlanner::WatcherDanger(float x, float z) const {
     return worst;
 }
 
+bool StealthPlanner::SeenByLosingCamera(const engine::Vec3& p) const {
+    if (!alarmLoses_) return false;
+    for (const CameraView& c : view_.cameras)
+        if (c.losesLevel && c.now.halfX > 0 && c.now.Contains(p.x, p.z, 0.7f)) return true;
+    return false;
+}
+
+bool StealthPlanner::QuietNeeded(float x, float z, float margin) const {
+    for (const GuardView& g : view_.guards)
+        if (g.alive && !g.running && InRoom(g, x, z, margin)) return true;
+    return false;
+}
+
 int StealthPlanner::DangerAt(float x, float z) const {
     const int w = WatcherDanger(x, z);
     if (w == 2) return 2;
@@ -214,7 +227,7 @@ std::vector<engine::Vec3> StealthPlanner::FindPath(const engine::Vec3& from, con
             if (k >= 4 && (!Walkable(cx + kDx[k], cz) || !Walkable(cx, cz + kDz[k]))) continue;
             const int next = nz * width_ + nx;
             const int danger = next == goal ? std::min(CellDanger(nx, nz), 1) : CellDanger(nx, nz);
-            if (danger == 2 && !bold) continue;
+            if (danger == 2 && (!bold || SeenByLosingCamera(Center(nx, nz)))) continue;
             const float step = (k >= 4 ? 1.41421f : 1.0f) * (danger == 2 ? 25.0f : danger == 1 ? 6.0f : 1.0f);
             const float ng = g + step;
             std::uint32_t& s = stamp_[static_cast<std::size_t>(next)];
@@ -229,6 +242,7 @@ std::vector<engine::Vec3> StealthPlanner::FindPath(const engine::Vec3& from, con
         out.push_back(Center(c % width_, c / width_));
     std::reverse(out.begin(), out.end());
     if (reached && !out.empty()) out.back() = {to.x, 0, to.z};
+    lastCost_ = cost_[static_cast<std::size_t>(best)];
     return out;
 }
 
@@ -251,6 +265,40 @@ bool StealthPlanner::NearestHiding(const engine::Vec3& from, engine::Vec3& out, 
         }
         static constexpr int kDx[4] = {1, -1, 0, 0};
         static constexpr int kDz[4] = {0, 0, 1, -1};
+        for (int k = 0; k < 4; ++k) {
+            const int nx = cx + kDx[k], nz = cz + kDz[k];
+            if (!Walkable(nx, nz)) continue;
+            const int next = nz * width_ + nx;
+            if (stamp_[static_cast<std::size_t>(next)] == search_) continue;
+            stamp_[static_cast<std::size_t>(next)] = search_;
+            frontier.push(next);
+        }
+    }
+    return false;
+}
+
+bool StealthPlanner::NearestWhere(const engine::Vec3& from,
+                                  const std::function<bool(const engine::Vec3&)>& good, engine::Vec3& out,
+                                  int maxRadiusCells) {
+    int sx, sz;
+    CellOf(from, sx, sz);
+    ++search_;
+    std::queue<int> frontier;
+    const int start = sz * width_ + sx;
+    frontier.push(start);
+    stamp_[static_cast<std::size_t>(start)] = search_;
+    static constexpr int kDx[4] = {1, -1, 0, 0};
+    static constexpr int kDz[4] = {0, 0, 1, -1};
+    while (!frontier.empty()) {
+        const int cell = frontier.front();
+        frontier.pop();
+        const int cx = cell % width_, cz = cell / width_;
+        if (std::abs(cx - sx) > maxRadiusCells || std::abs(cz - sz) > maxRadiusCells) continue;
+        const engine::Vec3 c = Center(cx, cz);
+        if (cell != start && CellDanger(cx, cz) < 2 && good(c)) {
+            out = c;
+            return true;
+        }
         for (int k = 0; k < 4; ++k) {
             const int nx = cx + kDx[k], nz = cz + kDz[k];
             if (!Walkable(nx, nz)) continue;

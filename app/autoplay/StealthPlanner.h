@@ -8,6 +8,7 @@
 #include "app/autoplay/LevelView.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -26,6 +27,8 @@ public:
     void Refresh();
     // Whether paths may cross an armed lock zone (walking in opens its lock screen).
     void AllowLockZones(bool allowed) { allowLockZones_ = allowed; }
+    // Whether a camera's sighting loses the level: a bold path never crosses such a cone.
+    void SetAlarmLoses(bool loses) { alarmLoses_ = loses; }
 
     // Grid.
     int Width() const { return width_; }
@@ -44,17 +47,29 @@ public:
     // player who has waited long enough and will fight whoever sees him.
     std::vector<engine::Vec3> FindPath(const engine::Vec3& from, const engine::Vec3& to, bool& reached,
                                        bool bold = false, int maxExpansions = 8000);
+    // The cost of the last path found: its length in cells, weighted by the danger it crosses.
+    float LastCost() const { return lastCost_; }
+    // Whether a noise above what guards hear would be heard at (x, z): inside the room of a
+    // guard still standing and not yet after the player, or within `margin` of it.
+    bool QuietNeeded(float x, float z, float margin) const;
     // The nearest walkable point not seen now or soon, searched outward from `from`.
     bool NearestHiding(const engine::Vec3& from, engine::Vec3& out, int maxRadiusCells = 20);
+
+    // The nearest walkable point, searched outward from `from`, that `good` accepts.
+    bool NearestWhere(const engine::Vec3& from, const std::function<bool(const engine::Vec3&)>& good,
+                      engine::Vec3& out, int maxRadiusCells = 20);
 
 private:
     int GuardDanger(float x, float z) const;
     int WatcherDanger(float x, float z) const;
+    bool SeenByLosingCamera(const engine::Vec3& p) const;
     void MarkBlocked();
 
     engine::Context& ctx_;
     const LevelView& view_;
     bool allowLockZones_ = false;
+    bool alarmLoses_ = false;
+    float lastCost_ = 0;
     float originX_ = 0, originZ_ = 0;
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> blocked_;

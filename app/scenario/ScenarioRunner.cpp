@@ -253,10 +253,14 @@ ScenarioResult RunScenario(const nlohmann::json& scenario, const ScenarioOptions
     GameSession session(scenario, sessionOptions);
     engine::Trace& trace = *session.Ctx().trace;
     trace.SetMemoryLimit(options.traceMemory);
-    if (options.writer) {
+    if (options.writer || options.lineWriter) {
         // Records made while the session was assembled (the scenario's prefs) go out first.
-        for (const auto& record : trace.Records()) options.writer(record);
+        for (const auto& record : trace.Records()) {
+            if (options.writer) options.writer(record);
+            if (options.lineWriter) options.lineWriter(record.dump());
+        }
         trace.SetWriter(options.writer);
+        trace.SetLineWriter(options.lineWriter);
     }
     for (const auto& e : session.Errors()) {
         result.errors.push_back(e);
@@ -287,6 +291,7 @@ ScenarioResult RunScenario(const nlohmann::json& scenario, const ScenarioOptions
     result.ok = result.errors.empty();
     result.trace = trace.Records();
     trace.SetWriter({});
+    trace.SetLineWriter({});
     return result;
 }
 

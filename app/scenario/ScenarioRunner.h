@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cellbreak {
@@ -27,6 +28,9 @@ struct ScenarioResult {
 struct ScenarioOptions {
     // Also hands every trace record to this writer as it happens (the --trace file).
     std::function<void(const nlohmann::json&)> writer;
+    // Also hands every record to this writer as its JSON line, in a buffer the trace reuses:
+    // streaming a run's trace this way allocates nothing per record.
+    std::function<void(std::string_view)> lineWriter;
     // Trace records kept in memory (the newest ones) and returned in the result; a long run
     // that streams its trace to `writer` keeps only a bounded tail, so its memory stays flat.
     std::size_t traceMemory = std::numeric_limits<std::size_t>::max();

@@ -58,7 +58,7 @@ bool TraceFile::Open(const std::string& target, const std::string& input) {
     return true;
 }
 
-void TraceFile::WriteLine(const std::string& line) {
+void TraceFile::WriteLine(std::string_view line) {
     if (!file_ || failed_) return;
     if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fputc('\n', file_) == EOF) {
         failed_ = true;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace cellbreak {
 
@@ -21,7 +22,7 @@ public:
     // Refuses a target that is the same file as `input` (the scenario), which it would replace.
     bool Open(const std::string& target, const std::string& input = {});
     // Appends one line; a failed write is remembered and reported by Commit().
-    void WriteLine(const std::string& line);
+    void WriteLine(std::string_view line);
     // Flushes and moves the temporary file into place. False with Error() when any write,
     // the flush or the rename failed; the target is then unchanged.
     bool Commit();

@@ -66,16 +66,15 @@ void BM_HeadlessScenario(benchmark::State& state) {
         engine::Trace& trace = *session.Ctx().trace;
         std::FILE* file = std::tmpfile();
         trace.SetMemoryLimit(4096);
-        trace.SetWriter([file](const nlohmann::json& record) {
-            const std::string line = record.dump();
-            std::fputs(line.c_str(), file);
+        trace.SetLineWriter([file](std::string_view line) {
+            std::fwrite(line.data(), 1, line.size(), file);
             std::fputc('\n', file);
         });
         session.Start(scenario.value("start", "Splash"));
         cellbreak::ScenarioOptions scenarioOptions;
         for (const auto& step : scenario["steps"])
             if (!cellbreak::RunScenarioStep(session, step, scenarioOptions).empty()) ++failed;
-        trace.SetWriter({});
+        trace.SetLineWriter({});
         std::fclose(file);
         simulated += session.Ctx().time->RealtimeExact();
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

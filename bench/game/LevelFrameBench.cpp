@@ -113,9 +113,8 @@ void BM_LevelFrameAllocations(benchmark::State& state) {
     } else {
         file = std::tmpfile();
         trace.SetMemoryLimit(4096);
-        trace.SetWriter([file](const nlohmann::json& record) {
-            const std::string line = record.dump();
-            std::fputs(line.c_str(), file);
+        trace.SetLineWriter([file](std::string_view line) {
+            std::fwrite(line.data(), 1, line.size(), file);
             std::fputc('\n', file);
         });
     }
@@ -142,7 +141,7 @@ void BM_LevelFrameAllocations(benchmark::State& state) {
         static_cast<double>(trace.RecordCount() - recordsBefore) / frames;
     state.counters["trace_kept"] = static_cast<double>(trace.Records().size());
     state.counters["guards"] = static_cast<double>(play.guardList.size());
-    trace.SetWriter({});
+    trace.SetLineWriter({});
     if (file) std::fclose(file);
 }
 

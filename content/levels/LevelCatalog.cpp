@@ -213,32 +213,12 @@ engine::LevelLoadResult RegisterLevelCatalog(engine::Context& ctx, const std::st
     std::vector<std::string> files;
     for (const auto& r : records)
         files.push_back((std::filesystem::path(folder) / (r.name + ".json")).string());
+    std::vector<std::string> resources;
+    for (const auto& r : records) resources.push_back("Level/" + r.name);
+    // Every file is checked before any is registered, so a bad file never leaves half a
+    // catalog; each is read and parsed once.
     engine::LevelLoader loader(ctx, MakeLevelComponentRegistry());
-    // Check every file before registering any, so a bad file never leaves half a catalog.
-    engine::LevelLoadResult checked = loader.CheckFiles(files);
-    if (!checked) return checked;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const std::string expected = "Level/" + records[i].name;
-        if (i < checked.resources.size() && checked.resources[i] != expected)
-            checked.errors.push_back(files[i] + ": /resource: expected the resource name '" + expected +
-                                     "' or none ('" + checked.resources[i] + "' is not the record's)");
-    }
-    if (checked.errors.size()) {
-        checked.ok = false;
-        checked.resources.clear();
-        for (const auto& e : checked.errors) {
-            ctx.log->Error(e);
-            checked.error += (checked.error.empty() ? "" : "\n") + e;
-        }
-        return checked;
-    }
-    engine::LevelLoadResult result;
-    result.ok = true;
-    for (const auto& file : files) {
-        engine::LevelLoadResult one = loader.LoadLevelFile(file);
-        result.resources.insert(result.resources.end(), one.resources.begin(), one.resources.end());
-    }
-    return result;
+    return loader.LoadLevelFiles(files, resources);
 }
 
 engine::LevelLoadResult RegisterLevelCatalog(engine::Context& ctx) {

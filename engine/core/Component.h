@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -114,6 +115,8 @@ private:
     bool destroyPending_ = false;
     long long bornFrame_ = -2;  // added after this frame's start pass: first hooks next frame
     unsigned hooks_ = kHookAll;
+    std::uint64_t order_ = 0;     // when it was added, among all components: the passes' order
+    bool awaitingStart_ = false;  // in the world's list of components to start
 };
 
 // A hook taken as `&T::Hook` names Component's own when T (and every class between) leaves it

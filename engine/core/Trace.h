@@ -3,37 +3,54 @@
 // "pref", "scene", "attribution", "reward", "error"). Platform simulations and the scenario
 // runner write to it; tests read it from memory.
 //
-// A record goes to the writer (a scenario's JSON-lines file, streamed as it happens) and is kept
-// in memory, by default all of them. A long run bounds what it keeps to the newest records
+// A record goes to the writers (a scenario's JSON-lines file, streamed as it happens) and is
+// kept in memory, by default all of them. A long run bounds what it keeps to the newest records
 // (SetMemoryLimit), so its memory stays flat however long it plays; with neither a writer nor
 // memory, records are not built at all (Wanted), so the frames of such a run make none.
+//
+// Records made every frame (the log's lines) go through RecordTexts, which builds them in storage
+// the trace reuses; with a line writer and a bounded tail, such a record allocates nothing.
+
+#include "engine/core/TraceTail.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
-#include <deque>
 #include <functional>
+#include <initializer_list>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 
 class Time;
 
+// A text field of a record made by RecordTexts.
+struct TraceText {
+    const char* key;
+    std::string_view value;
+};
+
 class Trace {
 public:
     static constexpr std::size_t kUnlimited = std::numeric_limits<std::size_t>::max();
 
-    explicit Trace(const Time& time) : time_(time) {}
+    explicit Trace(const Time& time);
+    ~Trace();
 
-    // Adds `t` and `kind` to `fields`, passes the record to the writer and keeps it.
+    // Adds `t` and `kind` to `fields`, passes the record to the writers and keeps it.
     void Record(const std::string& kind, nlohmann::json fields = nlohmann::json::object());
+    // The same record as Record(kind, {{key, text}, ...}) gives, built in reused storage:
+    // nothing is allocated once a record of the same kind and keys has been made.
+    void RecordTexts(std::string_view kind, std::initializer_list<TraceText> fields);
     // Whether a record would go anywhere: callers skip building one when not.
     bool Wanted() const {
         std::lock_guard lock(mutex_);
-        return writer_ || (keep_ && limit_ > 0);
+        return WantedLocked();
     }
     // Records of one kind, or all, in order (the newest ones, under a memory limit).
     std::vector<nlohmann::json> Records(const std::string& kind = "") const;
@@ -43,9 +60,13 @@ public:
         return count_;
     }
     void Clear();
-    // Also hands every record to `writer` (the scenario runner's JSON-lines file).
+    // Also hands every record to `writer`.
     void SetWriter(std::function<void(const nlohmann::json&)> writer);
+    // Also hands every record to `writer` as its JSON line (the record's dump(), without the
+    // newline), in a buffer the trace reuses: the scenario runner's JSON-lines file.
+    void SetLineWriter(std::function<void(std::string_view)> writer);
     // Keeps at most the newest `records` in memory (kUnlimited by default), dropping older ones.
+    // A bounded tail is allocated here, at once.
     void SetMemoryLimit(std::size_t records);
     std::size_t MemoryLimit() const {
         std::lock_guard lock(mutex_);
@@ -58,10 +79,22 @@ public:
     }
 
 private:
+    struct LineSerializer;
+    bool WantedLocked() const { return writer_ || lineWriter_ || (keep_ && limit_ > 0); }
+    // Stamps `fields` and hands it on; `owned` may be moved into memory.
+    void Emit(nlohmann::json& fields, bool owned);
+
     const Time& time_;
     mutable std::mutex mutex_;
-    std::deque<nlohmann::json> records_;
+    // Kept records: all of them as JSON while unlimited, else the newest as lines.
+    std::vector<nlohmann::json> records_;
+    TraceTail tail_;
     std::function<void(const nlohmann::json&)> writer_;
+    std::function<void(std::string_view)> lineWriter_;
+    // The record RecordTexts fills in place, and the line records are written into.
+    nlohmann::json scratch_;
+    std::string line_;
+    std::unique_ptr<LineSerializer> serializer_;
     std::size_t limit_ = kUnlimited;
     std::size_t count_ = 0;
     bool keep_ = true;

@@ -39,8 +39,9 @@ void World::EndBuild() {
 
 void World::OnComponentAdded(GameObject& object, Component& component) {
     components_.push_back(&component);
-    passFlags_.push_back(
-        static_cast<unsigned char>(component.hooks_ & (kHookFixedUpdate | kHookUpdate | kHookLateUpdate)));
+    component.order_ = nextOrder_++;
+    for (int list = 0; list < kNoList; ++list)
+        if (component.hooks_ & kListHooks[list]) hookLists_[list].push_back(&component);
     // A component added after this frame's start pass gets its first hooks next frame.
     if (startPassFrame_ == ctx_.time->FrameCount()) component.bornFrame_ = startPassFrame_;
     if (Building()) {
@@ -56,6 +57,7 @@ void World::OnComponentAdded(GameObject& object, Component& component) {
     if (component.enabled_ && !component.enabledCalled_ && object.ActiveInHierarchy() &&
         !component.destroyPending_) {
         component.enabledCalled_ = true;
+        NoteEnabled(component);
         component.OnEnable();
     }
 }
@@ -72,6 +74,7 @@ void World::Awaken(GameObject& object) {
         }
         if (c.enabled_ && !c.enabledCalled_ && object.ActiveInHierarchy() && !c.destroyPending_) {
             c.enabledCalled_ = true;
+            NoteEnabled(c);
             c.OnEnable();
         }
     }
@@ -119,6 +122,7 @@ void World::OnComponentEnabledChanged(Component& c) {
     if (!c.awoken_ || c.destroyPending_ || !c.owner_->ActiveInHierarchy()) return;
     if (c.enabled_ && !c.enabledCalled_) {
         c.enabledCalled_ = true;
+        NoteEnabled(c);
         c.OnEnable();
     } else if (!c.enabled_ && c.enabledCalled_) {
         c.enabledCalled_ = false;
@@ -193,15 +197,11 @@ void World::FlushDestroyed() {
     }
     if (!componentsDirty_) return;
     componentsDirty_ = false;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        if (!components_[i]->life_->alive) continue;
-        components_[kept] = components_[i];
-        passFlags_[kept] = passFlags_[i];
-        ++kept;
-    }
-    components_.resize(kept);
-    passFlags_.resize(kept);
+    const auto dead = [](const Component* c) { return !c->life_->alive; };
+    std::erase_if(components_, dead);
+    for (auto& list : hookLists_) std::erase_if(list, dead);
+    std::erase_if(awaitingStart_, dead);
+    ++listsVersion_;
     for (auto& object : objects_) {
         if (object->destroyed_) continue;
         std::erase_if(object->components_,
@@ -232,7 +232,9 @@ void World::Clear() {
     FlushDestroyed();
     objects_.clear();
     components_.clear();
-    passFlags_.clear();
+    for (auto& list : hookLists_) list.clear();
+    awaitingStart_.clear();
+    ++listsVersion_;
 }
 
 void World::MarkPersistent(GameObject& object) {
@@ -282,48 +284,92 @@ void World::EnsureStarted(Component& c) {
     c.Start();
 }
 
+void World::NoteEnabled(Component& c) {
+    if (c.started_ || c.awaitingStart_) return;
+    c.awaitingStart_ = true;
+    if (awaitingStart_.empty() || awaitingStart_.back()->order_ < c.order_) {
+        awaitingStart_.push_back(&c);
+        return;
+    }
+    // One added earlier, enabled again before it ever started.
+    const auto at =
+        std::upper_bound(awaitingStart_.begin(), awaitingStart_.end(), c.order_,
+                         [](std::uint64_t order, const Component* x) { return order < x->order_; });
+    awaitingStart_.insert(at, &c);
+    ++listsVersion_;
+}
+
+void World::DropStarted() {
+    // Started ones are done; disabled ones come back when they are enabled again.
+    std::erase_if(awaitingStart_, [](Component* c) {
+        if (!c->started_ && c->enabledCalled_) return false;
+        c->awaitingStart_ = false;
+        return true;
+    });
+}
+
 template <class F>
-void World::ForEachLive(unsigned hook, F&& f) {
-    // Components added during the pass wait for the next frame; index access survives growth.
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-        // Nothing to do for one that has started and lacks the hook.
-        const unsigned flags = passFlags_[i];
-        if ((flags & kPassStarted) && !(flags & hook)) continue;
-        Component* c = components_[i];
+void World::RunPass(int list, unsigned hook, F&& f) {
+    // Components added during the pass wait for the next frame.
+    const std::uint64_t limit = nextOrder_;
+    const std::vector<Component*>* hooked = list == kNoList ? nullptr : &hookLists_[list];
+    std::size_t i = 0, s = 0;
+    std::uint64_t version = listsVersion_;
+    std::uint64_t last = 0;  // the order of the component visited last
+    const auto after = [&last](const std::vector<Component*>& v) {
+        return static_cast<std::size_t>(
+            std::upper_bound(v.begin(), v.end(), last,
+                             [](std::uint64_t order, const Component* x) { return order < x->order_; }) -
+            v.begin());
+    };
+    for (;;) {
+        if (version != listsVersion_) {
+            // A hook changed the lists: carry on after the component visited last.
+            version = listsVersion_;
+            if (hooked) i = after(*hooked);
+            s = after(awaitingStart_);
+        }
+        // The next of the two lists, merged by the order components were added.
+        Component* a = hooked && i < hooked->size() ? (*hooked)[i] : nullptr;
+        Component* b = s < awaitingStart_.size() ? awaitingStart_[s] : nullptr;
+        Component* c = nullptr;
+        if (a && (!b || a->order_ <= b->order_)) {
+            c = a;
+            ++i;
+            if (b == a) ++s;
+        } else if (b) {
+            c = b;
+            ++s;
+        } else {
+            break;
+        }
+        if (c->order_ >= limit) break;
+        last = c->order_;
         if (!c->awoken_ || !c->enabled_ || c->destroyPending_ || !c->enabledCalled_) continue;
         if (c->bornFrame_ == startPassFrame_) continue;
         if (!c->owner_->ActiveInHierarchy()) continue;
-        // Every pass starts what it visits first (f may destroy objects, so noted before).
-        passFlags_[i] |= kPassStarted;
-        f(*c);
+        // Every pass starts what it visits first; one without the hook has nothing more to do.
+        EnsureStarted(*c);
+        if ((c->hooks_ & hook) && c->IsActiveAndEnabled()) f(*c);
     }
+    DropStarted();
 }
 
 void World::RunStarts() {
     startPassFrame_ = ctx_.time->FrameCount();
-    ForEachLive(0, [this](Component& c) { EnsureStarted(c); });
+    RunPass(kNoList, 0, [](Component&) {});
 }
 
 void World::RunFixedUpdates() {
-    ForEachLive(kHookFixedUpdate, [this](Component& c) {
-        EnsureStarted(c);
-        if (c.IsActiveAndEnabled()) c.FixedUpdate();
-    });
+    RunPass(kFixedList, kHookFixedUpdate, [](Component& c) { c.FixedUpdate(); });
 }
 
 void World::RunUpdates() {
-    ForEachLive(kHookUpdate, [this](Component& c) {
-        EnsureStarted(c);
-        if (c.IsActiveAndEnabled()) c.Update();
-    });
+    RunPass(kUpdateList, kHookUpdate, [](Component& c) { c.Update(); });
 }
 
 void World::RunLateUpdates() {
-    ForEachLive(kHookLateUpdate, [this](Component& c) {
-        EnsureStarted(c);
-        if (c.IsActiveAndEnabled()) c.LateUpdate();
-    });
+    RunPass(kLateList, kHookLateUpdate, [](Component& c) { c.LateUpdate(); });
 }
 
 void World::RunApplicationPause(bool paused) {

@@ -81,16 +81,29 @@ private:
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void EnsureStarted(Component& c);
+    // OnEnable has run for `c`: one that has not started joins the components to start.
+    void NoteEnabled(Component& c);
     template <class F>
-    void ForEachLive(unsigned hook, F&& f);
+    void RunPass(int list, unsigned hook, F&& f);
+    void DropStarted();
+
+    // The passes' lists: the components whose type has the hook, in the order they were added.
+    static constexpr int kFixedList = 0, kUpdateList = 1, kLateList = 2, kNoList = 3;
+    static constexpr unsigned kListHooks[3] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate};
 
     Context& ctx_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
-    // Beside each entry of components_: its type's frame hooks and whether it has started, so a
-    // pass steps over the started components that lack its hook without touching them.
-    std::vector<unsigned char> passFlags_;
-    static constexpr unsigned char kPassStarted = 1u << 7;
+    // A pass visits, in the order components were added, those whose type has its hook and
+    // those that have not started (every pass starts what it visits first). Components enabled
+    // but not started wait in `awaitingStart_`, in that order too, so components that lack the
+    // hook and have started (most of them) cost a pass nothing.
+    std::vector<Component*> hookLists_[3];
+    std::vector<Component*> awaitingStart_;
+    // Changes when a list loses entries or gains one out of order: a running pass finds its place
+    // again by the order of the component it visited last.
+    std::uint64_t listsVersion_ = 0;
+    std::uint64_t nextOrder_ = 1;
     std::vector<GameObject*> pendingAwake_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

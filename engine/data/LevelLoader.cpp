@@ -72,7 +72,8 @@ public:
                 ParseChildren(0, *it, path);
             else if (!ParseIdentity(0, key, *it, path))
                 Fail(path,
-                     "no such field (the top level has: $schema, resource, id, tag, layer, components, objects)");
+                     "no such field (the top level has: $schema, resource, id, tag, layer, components, "
+                     "objects)");
         }
     }
 
@@ -484,10 +485,17 @@ LevelLoadResult LevelLoader::CheckFiles(const std::vector<std::string>& paths) {
     return CheckOrLoad(paths, false);
 }
 
-LevelLoadResult LevelLoader::CheckOrLoad(const std::vector<std::string>& paths, bool registerResources) {
+LevelLoadResult LevelLoader::LoadLevelFiles(const std::vector<std::string>& paths,
+                                            const std::vector<std::string>& resources) {
+    return CheckOrLoad(paths, true, resources);
+}
+
+LevelLoadResult LevelLoader::CheckOrLoad(const std::vector<std::string>& paths, bool registerResources,
+                                         const std::vector<std::string>& resources) {
     std::vector<Source> sources;
     std::vector<std::string> errors;
-    for (const auto& path : paths) {
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::string& path = paths[i];
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             errors.push_back(path + ": expected a readable file");
@@ -495,7 +503,7 @@ LevelLoadResult LevelLoader::CheckOrLoad(const std::vector<std::string>& paths, 
         }
         std::ostringstream text;
         text << in.rdbuf();
-        sources.push_back({path, text.str()});
+        sources.push_back({path, text.str(), i < resources.size() ? resources[i] : std::string()});
     }
     if (!errors.empty()) {
         LevelLoadResult result;
@@ -568,6 +576,12 @@ LevelLoadResult LevelLoader::LoadSources(std::vector<Source> sources, bool regis
                 continue;
             }
             data->resource = r.get<std::string>();
+        }
+        if (!source.resource.empty() && data->resource != source.resource) {
+            result.errors.push_back(source.file + ": /resource: expected the resource name '" +
+                                    source.resource + "' or none ('" + data->resource +
+                                    "' is not the record's)");
+            continue;
         }
         if (!batch.insert(data->resource).second) {
             result.errors.push_back(

@@ -57,13 +57,20 @@ public:
     LevelLoadResult LoadLevelFolder(const std::string& folder);
     // Checks files without registering them (the level validator).
     LevelLoadResult CheckFiles(const std::vector<std::string>& paths);
+    // Reads and checks files as one batch, each read once, and registers every one or, when
+    // any fails, none. `resources` (one per path, when given) are the names the files must
+    // register: a file naming another "resource" fails.
+    LevelLoadResult LoadLevelFiles(const std::vector<std::string>& paths,
+                                   const std::vector<std::string>& resources = {});
 
 private:
     struct Source {
         std::string file;
         std::string text;
+        std::string resource;  // the name it must register, or empty for any
     };
-    LevelLoadResult CheckOrLoad(const std::vector<std::string>& paths, bool registerResources);
+    LevelLoadResult CheckOrLoad(const std::vector<std::string>& paths, bool registerResources,
+                                const std::vector<std::string>& resources = {});
     LevelLoadResult LoadSources(std::vector<Source> sources, bool registerResources);
 
     Context& ctx_;

@@ -4,6 +4,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PairIndex.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -175,20 +176,18 @@ struct PhysicsImpl {
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<ColliderRecord*> pendingAttach;
 
-    // Contacts: found by the last step, committed after dispatch, and departed by removal.
+    // Contacts: found by the last step (in the order found, each pair's points in Bullet's
+    // order), touching after the last dispatch (by key), and departed by removal.
     std::vector<ContactPair> found;
+    PairIndex foundIndex;  // key -> position in `found`
     std::vector<ContactPair> touching;
     std::vector<ContactPair> departed;
-    struct PointEntry {
-        std::uint64_t key;
-        int order;
-        Collider* a;
-        Collider* b;
-        bool trigger;
-        ContactPoint point;  // A's view
-        Vec3 velocityA, velocityB;
-    };
-    std::vector<PointEntry> points;  // scratch of CollectContacts
+    // Scratch of Dispatch: for each touching pair its position in `found` (or none), the found
+    // pairs that are new, and the touching list being built.
+    std::vector<std::uint32_t> stillFound;
+    std::vector<std::uint32_t> newlyFound;
+    std::vector<ContactPair> nextTouching;
+    std::vector<char> seenScratch;
     // Trigger pairs found overlapping by the last step's collision detection, in pair order.
     struct TriggerHit {
         Collider* a;

@@ -367,12 +367,14 @@ void EngineDynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
 }
 
 void PhysicsImpl::CollectContacts() {
-    points.clear();
+    // Points group into pairs through the key index as they come, so a pair's points keep
+    // Bullet's order and nothing is sorted.
+    found.clear();
+    foundIndex.Clear();
     auto velocityBefore = [](const Collider& c) {
         return c.record_ && c.record_->body ? c.record_->body->velocityBefore : Vec3(0);
     };
     const int manifolds = dispatcher.getNumManifolds();
-    int order = 0;
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* o0 = m->getBody0();
@@ -385,43 +387,46 @@ void PhysicsImpl::CollectContacts() {
             const bool trigger = c0->record_->trigger || c1->record_->trigger;
             // A trigger counts only real overlap; a solid contact counts while Bullet keeps it.
             if (trigger && pt.getDistance() > 0) continue;
-            PointEntry e;
-            e.order = order++;
-            e.trigger = trigger;
-            e.point.separation = pt.getDistance();
-            if (c0->id_ < c1->id_) {
-                e.a = c0;
-                e.b = c1;
-                e.point.point = FromBt(pt.getPositionWorldOnB());
-                e.point.normal = FromBt(pt.m_normalWorldOnB);
+            ContactPoint point;
+            point.separation = pt.getDistance();
+            const bool zeroFirst = c0->id_ < c1->id_;
+            Collider* a = zeroFirst ? c0 : c1;
+            Collider* b = zeroFirst ? c1 : c0;
+            if (zeroFirst) {
+                point.point = FromBt(pt.getPositionWorldOnB());
+                point.normal = FromBt(pt.m_normalWorldOnB);
             } else {
-                e.a = c1;
-                e.b = c0;
-                e.point.point = FromBt(pt.getPositionWorldOnA());
-                e.point.normal = -FromBt(pt.m_normalWorldOnB);
+                point.point = FromBt(pt.getPositionWorldOnA());
+                point.normal = -FromBt(pt.m_normalWorldOnB);
             }
-            e.key = (static_cast<std::uint64_t>(e.a->id_) << 32) | e.b->id_;
-            e.point.thisCollider = e.a;
-            e.point.otherCollider = e.b;
-            e.velocityA = velocityBefore(*e.a);
-            e.velocityB = velocityBefore(*e.b);
-            points.push_back(e);
+            point.thisCollider = a;
+            point.otherCollider = b;
+            const std::uint64_t key = (static_cast<std::uint64_t>(a->id_) << 32) | b->id_;
+            std::uint32_t at = foundIndex.Find(key);
+            if (at == PairIndex::kNone) {
+                at = static_cast<std::uint32_t>(found.size());
+                foundIndex.Insert(key, at);
+                ContactPair& p = found.emplace_back();
+                p.key = key;
+                p.a = a;
+                p.b = b;
+                p.idA = a->id_;
+                p.idB = b->id_;
+                p.trigger = trigger;
+                p.velocityA = velocityBefore(*a);
+                p.velocityB = velocityBefore(*b);
+            }
+            ContactPair& p = found[at];
+            if (p.contactCount < Collision::kMaxContacts)
+                p.contacts[static_cast<std::size_t>(p.contactCount++)] = point;
         }
     }
-    std::sort(points.begin(), points.end(), [](const PointEntry& x, const PointEntry& y) {
-        return x.key != y.key ? x.key < y.key : x.order < y.order;
-    });
-    // Trigger pairs come one to a pair, without points; sorted apart, they merge into the solid
-    // pairs by key (the two never share a key).
+    // Trigger pairs come one to a pair, without points.
     for (TriggerHit& hit : triggerHits) {
         if (hit.b->id_ < hit.a->id_) std::swap(hit.a, hit.b);
         hit.key = (static_cast<std::uint64_t>(hit.a->id_) << 32) | hit.b->id_;
-    }
-    std::sort(triggerHits.begin(), triggerHits.end(),
-              [](const TriggerHit& x, const TriggerHit& y) { return x.key < y.key; });
-    found.clear();
-    std::size_t nextHit = 0;
-    auto addTrigger = [&](const TriggerHit& hit) {
+        if (foundIndex.Find(hit.key) != PairIndex::kNone) continue;
+        foundIndex.Insert(hit.key, static_cast<std::uint32_t>(found.size()));
         ContactPair& p = found.emplace_back();
         p.key = hit.key;
         p.a = hit.a;
@@ -429,26 +434,7 @@ void PhysicsImpl::CollectContacts() {
         p.idA = hit.a->id_;
         p.idB = hit.b->id_;
         p.trigger = true;
-    };
-    for (const PointEntry& e : points) {
-        while (nextHit < triggerHits.size() && triggerHits[nextHit].key < e.key)
-            addTrigger(triggerHits[nextHit++]);
-        if (found.empty() || found.back().key != e.key) {
-            ContactPair& p = found.emplace_back();
-            p.key = e.key;
-            p.a = e.a;
-            p.b = e.b;
-            p.idA = e.a->id_;
-            p.idB = e.b->id_;
-            p.trigger = e.trigger;
-            p.velocityA = e.velocityA;
-            p.velocityB = e.velocityB;
-        }
-        ContactPair& p = found.back();
-        if (p.contactCount < Collision::kMaxContacts)
-            p.contacts[static_cast<std::size_t>(p.contactCount++)] = e.point;
     }
-    while (nextHit < triggerHits.size()) addTrigger(triggerHits[nextHit++]);
     triggerHits.clear();
 }
 
@@ -459,37 +445,61 @@ void PhysicsImpl::Dispatch() {
     for (const ContactPair& p : departed) events.push_back({ContactEvent::Type::TriggerExit, false, p});
     departed.clear();
 
-    // Merge the pairs touching before (sorted) with those found by this step (sorted).
-    std::size_t i = 0, j = 0;
+    // Which touching pairs this step found again, and which found pairs are new: looked up by
+    // key, so only the new ones (usually none) need sorting.
+    stillFound.clear();
+    for (const ContactPair& p : touching) stillFound.push_back(foundIndex.Find(p.key));
+    newlyFound.clear();
+    {
+        std::vector<char>& seen = seenScratch;
+        seen.assign(found.size(), 0);
+        for (const std::uint32_t at : stillFound)
+            if (at != PairIndex::kNone) seen[at] = 1;
+        for (std::uint32_t at = 0; at < found.size(); ++at)
+            if (!seen[at]) newlyFound.push_back(at);
+    }
+    std::sort(newlyFound.begin(), newlyFound.end(),
+              [this](std::uint32_t x, std::uint32_t y) { return found[x].key < found[y].key; });
+
+    // The events go out by key: the touching pairs (in key order) merged with the new ones.
     auto enter = [&](ContactPair& p) {
         p.announced = false;
         events.push_back(
             {p.trigger ? ContactEvent::Type::TriggerEnter : ContactEvent::Type::CollisionEnter, false, p});
+        nextTouching.push_back(p);
     };
     auto exit = [&](const ContactPair& p) {
         if (p.trigger && p.announced) events.push_back({ContactEvent::Type::TriggerExit, false, p});
     };
-    while (i < touching.size() || j < found.size()) {
-        if (j >= found.size() || (i < touching.size() && touching[i].key < found[j].key)) {
-            exit(touching[i++]);
-        } else if (i >= touching.size() || found[j].key < touching[i].key) {
-            enter(found[j++]);
+    nextTouching.clear();
+    std::size_t i = 0, j = 0;
+    while (i < touching.size() || j < newlyFound.size()) {
+        if (j < newlyFound.size() && (i >= touching.size() || found[newlyFound[j]].key < touching[i].key)) {
+            enter(found[newlyFound[j++]]);
+            continue;
+        }
+        ContactPair& before = touching[i];
+        const std::uint32_t at = stillFound[i++];
+        if (at == PairIndex::kNone) {
+            exit(before);
+            continue;
+        }
+        ContactPair& now = found[at];
+        if (before.trigger != now.trigger) {
+            exit(before);
+            enter(now);
+        } else if (!before.announced) {
+            enter(now);
         } else {
-            ContactPair& before = touching[i++];
-            ContactPair& now = found[j++];
-            if (before.trigger != now.trigger) {
-                exit(before);
-                enter(now);
-            } else if (!before.announced) {
-                enter(now);
-            } else {
-                now.announced = true;
-                if (now.trigger) events.push_back({ContactEvent::Type::TriggerStay, false, now});
-            }
+            now.announced = true;
+            if (now.trigger) events.push_back({ContactEvent::Type::TriggerStay, false, now});
+            nextTouching.push_back(now);
         }
     }
-    touching.swap(found);
+    touching.swap(nextTouching);
+    nextTouching.clear();
     found.clear();
+    foundIndex.Clear();
 
     for (eventCursor = 0; eventCursor < events.size(); ++eventCursor) Deliver(events[eventCursor]);
     events.clear();

@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -119,9 +120,123 @@ void MatchSoftwareRendererThreads() {
     setenv("LP_NUM_THREADS", std::to_string(usable).c_str(), 0);
 }
 
+// The window in one colour, for a first frame whose UI covers it before the 3D view is set up.
+void ClearWindow(const engine::Color& color, int width, int height) {
+    glViewport(0, 0, width, height);
+    glClearColor(color.r, color.g, color.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
 double Ms(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
+
+// Milestones of the start-up in ms from the program's load, printed with --verbose. Each
+// thread keeps its own.
+class StartupTimes {
+public:
+    void Mark(const char* what) {
+        if (count_ < kMax) marks_[count_++] = {what, Ms(std::chrono::steady_clock::now() - kProgramLoaded)};
+    }
+    std::string Describe() const {
+        std::string out;
+        char part[64];
+        for (int i = 0; i < count_; ++i) {
+            std::snprintf(part, sizeof part, "%s%s %.1f", i ? ", " : "", marks_[i].what, marks_[i].ms);
+            out += part;
+        }
+        return out;
+    }
+
+private:
+    static constexpr int kMax = 16;
+    struct Mark_ {
+        const char* what = "";
+        double ms = 0;
+    };
+    Mark_ marks_[kMax];
+    int count_ = 0;
+};
+
+// The game session for the desktop: saved data in the player's folder (or in memory when that
+// cannot be used), the wall clock (or a fixed one for pictures), sounds to the synthesiser, and
+// the start scene loaded in its first frame.
+std::unique_ptr<GameSession> BuildSession(const Options& options, const DesktopProfile& setup,
+                                          bool fixedClock, ToneSynth& synth, std::string& notSaving) {
+    SessionOptions sessionOptions;
+    sessionOptions.seed = options.seed;
+    sessionOptions.headless = false;
+    sessionOptions.prefsPath = DefaultPrefsPath();
+    sessionOptions.dataFolder = DataDirectory();
+    sessionOptions.probeUrl = options.probeUrl;
+    sessionOptions.echoLog = options.verbose;
+    // "--input" builds the level for its pointer mode (the stick and look area take the
+    // mobile pointer).
+    sessionOptions.inputMode = options.input;
+    // A data folder that cannot be used still lets the game be played, from memory.
+    if (!sessionOptions.dataFolder.empty() && !PrepareDataDirectory(sessionOptions.dataFolder, notSaving)) {
+        notSaving = "cannot use the data folder " + notSaving + "; progress is kept in memory and not saved";
+        std::fprintf(stderr, "cellbreak: %s\n", notSaving.c_str());
+        sessionOptions.prefsPath = ":memory:";
+        sessionOptions.dataFolder.clear();
+    }
+    auto session = std::make_unique<GameSession>(setup.profile, sessionOptions);
+    engine::Engine& engine = session->Engine();
+    engine::Context& ctx = session->Ctx();
+    if (!notSaving.empty()) ctx.log->Error(notSaving);
+    RegisterShowcaseScenes(ctx);
+    for (const auto& e : session->Errors())
+        std::fprintf(stderr, "cellbreak: %s\n", ProfileErrorWithFile(setup, e).c_str());
+    if (fixedClock)
+        engine.SetClock(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
+    else
+        engine.SetClock(std::make_unique<engine::WallClock>());
+    ctx.audio->SetPlayListener([&ctx, &synth](const engine::PlayRecord& record) {
+        const engine::AudioClip* clip = ctx.audio->Clips().Find(record.clip);
+        synth.Start(ToneSynth::FrequencyOf(record.clip, clip ? clip->frequencyHz : 0),
+                    clip ? clip->length : 0.3f, record.volume, record.pitch);
+    });
+    // The UI toolkit reads this frame's touches, copied once the input phase has run.
+    engine.SetRenderHook([&ctx] { ctx.ui->SyncTouches(*ctx.input); });
+    session->Start(setup.startScene);
+    if (options.quality >= 0) ctx.app->SetQualityLevel(options.quality);
+    return session;
+}
+
+// The UI font's glyphs rasterised into its atlas (plain CPU work, before any GL context).
+ImFont* LayOutFont(ImFontAtlas& fonts) {
+    ImFont* font = std::filesystem::exists(kFontPath) ? fonts.AddFontFromFileTTF(kFontPath, 40.0f) : nullptr;
+    if (!font) font = fonts.AddFontDefault();
+    // The atlas as the GL backend uploads it.
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    fonts.GetTexDataAsRGBA32(&pixels, &width, &height);
+    return font;
+}
+
+// The game's window with an OpenGL 3.3 core context; `window` or `gl` stay null, and `why` says
+// why, when it cannot be had.
+void OpenGlWindow(const Options& options, SDL_Window*& window, SDL_GLContext& gl, std::string& why) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow("cellbreak", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                              options.height, flags);
+    if (!window) {
+        why = SDL_GetError();
+        return;
+    }
+    gl = SDL_GL_CreateContext(window);
+    if (!gl) why = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+}
+
+struct FontAtlasDeleter {
+    void operator()(ImFontAtlas* fonts) const { IM_DELETE(fonts); }
+};
 
 }  // namespace
 
@@ -140,118 +255,103 @@ int RunDesktopGame(const Options& options, std::string& why) {
     }
     if (!setup.warning.empty()) std::fprintf(stderr, "cellbreak: %s\n", setup.warning.c_str());
 
-    // The session (engine, platform clients, scenes) is built first, and its first frame, which
-    // builds the start scene, runs on a worker while the window, the GL driver and the shaders
-    // load on this thread. Nothing else touches the session until the worker is joined.
+    // The session (engine, platform clients, scenes) is built, and its first frame (the start
+    // scene's build) run, on a worker while the display, the window and the GL driver load on
+    // this thread; the worker also lays out the UI font's glyph atlas. Nothing on this thread
+    // touches the session or ImGui until the worker is joined.
     const bool fixedClock = !options.screenshotPath.empty();
-    SessionOptions sessionOptions;
-    sessionOptions.seed = options.seed;
-    sessionOptions.headless = false;
-    sessionOptions.prefsPath = DefaultPrefsPath();
-    sessionOptions.dataFolder = DataDirectory();
-    sessionOptions.probeUrl = options.probeUrl;
-    sessionOptions.echoLog = options.verbose;
-    // "--input" builds the level for its pointer mode (the stick and look area take the
-    // mobile pointer).
-    sessionOptions.inputMode = options.input;
-    // A data folder that cannot be used still lets the game be played, from memory.
-    std::string notSaving;
-    if (!sessionOptions.dataFolder.empty() && !PrepareDataDirectory(sessionOptions.dataFolder, notSaving)) {
-        notSaving = "cannot use the data folder " + notSaving + "; progress is kept in memory and not saved";
-        std::fprintf(stderr, "cellbreak: %s\n", notSaving.c_str());
-        sessionOptions.prefsPath = ":memory:";
-        sessionOptions.dataFolder.clear();
-    }
-    auto session = std::make_unique<GameSession>(setup.profile, sessionOptions);
-    if (!notSaving.empty()) session->Ctx().log->Error(notSaving);
-    RegisterShowcaseScenes(session->Ctx());
-    for (const auto& e : session->Errors())
-        std::fprintf(stderr, "cellbreak: %s\n", ProfileErrorWithFile(setup, e).c_str());
-    engine::Engine& engine = session->Engine();
-    engine::Context& ctx = session->Ctx();
-    if (fixedClock)
-        engine.SetClock(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
-    else
-        engine.SetClock(std::make_unique<engine::WallClock>());
     ToneSynth synth;
-    ctx.audio->SetPlayListener([&](const engine::PlayRecord& record) {
-        const engine::AudioClip* clip = ctx.audio->Clips().Find(record.clip);
-        synth.Start(ToneSynth::FrequencyOf(record.clip, clip ? clip->frequencyHz : 0),
-                    clip ? clip->length : 0.3f, record.volume, record.pitch);
-    });
-    // The UI toolkit reads this frame's touches, copied once the input phase has run.
-    engine.SetRenderHook([&] { ctx.ui->SyncTouches(*ctx.input); });
-    session->Start(setup.startScene);
-    if (options.quality >= 0) ctx.app->SetQualityLevel(options.quality);
     // setenv before the worker starts: the environment is not safe to change while another
     // thread may read it (the scenes read settings from it).
     MatchSoftwareRendererThreads();
-    std::thread firstFrame([&engine] { engine.Tick(); });
-    auto joinFirstFrame = [&firstFrame] {
-        if (firstFrame.joinable()) firstFrame.join();
+    StartupTimes workerTimes, startTimes;
+    std::unique_ptr<GameSession> session;
+    std::string notSaving;
+    // Shared with the ImGui context, which does not own it: freed after the context.
+    std::unique_ptr<ImFontAtlas, FontAtlasDeleter> fonts(IM_NEW(ImFontAtlas)());
+    ImFont* font = nullptr;
+    std::thread starter([&] {
+        session = BuildSession(options, setup, fixedClock, synth, notSaving);
+        workerTimes.Mark("session");
+        session->Engine().Tick();
+        workerTimes.Mark("start scene");
+        font = LayOutFont(*fonts);
+        workerTimes.Mark("font atlas");
+    });
+    auto joinStarter = [&starter] {
+        if (starter.joinable()) starter.join();
     };
     auto leave = [&] {
-        joinFirstFrame();
-        ctx.audio->SetPlayListener({});
-        engine.SetRenderHook({});
+        joinStarter();
+        session->Ctx().audio->SetPlayListener({});
+        session->Engine().SetRenderHook({});
         session.reset();
     };
 
+    // On X11, GL through EGL: GLX has SDL make and drop a probing context first (some 15 ms
+    // under the software renderer). A user's SDL_VIDEO_X11_FORCE_EGL still decides, and GLX
+    // is tried when EGL gives no window or context.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         why = SDL_GetError();
         leave();
         return kNoDisplay;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow("cellbreak", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, flags);
-    if (!window) {
-        why = SDL_GetError();
-        leave();
-        SDL_Quit();
-        return kNoDisplay;
+    startTimes.Mark("display");
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    for (const bool retryWithGlx : {false, true}) {
+        if (retryWithGlx) {
+            if (!SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) break;
+            SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+            if (window) SDL_DestroyWindow(window);
+            window = nullptr;
+            SDL_GL_UnloadLibrary();
+        }
+        OpenGlWindow(options, window, gl, why);
+        if (gl) break;
     }
-    SDL_GLContext gl = SDL_GL_CreateContext(window);
     if (!gl) {
-        why = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
         leave();
-        SDL_DestroyWindow(window);
+        if (window) SDL_DestroyWindow(window);
         SDL_Quit();
         return kNoDisplay;
     }
+    startTimes.Mark("window and GL context");
     SDL_GL_MakeCurrent(window, gl);
     SDL_GL_SetSwapInterval(fixedClock || options.frames >= 0 ? 0 : 1);
 
+    // From here on this thread has the session and the font atlas to itself.
+    joinStarter();
+    startTimes.Mark("joined");
+    engine::Engine& engine = session->Engine();
+    engine::Context& ctx = session->Ctx();
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    ImGui::CreateContext(fonts.get());
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
-    ImFont* font =
-        std::filesystem::exists(kFontPath) ? io.Fonts->AddFontFromFileTTF(kFontPath, 40.0f) : nullptr;
-    if (!font) font = io.Fonts->AddFontDefault();
     ImGui_ImplSDL2_InitForOpenGL(window, gl);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     // The backend's shaders and font texture now, not in the first frame.
     ImGui_ImplOpenGL3_CreateDeviceObjects();
+    startTimes.Mark("UI painter");
 
     int status = 0;
     {
-        // Pictures need no sound (and a screenless machine often has no sound card either).
-        std::unique_ptr<AudioOut> audio = fixedClock ? nullptr : std::make_unique<AudioOut>(synth);
-        WorldRenderer world;
+        // What the first frame can do without comes after it: the 3D view's shaders when the
+        // start scene's UI covers the window, and the sound device.
+        std::optional<WorldRenderer> world;
+        auto ensureWorld = [&world] {
+            if (world) return;
+            world.emplace();
+            if (!world->Ok()) std::fprintf(stderr, "cellbreak: the 3D view could not be set up\n");
+        };
+        std::unique_ptr<AudioOut> audio;
         WorldScene scene;
-        if (!world.Ok()) std::fprintf(stderr, "cellbreak: the 3D view could not be set up\n");
         UiPainter painter(font);
         UiScene ui;
         AdOverlay ads;
         InputRouter router(mode);
-        joinFirstFrame();
         bool firstFrameTicked = true;
 
         FrameFigures figures;
@@ -396,12 +496,16 @@ int RunDesktopGame(const Options& options, std::string& why) {
 
             // A screen whose UI paints over the whole window needs no 3D view beneath it.
             if (ui.CoversWindow()) {
-                world.Clear(ui.CoverColor(), w, h);
+                if (world)
+                    world->Clear(ui.CoverColor(), w, h);
+                else
+                    ClearWindow(ui.CoverColor(), w, h);
             } else {
+                ensureWorld();
                 const auto c0 = std::chrono::steady_clock::now();
                 scene.Collect(ctx, fh > 0 ? fw / fh : 1);
                 figures.collect += Ms(std::chrono::steady_clock::now() - c0);
-                world.Draw(scene.List(), w, h);
+                world->Draw(scene.List(), w, h);
             }
             if (options.frames >= 0) glFinish();
             const auto tWorld = std::chrono::steady_clock::now();
@@ -428,7 +532,7 @@ int RunDesktopGame(const Options& options, std::string& why) {
             std::snprintf(
                 status_line, sizeof status_line, "%s  %s  simulate %.2f ms  draw %.2f ms  shapes %d",
                 ctx.scenes->ActiveSceneName().c_str(), mode == PointerMode::Desktop ? "desktop" : "mobile",
-                Ms(t1 - t0), Ms(t2 - t1), world.DrawnShapes());
+                Ms(t1 - t0), Ms(t2 - t1), world ? world->DrawnShapes() : 0);
 
             if (options.frames >= 0 && figures.frames >= options.frames) {
                 if (options.verbose)
@@ -445,11 +549,23 @@ int RunDesktopGame(const Options& options, std::string& why) {
                 }
                 running = false;
             }
+            if (figures.frames == 1) startTimes.Mark("drawn");
             SDL_GL_SwapWindow(window);
             const auto frameEnd = std::chrono::steady_clock::now();
-            if (figures.frames == 1 && options.frames >= 0)
-                std::printf("cellbreak: first frame shown %.1f ms after the program was loaded\n",
-                            Ms(frameEnd - kProgramLoaded));
+            if (figures.frames == 1) {
+                if (options.frames >= 0)
+                    std::printf("cellbreak: first frame shown %.1f ms after the program was loaded\n",
+                                Ms(frameEnd - kProgramLoaded));
+                if (options.verbose)
+                    std::printf(
+                        "cellbreak: start-up, ms after the program was loaded: %s; on the worker: %s\n",
+                        startTimes.Describe().c_str(), workerTimes.Describe().c_str());
+                if (running) {
+                    ensureWorld();
+                    // Pictures need no sound (and a screenless machine often has no sound card).
+                    if (!fixedClock) audio = std::make_unique<AudioOut>(synth);
+                }
+            }
             // The percentile leaves out the first frames, which load the scene.
             if (options.frames > 0 && figures.frames > std::min<long long>(60, options.frames / 10) &&
                 figures.wholeFrames.size() < figures.wholeFrames.capacity())
@@ -465,7 +581,8 @@ int RunDesktopGame(const Options& options, std::string& why) {
                 figures.frames, w, h, figures.simulate / figures.frames, figures.draw / figures.frames,
                 figures.world / figures.frames, figures.collect / figures.frames,
                 Ms(std::chrono::steady_clock::now() - runStart) / static_cast<double>(figures.frames),
-                Percentile(figures.wholeFrames, 0.99), world.DrawnShapes(), world.DrawCalls());
+                Percentile(figures.wholeFrames, 0.99), world ? world->DrawnShapes() : 0,
+                world ? world->DrawCalls() : 0);
         // The last save: progress that could not be written is an error, not a quiet exit.
         engine.Shutdown();
         if (ctx.prefs->Dirty()) {

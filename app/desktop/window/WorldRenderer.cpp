@@ -286,8 +286,9 @@ WorldRenderer::WorldRenderer() {
     depthProgram_ = Link(kDepthVertex, kDepthFragment);
     flatProgram_ = Link(kFlatVertex, kFlatFragment);
     skyProgram_ = Link(kSkyVertex, kSkyFragment);
-    // The desktop's usual light (one-tap shadows, surface detail) is ready before the first
-    // frame; another quality level links its programs when it is first drawn.
+    // The plain program of the desktop's usual light (one-tap shadows, surface detail) is ready
+    // before the first frame; the surfaces' own and another quality level's come as they are
+    // first drawn.
     const bool linked = depthProgram_ && flatProgram_ && skyProgram_ && EnsurePrograms(1, true);
     if (!linked) {
         for (unsigned* p : {&depthProgram_, &flatProgram_, &skyProgram_})
@@ -315,24 +316,66 @@ WorldRenderer::WorldRenderer() {
 }
 
 bool WorldRenderer::EnsurePrograms(int shadows, bool detail) {
-    for (int surface = 0; surface < kSurfaceCount; ++surface) {
-        SolidProgram& p = programs_[surface][shadows][detail ? 1 : 0];
-        if (p.id) continue;
-        char header[96];
-        std::snprintf(header, sizeof header,
-                      "#version 330 core\n#define SURFACE %d\n#define SHADOWS %d\n#define DETAIL %d\n",
-                      surface, shadows, detail ? 1 : 0);
-        p.id = Link(kSolidVertex, kSolidFragment, header);
-        if (!p.id) return false;
-        const auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
-        p.u = {at("uViewProj"), at("uShadowViewProj"), at("uEye"),  at("uLightDir"),
-               at("uSun"),      at("uAmbient"),        at("uFog"),  at("uFogDensity"),
-               at("uAlarm"),    at("uShadowMap"),      at("uTexel")};
-        glUseProgram(p.id);
-        if (p.u.shadowMap >= 0) glUniform1i(p.u.shadowMap, 0);
+    return programs_[0][shadows][detail ? 1 : 0].id || LinkSolid(0, shadows, detail ? 1 : 0);
+}
+
+bool WorldRenderer::LinkSolid(int surface, int shadows, int detail) {
+    SolidProgram& p = programs_[surface][shadows][detail];
+    if (p.id || p.failed) return p.id != 0;
+    char header[96];
+    std::snprintf(header, sizeof header,
+                  "#version 330 core\n#define SURFACE %d\n#define SHADOWS %d\n#define DETAIL %d\n", surface,
+                  shadows, detail);
+    p.id = Link(kSolidVertex, kSolidFragment, header);
+    if (!p.id) {
+        p.failed = true;
+        return false;
     }
+    const auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.u = {at("uViewProj"), at("uShadowViewProj"), at("uEye"),  at("uLightDir"),
+           at("uSun"),      at("uAmbient"),        at("uFog"),  at("uFogDensity"),
+           at("uAlarm"),    at("uShadowMap"),      at("uTexel")};
+    glUseProgram(p.id);
+    if (p.u.shadowMap >= 0) glUniform1i(p.u.shadowMap, 0);
     glUseProgram(0);
     return true;
+}
+
+int WorldRenderer::SurfaceToTakeUp(const glm::mat4& viewProj, int shadows, int detail) const {
+    // The surface that looks largest in the view: each solid counts its size over its distance,
+    // squared.
+    float area[kSurfaceCount] = {};
+    bool any = false;
+    for (int group = 0; group < kGroups; ++group) {
+        const int surface = group % kSurfaceCount;
+        const SolidProgram& own = programs_[surface][shadows][detail];
+        if (!count_[group] || own.used || own.failed) continue;
+        for (int i = 0; i < count_[group]; ++i) {
+            const float* m =
+                instances_.data() + static_cast<std::size_t>(offset_[group] + i) * kInstanceFloats;
+            const glm::vec4 at = viewProj * glm::vec4(m[12], m[13], m[14], 1);
+            const float size =
+                std::max({glm::length(glm::vec3(m[0], m[1], m[2])), glm::length(glm::vec3(m[4], m[5], m[6])),
+                          glm::length(glm::vec3(m[8], m[9], m[10]))});
+            const float distance = std::max(at.w, 0.5f);
+            area[surface] += (size / distance) * (size / distance);
+            any = true;
+        }
+    }
+    if (!any) return -1;
+    return static_cast<int>(std::max_element(area, area + kSurfaceCount) - area);
+}
+
+const WorldRenderer::SolidProgram& WorldRenderer::ProgramFor(int surface, int shadows, int detail) {
+    SolidProgram& own = programs_[surface][shadows][detail];
+    SolidProgram& plain = programs_[0][shadows][detail];
+    if (!own.used && surface == takeUp_ && LinkSolid(surface, shadows, detail)) {
+        own.used = true;
+        takeUp_ = -1;
+    }
+    if (own.used) return own;
+    plain.used = true;
+    return plain;
 }
 
 WorldRenderer::~WorldRenderer() {
@@ -446,11 +489,15 @@ void WorldRenderer::DrawSolids(const DrawList& list, const glm::mat4& viewProj,
                                const glm::mat4& lightViewProj, int shadows) {
     const SceneLight& l = list.light;
     const int detail = l.surfaceDetail ? 1 : 0;
+    if (!surfaceTakenUp_) {
+        takeUp_ = SurfaceToTakeUp(viewProj, shadows, detail);
+        surfaceTakenUp_ = takeUp_ >= 0;
+    }
     for (int surface = 0; surface < kSurfaceCount; ++surface) {
         bool any = false;
         for (int mesh = 0; mesh < kMeshCount; ++mesh) any = any || count_[mesh * kSurfaceCount + surface] > 0;
         if (!any) continue;
-        const SolidProgram& p = programs_[surface][shadows][detail];
+        const SolidProgram& p = ProgramFor(surface, shadows, detail);
         glUseProgram(p.id);
         glUniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniformMatrix4fv(p.u.shadowViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
@@ -508,6 +555,7 @@ void WorldRenderer::Draw(const DrawList& list, int width, int height) {
                  : list.background;
     Clear(bg, width, height, true);
     if (!list.hasCamera || !Ok()) return;
+    surfaceTakenUp_ = false;
     const SceneLight& l = list.light;
     const glm::mat4 viewProj = list.projection * list.view;
 

@@ -2,8 +2,10 @@
 // Paints the 3D draw list with OpenGL 3.3: the solids instanced by mesh (one draw call a
 // mesh and pass), lit by the sun or moon through a shadow map, with ambient light, distance
 // fog, the alarm's wash and the procedural surfaces in the pixel stage; then the sky behind
-// them, and the translucent solids, view cones and bullet trails on top. Every shader is
-// compiled and linked in the constructor, before the first frame is shown.
+// them, and the translucent solids, view cones and bullet trails on top. The software renderer
+// builds a program's machine code on its first draw (some 5 ms each), so the surfaces' own
+// programs come into use one a frame, the largest in view first; until then a surface is drawn
+// plainly lit.
 
 #include "app/desktop/DrawList.h"
 
@@ -39,14 +41,23 @@ private:
     struct SolidProgram {
         unsigned id = 0;
         Uniforms u;
+        // Drawn with at least once (the software renderer builds its machine code then), or
+        // not to be tried again after failing to link.
+        bool used = false, failed = false;
     };
     static constexpr int kSurfaceCount = 9;
     static constexpr int kGroups = kMeshCount * kSurfaceCount;
     static int Group(desktop::Mesh mesh, Surface surface) {
         return static_cast<int>(mesh) * kSurfaceCount + static_cast<int>(surface);
     }
-    // Links the solid programs of a shadow mode (0 to 2) and detail setting if not yet.
+    // Links the plain solid program of a shadow mode (0 to 2) and detail setting if not yet.
     bool EnsurePrograms(int shadows, bool detail);
+    bool LinkSolid(int surface, int shadows, int detail);
+    // A frame brings at most one surface's own program into use, the one that looks largest
+    // among those not in use yet (-1: none left); the others draw with the plain one meanwhile.
+    int SurfaceToTakeUp(const glm::mat4& viewProj, int shadows, int detail) const;
+    // The program a surface is drawn with this frame.
+    const SolidProgram& ProgramFor(int surface, int shadows, int detail);
     void DrawGroup(int group);
     void DrawSolids(const DrawList& list, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
                     int shadows);
@@ -71,6 +82,9 @@ private:
     std::vector<float> instances_;
     int offset_[kGroups] = {}, count_[kGroups] = {};
     int drawn_ = 0, calls_ = 0;
+    // This frame's surface whose own program comes into use, once chosen.
+    int takeUp_ = -1;
+    bool surfaceTakenUp_ = false;
 };
 
 }  // namespace cellbreak::desktop

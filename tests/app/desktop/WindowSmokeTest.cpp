@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -22,27 +22,43 @@ TEST(WindowSmoke, TheShowcaseSceneIsPicturedUnderXvfb) {
     GTEST_SKIP() << "this build has no desktop window";
 #else
     if (!Have("xvfb-run") || !Have("Xvfb")) GTEST_SKIP() << "xvfb-run is not installed";
-    const auto png = std::filesystem::temp_directory_path() / ("cellbreak_smoke_" + std::to_string(::getpid()) + ".png");
-    // Mesa's software renderer keeps allocations the leak checker would report at exit.
-    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x360x24' '") +
-                                CELLBREAK_EXE + "' --scene DesktopShowcase --width 640 --height 360 --frames 5" +
-                                " --screenshot '" + png.string() + "' >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    if (status != 0 && !std::filesystem::exists(png))
-        GTEST_SKIP() << "no virtual display could be started (status " << status << ")";
-    ASSERT_EQ(status, 0);
-    std::ifstream in(png, std::ios::binary);
-    char header[24] = {};
-    in.read(header, sizeof header);
-    EXPECT_EQ(std::string(header + 1, 3), "PNG");
-    // Width and height, big-endian, in the header chunk.
-    auto word = [&](int at) {
-        return (static_cast<unsigned char>(header[at]) << 24) | (static_cast<unsigned char>(header[at + 1]) << 16) |
-               (static_cast<unsigned char>(header[at + 2]) << 8) | static_cast<unsigned char>(header[at + 3]);
+    struct Case {
+        const char* what;
+        const char* environment;
     };
-    EXPECT_EQ(word(16), 640);
-    EXPECT_EQ(word(20), 360);
-    std::filesystem::remove(png);
+    // The window takes GL through EGL, and through GLX where EGL cannot be loaded.
+    const Case cases[] = {{"as it starts", ""},
+                          {"without an EGL library", "SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so.1 "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto png = std::filesystem::temp_directory_path() /
+                         ("cellbreak_smoke_" + std::to_string(::getpid()) + ".png");
+        // Mesa's software renderer keeps allocations the leak checker would report at exit.
+        const std::string command = std::string(c.environment) +
+                                    "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x360x24' '" +
+                                    CELLBREAK_EXE +
+                                    "' --scene DesktopShowcase --width 640 --height 360 --frames 5" +
+                                    " --screenshot '" + png.string() + "' >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        // Once the first picture came out, the display works: a later missing one is a failure.
+        if (&c == &cases[0] && status != 0 && !std::filesystem::exists(png))
+            GTEST_SKIP() << "no virtual display could be started (status " << status << ")";
+        ASSERT_EQ(status, 0);
+        std::ifstream in(png, std::ios::binary);
+        char header[24] = {};
+        in.read(header, sizeof header);
+        EXPECT_EQ(std::string(header + 1, 3), "PNG");
+        // Width and height, big-endian, in the header chunk.
+        auto word = [&](int at) {
+            return (static_cast<unsigned char>(header[at]) << 24) |
+                   (static_cast<unsigned char>(header[at + 1]) << 16) |
+                   (static_cast<unsigned char>(header[at + 2]) << 8) |
+                   static_cast<unsigned char>(header[at + 3]);
+        };
+        EXPECT_EQ(word(16), 640);
+        EXPECT_EQ(word(20), 360);
+        std::filesystem::remove(png);
+    }
 #endif
 }
 

@@ -251,21 +251,38 @@ TEST_F(BuiltLevels, TogetherTheLevelsUseEveryMechanic) {
 }
 
 TEST(LevelCatalogFiles, ABadLevelFileRegistersNoLevelAndIsNamed) {
-    const fs::path dir = fs::temp_directory_path() / ("cellbreak_catalog_bad_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::copy(cellbreak::DefaultLevelFolder(), dir, fs::copy_options::recursive);
-    std::ofstream(dir / "L06.json") << R"({"objects": [{"name": "Guard", "prefab": "Guard", "components": [
-        {"type": "PrefabValues", "component": "Enemy", "values": {"_enemyHelth": 3}}]}]})";
-    engine::Engine engine;
-    engine::CaptureSink sink;
-    engine.Ctx().log->AddSink(&sink);
-    const auto result = cellbreak::RegisterLevelCatalog(engine.Ctx(), dir.string());
-    engine.Ctx().log->RemoveSink(&sink);
-    EXPECT_FALSE(result);
-    EXPECT_NE(result.error.find("L06.json: /objects/0/components/0/values/_enemyHelth"), std::string::npos)
-        << result.error;
-    EXPECT_FALSE(engine.Ctx().resources->Has("Level/L01"));
-    fs::remove_all(dir);
+    struct Case {
+        const char* what;
+        const char* text;  // written over L06.json
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a misspelt field", R"({"objects": [{"name": "Guard", "prefab": "Guard", "components": [
+            {"type": "PrefabValues", "component": "Enemy", "values": {"_enemyHelth": 3}}]}]})",
+         "L06.json: /objects/0/components/0/values/_enemyHelth"},
+        {"another level's resource name", R"({"resource": "Level/Elsewhere", "objects": []})",
+         "L06.json: /resource: expected the resource name 'Level/L06' or none ('Level/Elsewhere' is not the "
+         "record's)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir =
+            fs::temp_directory_path() / ("cellbreak_catalog_bad_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::copy(cellbreak::DefaultLevelFolder(), dir, fs::copy_options::recursive);
+        std::ofstream(dir / "L06.json") << c.text;
+        engine::Engine engine;
+        engine::CaptureSink sink;
+        engine.Ctx().log->AddSink(&sink);
+        const auto result = cellbreak::RegisterLevelCatalog(engine.Ctx(), dir.string());
+        engine.Ctx().log->RemoveSink(&sink);
+        EXPECT_FALSE(result);
+        EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+        EXPECT_TRUE(result.resources.empty());
+        for (const char* level : {"Level/L01", "Level/L06", "Level/L07", "Level/L15"})
+            EXPECT_FALSE(engine.Ctx().resources->Has(level)) << level;
+        fs::remove_all(dir);
+    }
 }
 
 }  // namespace

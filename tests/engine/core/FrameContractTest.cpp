@@ -537,6 +537,23 @@ public:
     void Update() override { ++updates; }
 };
 class Quiet : public Component {};
+// Only Start, so no pass lists it by its hooks.
+class StartsOnly : public Component {
+public:
+    Journal* journal = nullptr;
+    std::string tag;
+    void Start() override { journal->Add(tag + ".Start"); }
+};
+// In its first Update, enables components of its choice.
+class Enabler : public Recorder {
+public:
+    std::vector<Component*> enable;
+    void Update() override {
+        Recorder::Update();
+        for (Component* c : enable) c->SetEnabled(true);
+        enable.clear();
+    }
+};
 
 static_assert(ComponentHooks<Quiet>() == 0);
 static_assert(ComponentHooks<StepsBase>() == kHookFixedUpdate);
@@ -555,4 +572,31 @@ TEST_F(FrameTest, PassesReachEveryComponentThatOverridesTheirHook) {
     EXPECT_EQ(leaf.updates, 6);
     EXPECT_TRUE(quiet.Started());
     EXPECT_EQ(leaf.Hooks(), kHookFixedUpdate | kHookUpdate);
+}
+
+// A component enabled during a pass is started by the first pass that reaches its place in the
+// order components were added: later in this pass when it comes after the one that enabled it,
+// the next pass when it comes before.
+TEST_F(FrameTest, AComponentEnabledDuringAPassStartsWhereTheOrderOfAddingPutsIt) {
+    GameObject& go = world.CreateGameObject("Order");
+    auto& a = go.AddComponent<Recorder>();
+    auto& before = go.AddComponent<StartsOnly>();
+    auto& c = go.AddComponent<Enabler>();
+    auto& after = go.AddComponent<StartsOnly>();
+    a.journal = c.journal = before.journal = after.journal = &journal;
+    a.tag = "A";
+    c.tag = "C";
+    before.tag = "Before";
+    after.tag = "After";
+    before.SetEnabled(false);
+    after.SetEnabled(false);
+    engine.RunFrames(1);
+    journal.entries.clear();
+    c.enable = {&after, &before};
+    engine.RunFrames(2);
+    const std::vector<std::string> expected = {
+        "A.FixedUpdate", "C.FixedUpdate", "A.Update",     "C.Update",      "After.Start",
+        "A.LateUpdate",  "Before.Start",  "C.LateUpdate", "A.FixedUpdate", "C.FixedUpdate",
+        "A.Update",      "C.Update",      "A.LateUpdate", "C.LateUpdate"};
+    EXPECT_EQ(journal.entries, expected);
 }

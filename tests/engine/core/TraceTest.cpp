@@ -90,3 +90,102 @@ TEST(Trace, AMemoryLimitKeepsTheNewestRecordsWhileTheWriterGetsEveryOne) {
     trace.SetMemoryLimit(0);
     EXPECT_FALSE(trace.Wanted());
 }
+
+// The per-frame path builds the same record as Record, and a line writer gets exactly what the
+// record's dump() reads, whichever path made it.
+TEST(Trace, RecordTextsMakesTheRecordRecordMakesAndLinesReadAsTheirDump) {
+    Time time;
+    Trace trace(time);
+    std::vector<std::string> lines;
+    std::vector<nlohmann::json> written;
+    trace.SetLineWriter([&](std::string_view line) { lines.emplace_back(line); });
+    trace.SetWriter([&](const nlohmann::json& r) { written.push_back(r); });
+    trace.Record("log", {{"level", "info"}, {"text", "time_12"}});
+    trace.RecordTexts("log", {{"level", "info"}, {"text", "time_12"}});
+    // A change of shape between records made in place, and text that needs escaping.
+    trace.RecordTexts("log", {{"level", "warning"}, {"text", "a \"quoted\"\n\ttab \x01 é"}});
+    trace.RecordTexts("event", {{"name", "level_start"}});
+    trace.RecordTexts("log", {{"level", "info"}, {"text", ""}});
+    trace.Record("ad", {{"value", 2.5}, {"n", 3}, {"list", {1, "x", nullptr}}});
+
+    const auto kept = trace.Records();
+    ASSERT_EQ(kept.size(), 6u);
+    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(written.size(), 6u);
+    EXPECT_EQ(kept[0], kept[1]);
+    EXPECT_EQ(lines[0], lines[1]);
+    EXPECT_EQ(kept[2]["text"].get<std::string>(), "a \"quoted\"\n\ttab \x01 é");
+    EXPECT_EQ(kept[3], (nlohmann::json{{"kind", "event"}, {"name", "level_start"}, {"t", 0.0}}));
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(lines[i], kept[i].dump()) << i;
+        EXPECT_EQ(written[i], kept[i]) << i;
+    }
+}
+
+// A bounded tail keeps the newest records in order however their lengths vary (its storage
+// wraps around and grows), and survives changes of its bound both ways.
+TEST(Trace, ABoundedTailKeepsTheNewestRecordsOfAnyLength) {
+    struct Case {
+        std::size_t limit;
+        int records;
+        std::size_t longEvery;  // every n-th record carries a long text (0: none)
+    };
+    const Case cases[] = {{1, 5, 0}, {3, 10, 0}, {4, 50, 3}, {16, 1000, 7}, {100, 130, 1}, {2000, 3000, 11}};
+    for (const Case& c : cases) {
+        Time time;
+        Trace trace(time);
+        trace.SetMemoryLimit(c.limit);
+        auto text = [&](int i) {
+            std::string s = std::to_string(i);
+            if (c.longEvery && i % static_cast<int>(c.longEvery) == 0) s += std::string(300 + i % 500, 'x');
+            return s;
+        };
+        for (int i = 0; i < c.records; ++i) {
+            if (i % 2) {
+                trace.RecordTexts("log", {{"text", text(i)}});
+            } else {
+                trace.Record("log", {{"text", text(i)}});
+            }
+        }
+        const auto kept = trace.Records("log");
+        const std::size_t expected = std::min<std::size_t>(c.limit, static_cast<std::size_t>(c.records));
+        ASSERT_EQ(kept.size(), expected) << c.limit;
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            const int i = c.records - static_cast<int>(expected) + static_cast<int>(k);
+            EXPECT_EQ(kept[k]["text"].get<std::string>(), text(i)) << c.limit << " " << k;
+        }
+        EXPECT_EQ(trace.RecordCount(), static_cast<std::size_t>(c.records));
+
+        // Unbounded again: what the tail held stays, and new records join it.
+        trace.SetMemoryLimit(Trace::kUnlimited);
+        trace.Record("log", {{"text", "after"}});
+        const auto all = trace.Records();
+        ASSERT_EQ(all.size(), expected + 1);
+        EXPECT_EQ(all.back()["text"], "after");
+        if (expected > 0) {
+            EXPECT_EQ(all.front(), kept.front());
+        }
+        // Bounded from unbounded keeps the newest.
+        trace.SetMemoryLimit(2);
+        ASSERT_EQ(trace.Records().size(), std::min<std::size_t>(2, expected + 1));
+        EXPECT_EQ(trace.Records().back()["text"], "after");
+    }
+}
+
+// Text that is not UTF-8 cannot be written as a JSON line: a line writer gets the error, as
+// dumping the record would give it; a tail with no writer keeps the record with the bytes
+// replaced.
+TEST(Trace, TextThatIsNotUtf8) {
+    Time time;
+    Trace trace(time);
+    trace.SetMemoryLimit(4);
+    trace.RecordTexts("log", {{"text", "bad \xff byte"}});
+    const auto kept = trace.Records();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]["text"].get<std::string>(), "bad \xef\xbf\xbd byte");
+
+    trace.SetLineWriter([](std::string_view) {});
+    EXPECT_THROW(trace.RecordTexts("log", {{"text", "bad \xff byte"}}), nlohmann::json::type_error);
+    trace.RecordTexts("log", {{"text", "good"}});
+    EXPECT_EQ(trace.Records().back()["text"], "good");
+}

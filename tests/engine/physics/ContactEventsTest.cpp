@@ -310,3 +310,39 @@ TEST_F(ContactEventsTest, BodyTurnedKinematicOrZoneResizedInsideStaysInside) {
     EXPECT_EQ(zoneLog.exits, 0);
     EXPECT_EQ(zoneLog.lastStay, FixedStep());
 }
+
+// Pairs that begin and end in the same step are reported in one order, by the two colliders'
+// registration (the older collider first), whatever order collision detection finds them in:
+// ends and beginnings interleave, and a pair that carries on sits between them unreported.
+TEST_F(ContactEventsTest, EntersAndExitsOfOneStepComeInTheOrderTheCollidersWereRegistered) {
+    const Vec3 a{0, 1, 0}, b{10, 1, 0};
+    // Zone 2 spans both places; the others cover one each.
+    const struct {
+        const char* name;
+        Vec3 at;
+        Vec3 size;
+    } zones[] = {{"Z0", a, {2, 2, 2}}, {"Z1", b, {2, 2, 2}}, {"Z2", (a + b) * 0.5f, {14, 2, 2}},
+                 {"Z3", b, {3, 3, 3}}, {"Z4", a, {3, 3, 3}}, {"Z5", b, {4, 4, 4}},
+                 {"Z6", a, {4, 4, 4}}};
+    for (const auto& z : zones) StaticBox(z.name, z.at, z.size, 0, true);
+    GameObject& mover = Object("Mover", a);
+    Sphere(mover, 0.5f);
+    Body(mover, true);
+    ContactLog& log = Log(mover);
+    RunFixedSteps(1);
+    const std::string first = "@" + std::to_string(FixedStep());
+    RunFixedSteps(2);
+    mover.GetTransform().SetPosition(b);
+    RunFixedSteps(1);
+    const std::string moved = "@" + std::to_string(FixedStep());
+    mover.GetTransform().SetPosition(a);
+    RunFixedSteps(1);
+    const std::string back = "@" + std::to_string(FixedStep());
+    const std::vector<std::string> expected = {
+        "enter Z0" + first, "enter Z2" + first, "enter Z4" + first, "enter Z6" + first,
+        "exit Z0" + moved,  "enter Z1" + moved, "enter Z3" + moved, "exit Z4" + moved,
+        "enter Z5" + moved, "exit Z6" + moved,  "enter Z0" + back,  "exit Z1" + back,
+        "exit Z3" + back,   "enter Z4" + back,  "exit Z5" + back,   "enter Z6" + back};
+    EXPECT_EQ(log.entries, expected);
+    EXPECT_EQ(log.stays, 2 * 4 + 1 + 1);
+}
