@@ -161,14 +161,20 @@ LevelOutcome BotController::PlayLevel(double maxGameSeconds) {
     return outcome_;
 }
 
-std::string BotController::WhyLost() const {
-    const LevelView& v = eyes_->View();
+std::string WhyLevelLost(const LevelView& v, bool alarmLoses, bool keypadFailed, bool lockOpen) {
     if (v.health <= 0.001f) return "beaten";
-    if (keypadFailed_) return "wrong codes";
-    if (sawLock_ && lockOpen_) return "lock timed out";
-    if (alarmLoses_ && v.alarm) return "seen by a camera";
+    if (keypadFailed) return "wrong codes";
+    if (lockOpen) return "lock timed out";
     if (v.countdown == "000") return "time out";
+    // A camera that loses the level keeps its alert colour for seconds after the sighting.
+    bool sighted = false;
+    for (const CameraView& c : v.cameras) sighted = sighted || (c.losesLevel && c.alerted);
+    if (alarmLoses && v.alarm && sighted) return "seen by a camera";
     return "lost";
+}
+
+std::string BotController::WhyLost() const {
+    return WhyLevelLost(eyes_->View(), alarmLoses_, keypadFailed_, sawLock_ && lockOpen_);
 }
 
 bool BotController::HandleDialogs() {

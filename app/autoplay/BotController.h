@@ -41,6 +41,11 @@ struct LevelOutcome {
     float healthLeft = 0;  // percent
 };
 
+// Why a level was lost, from what the screen showed at the loss: the health bar, the countdown,
+// the siren and the cameras' cones, and whether the bot's keypad codes failed or a lock screen
+// was still open. The siren alone is no camera's sighting: the police car sounds it too.
+std::string WhyLevelLost(const LevelView& view, bool alarmLoses, bool keypadFailed, bool lockOpen);
+
 class BotController {
 public:
     // `record` receives the bot's own trace records (its path and sightings); may be empty.
