@@ -555,7 +555,9 @@ void BotController::Stalk() {
                 if (fallback < 0) fallback = i, fallbackPath = std::move(path);
                 continue;
             }
-            const float cost = plan.LastCost() * (i == target_ ? 0.75f : 1.0f);
+            const float cost = plan.LastCost() * (i != target_   ? 1.0f
+                                                  : g.patrolling ? kKeepPatrol
+                                                                 : kKeepTarget);
             if (pathReaches_ && cost >= bestCost) continue;
             target_ = i;
             path_ = std::move(path);

@@ -117,6 +117,11 @@ private:
     float lastHealth_ = 1;
     // A patrol stands about this long at each of its points before it turns back.
     static constexpr float kPatrolPause = 2.0f;
+    // The current target's cost is weighed by this against the others'. A guard at its post is
+    // left only for a clearly cheaper way: the way behind a patrol gets cheap for a moment as it
+    // walks by, and going after it walks the bot back and forth between the two.
+    static constexpr float kKeepTarget = 0.6f;
+    static constexpr float kKeepPatrol = 0.75f;
     float crouchSpeed_ = 0.8f;  // the fastest crouched walk seen, metres a second
     engine::Vec3 lastStep_{0, 0, 0};
     double lastStepAt_ = 0;

@@ -34,7 +34,8 @@ bool TurnSees(const GuardView& g, const engine::Vec3& towards, float x, float z)
     float turn = std::atan2(towards.x, towards.z) * kDegrees - from;
     while (turn > 180) turn -= 360;
     while (turn <= -180) turn += 360;
-    const bool eitherWay = std::abs(turn) > 150;
+    // It turns the shorter way round; only a turn too near a half turn to tell may go either way.
+    const bool eitherWay = std::abs(turn) > 178;
     for (int s = 0; s <= 6; ++s) {
         const float step = static_cast<float>(s) / 6.0f;
         for (const float heading :
