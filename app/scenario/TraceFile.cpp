@@ -12,6 +12,12 @@ namespace cellbreak {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+constexpr std::size_t kBufferBytes = 256 * 1024;
+
+}  // namespace
+
 TraceFile::~TraceFile() { Discard(); }
 
 bool TraceFile::Open(const std::string& target, const std::string& input) {
@@ -54,6 +60,8 @@ bool TraceFile::Open(const std::string& target, const std::string& input) {
         unlink(pattern.c_str());
         return false;
     }
+    if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferBytes);
+    std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferBytes);
     temporary_ = pattern;
     return true;
 }
