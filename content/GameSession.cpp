@@ -44,8 +44,13 @@ private:
     // Only changes are recorded: the gameplay ad timer rewrites its key every frame.
     void OnPref(const std::string& key, const engine::Prefs::Value& value) {
         auto it = last_.find(key);
-        if (it != last_.end() && it->second == value) return;
-        last_[key] = value;
+        if (it == last_.end()) {
+            last_.emplace(key, value);
+        } else if (it->second == value) {
+            return;
+        } else {
+            it->second = value;
+        }
         if (!ctx_.trace->Wanted()) return;
         // Built in place: the gameplay ad timer's countdown changes its key every frame.
         std::visit(
