@@ -33,12 +33,14 @@ TEST(WindowSmoke, TheShowcaseSceneIsPicturedUnderXvfb) {
         SCOPED_TRACE(c.what);
         const auto png = std::filesystem::temp_directory_path() /
                          ("cellbreak_smoke_" + std::to_string(::getpid()) + ".png");
+        // -noreset: an X server that resets when the game leaves signals xvfb-run, which can then
+        // fail its own clean-up and exit 5.
         // Mesa's software renderer keeps allocations the leak checker would report at exit.
-        const std::string command = std::string(c.environment) +
-                                    "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x360x24' '" +
-                                    CELLBREAK_EXE +
-                                    "' --scene DesktopShowcase --width 640 --height 360 --frames 5" +
-                                    " --screenshot '" + png.string() + "' >/dev/null 2>&1";
+        const std::string command =
+            std::string(c.environment) +
+            "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x360x24 -noreset' '" + CELLBREAK_EXE +
+            "' --scene DesktopShowcase --width 640 --height 360 --frames 5" + " --screenshot '" +
+            png.string() + "' >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         // Once the first picture came out, the display works: a later missing one is a failure.
         if (&c == &cases[0] && status != 0 && !std::filesystem::exists(png))
