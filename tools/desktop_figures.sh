@@ -4,13 +4,14 @@
 # (means and the 99th percentile of whole frames, the first 60 frames left out) and the time
 # from launching the process to its first shown frame.
 #
-#   tools/desktop_figures.sh [runs]      # default 3 runs of each
+#   tools/desktop_figures.sh [runs] [level]   # default 3 runs of each; "level": level 15 only
 #
 # CELLBREAK names the executable (default build/run/app/cellbreak, a Release build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exe=${CELLBREAK:-$PWD/build/run/app/cellbreak}
 runs=${1:-3}
+only=${2:-}
 cores=${CORES:-0,1}
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
@@ -37,11 +38,14 @@ start() {  # label, then the game's options
     done
 }
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2)"
+if [ "$only" != level ]; then
 run "main menu" --scene MainMenu --press DailyRewards/DailyRewardsCanvas/CloseButton@40 --frames 600
 run "main menu, daily panel up" --scene MainMenu --frames 600
+fi
 for q in 3 2 0; do
     run "level 15, quality $q" --level 15 --quality "$q" --press Canvas/ObjectiveDialog/OKButton@30 --frames 600
 done
+[ "$only" != level ] || exit 0
 for scene in "--scene Splash" "--scene MainMenu" "--level 1" "--level 15"; do
     start "start ${scene#--}" $scene
 done

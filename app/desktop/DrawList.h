@@ -33,6 +33,9 @@ struct DrawPart {
     Surface surface = Surface::Plain;
     glm::mat4 model{1};
     engine::Color color{1, 1, 1, 1};
+    // A part of a figure or model, which moves from frame to frame: its shadow is drawn every
+    // frame, while the level's solids are drawn into the shadow map once and kept.
+    bool moves = false;
 };
 
 // A guard's state as its marker shows it.
@@ -60,8 +63,10 @@ struct SceneLight {
     // The alarm's red wash over everything, 0 to 1.
     float alarm = 0;
     bool night = false;
-    // Shadow map size in texels (0: no shadows) and whether its edge is filtered.
+    // Shadow map size in texels (0: no shadows), whether a lookup blends the four texels
+    // around it, and whether four lookups soften the edge further.
     int shadowSize = 1024;
+    bool filteredShadows = false;
     bool softShadows = false;
     // Procedural surface detail in the pixel stage.
     bool surfaceDetail = true;

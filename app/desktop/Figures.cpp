@@ -14,7 +14,7 @@ glm::mat4 Place(const glm::mat4& root, const Vec3& at, const Vec3& size) {
 }
 
 void Add(std::vector<DrawPart>& out, Mesh mesh, Surface surface, const glm::mat4& model, const Color& color) {
-    out.push_back({mesh, surface, model, color});
+    out.push_back({mesh, surface, model, color, true});
 }
 
 }  // namespace

@@ -157,6 +157,8 @@ SceneLight LightFor(bool night, int quality) {
     quality = std::clamp(quality, 0, 5);
     static constexpr int kShadow[6] = {0, 0, 512, 1024, 2048, 2048};
     l.shadowSize = kShadow[quality];
+    // A blended lookup costs the software renderer four plain ones on every pixel.
+    l.filteredShadows = quality >= 4;
     l.softShadows = quality >= 5;
     l.surfaceDetail = quality >= 1;
     if (quality == 0) l.fogDensity = 0;

@@ -584,12 +584,12 @@ int RunDesktopGame(const Options& options, std::string& why) {
                 "cellbreak: %lld frames at %d x %d: simulate %.2f ms, draw %.2f ms (3D %.2f ms, of which "
                 "%.2f ms listing it), whole frame"
                 " with events and the buffer swap %.2f ms (means), p99 %.2f ms; %d solids in %d draw calls"
-                " in the last\n",
+                " in the last; the level's shadow map drawn %d times\n",
                 figures.frames, w, h, figures.simulate / figures.frames, figures.draw / figures.frames,
                 figures.world / figures.frames, figures.collect / figures.frames,
                 Ms(std::chrono::steady_clock::now() - runStart) / static_cast<double>(figures.frames),
                 Percentile(figures.wholeFrames, 0.99), world ? world->DrawnShapes() : 0,
-                world ? world->DrawCalls() : 0);
+                world ? world->DrawCalls() : 0, world ? world->StaticShadowRenders() : 0);
         // The last save: progress that could not be written is an error, not a quiet exit.
         engine.Shutdown();
         if (ctx.prefs->Dirty()) {

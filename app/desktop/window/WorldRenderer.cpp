@@ -7,22 +7,46 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <map>
+#include <string>
 
 namespace cellbreak::desktop {
 
 namespace {
 
-constexpr int kInstanceFloats = 21;
+constexpr int kInstanceFloats = 20;
 
 // Solids: the model matrix and colour come per instance. Normals are taken through the inverse
 // scale, so stretched boxes and limbs light correctly. The software renderer runs every branch
-// of a shader for every pixel, so each surface and shadow mode is a program of its own, made
-// from these sources with SURFACE, SHADOWS (0 none, 1 one filtered tap, 2 four) and DETAIL
-// defined.
+// of a shader for every pixel and pays for every value the pixel stage reads, so each surface
+// and shadow mode is a program of its own, made from these sources with SURFACE, SHADOWS (0
+// none, 1 one tap, 2 four) and DETAIL defined, and the vertex stage hands on only
+// what the pixel stage needs.
+//
+// The light is worked out per vertex (the solids are flat-faced): the colour of a pixel is
+//   paint * (ambient + sun * lit) + added
+// with the base colour, the alarm's wash and the fog's fading already in `ambient` and `sun`,
+// and the fog's colour (and the alarm's red) in `added`. Without a painted surface the sum
+// folds further, down to one colour when there are no shadows either.
+const char* const kSolidCommon = R"(
+#define PAINT (DETAIL != 0 && SURFACE >= 1 && SURFACE <= 6)
+#define LIT (SHADOWS > 0 && SURFACE != 8)
+#if SURFACE == 1 || SURFACE == 3
+#define PATTERN vec2
+#elif SURFACE == 2 || SURFACE == 6
+#define PATTERN vec3
+#elif SURFACE == 4
+#define PATTERN vec4
+#else
+#define PATTERN float
+#endif
+)";
+
 const char* const kSolidVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -37,150 +61,158 @@ uniform vec3 uEye;
 uniform vec3 uLightDir;
 uniform vec3 uSun;
 uniform vec3 uAmbient;
+uniform vec3 uFog;
 uniform float uFogDensity;
-out vec4 vColor;
-// The light is worked out per vertex (the solids are flat-faced, and the software renderer
-// pays per pixel): the ambient part, the sun's part that shadows take away, and the fog.
-out vec3 vAmbient;
+// The alarm's wash, c * scale + add, which the fog then fades.
+uniform vec3 uAlarmScale;
+uniform vec3 uAlarmAdd;
+out vec3 vLit;
+flat out float vAlpha;
+#if LIT
 out vec3 vSun;
-out float vFog;
-#if SHADOWS > 0
-out vec4 vShadow;
+out vec3 vShadow;
 #endif
-#if DETAIL && SURFACE >= 1 && SURFACE <= 6
-out vec3 vWorld;
-out vec3 vNormal;
-#endif
-#if DETAIL && (SURFACE == 4 || SURFACE == 5)
-out vec3 vLocal;
-out vec3 vHalf;
+#if PAINT
+out vec3 vAdd;
+out PATTERN vPattern;
 #endif
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec3 s2 = vec3(dot(iM0.xyz, iM0.xyz), dot(iM1.xyz, iM1.xyz), dot(iM2.xyz, iM2.xyz));
     vec4 w = m * vec4(aPos, 1.0);
     vec3 n = normalize(mat3(m) * (aNormal / s2));
+    float fog = exp(-uFogDensity * length(w.xyz - uEye));
+    vec3 base = iColor.rgb;
+    vAlpha = iColor.a;
+#if SURFACE == 8
+    vLit = mix(uFog, base, max(fog, 0.6));
+#else
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    vColor = iColor;
-    vAmbient = uAmbient * (0.8 + 0.2 * n.y);
-    vSun = uSun * diffuse;
+    vec3 fade = uAlarmScale * fog;
+    vec3 ambient = base * uAmbient * (0.8 + 0.2 * n.y) * fade;
+    vec3 sun = base * uSun * diffuse;
 #if SURFACE == 5 || SURFACE == 7
     vec3 h = normalize(normalize(uEye - w.xyz) - uLightDir);
-    vSun += uSun * (SURFACE == 5 ? 0.3 : 0.55) * pow(max(dot(n, h), 0.0), 24.0) * step(0.001, diffuse) / max(iColor.rgb, vec3(0.05));
+    sun += uSun * (SURFACE == 5 ? 0.3 : 0.55) * pow(max(dot(n, h), 0.0), 24.0) * step(0.001, diffuse);
 #endif
-    vFog = exp(-uFogDensity * length(w.xyz - uEye));
-#if SHADOWS > 0
-    vShadow = uShadowViewProj * w;
-    vShadow.z -= (0.0015 + 0.003 * (1.0 - diffuse)) * vShadow.w * 2.0;
+    sun *= fade;
+    vec3 added = uAlarmAdd * fog + uFog * (1.0 - fog);
+#if LIT
+    vSun = sun;
+    // The light's projection is orthographic: no divide by w.
+    vShadow = (uShadowViewProj * w).xyz * 0.5 + 0.5;
+    vShadow.z -= 0.0015 + 0.003 * (1.0 - diffuse);
+#else
+    ambient += sun;
 #endif
-#if DETAIL && SURFACE >= 1 && SURFACE <= 6
-    vWorld = w.xyz;
-    vNormal = n;
+#if PAINT
+    vLit = ambient;
+    vAdd = added;
+#else
+    vLit = ambient + added;
 #endif
-#if DETAIL && (SURFACE == 4 || SURFACE == 5)
-    vec3 s = sqrt(s2);
-    vLocal = aPos * s;
-    vHalf = 0.5 * s;
+#endif
+#if PAINT
+    vec3 an = abs(n);
+#if SURFACE == 1
+    vPattern = w.xz / 1.2;
+#elif SURFACE == 2
+    vPattern = vec3((an.x > an.z ? w.z : w.x) * 2.0, w.y * 4.0, an.y > 0.6 ? 1.0 : 0.0);
+#elif SURFACE == 3
+    bool top = an.y > 0.6;
+    vPattern = vec2(top ? w.x : (an.x > an.z ? w.z : w.x), top ? w.z : w.y) / 1.5;
+#elif SURFACE == 4
+    // Planks across each face of the crate, in the crate's own metres; the frame from the
+    // face's two axes, -1 to 1 over the face.
+    vec3 local = aPos * sqrt(s2);
+    vec3 ln = abs(aNormal);
+    vec3 a = aPos * 2.0;
+    vec2 q = ln.x > 0.5 ? a.yz : (ln.y > 0.5 ? a.xz : a.xy);
+    vPattern = vec4(q, (ln.y > 0.5 ? local.z : local.y) * 5.0 + 0.5, (ln.x > 0.5 ? local.z : local.x) * 9.0);
+#elif SURFACE == 5
+    vPattern = aPos.y * sqrt(s2.y) / 0.62 + 0.5;
+#else
+    vPattern = w.xyz * 40.0;
+#endif
 #endif
     gl_Position = uViewProj * w;
 }
 )";
 
 // Surfaces: 0 plain, 1 floor tiles, 2 brick, 3 concrete, 4 wood planks, 5 metal, 6 cloth,
-// 7 glass, 8 glowing (unlit). Patterns come from world or object coordinates in metres.
+// 7 glass, 8 glowing (unlit). Patterns come from world or object coordinates in metres, which
+// the vertex stage scales to the pattern's cells.
 const char* const kSolidFragment = R"(
-in vec4 vColor;
-in vec3 vAmbient;
+in vec3 vLit;
+flat in float vAlpha;
+#if LIT
 in vec3 vSun;
-in float vFog;
-#if SHADOWS > 0
-in vec4 vShadow;
+in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 uniform float uTexel;
 #endif
-#if DETAIL && SURFACE >= 1 && SURFACE <= 6
-in vec3 vWorld;
-in vec3 vNormal;
+#if PAINT
+in vec3 vAdd;
+in PATTERN vPattern;
 #endif
-#if DETAIL && (SURFACE == 4 || SURFACE == 5)
-in vec3 vLocal;
-in vec3 vHalf;
-#endif
-uniform vec3 uFog;
-uniform float uAlarm;
 out vec4 fragColor;
 
 // A cheap lattice hash (no sine: the software renderer pays dearly for one).
 float hash(vec2 p) { return fract(dot(p, vec2(0.7548776662, 0.5698402910)) * 7.31 + 0.17 * p.x * p.y); }
 
+#if LIT
 float lit() {
-#if SHADOWS == 0
-    return 1.0;
-#else
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
 #if SHADOWS == 1
-    float s = texture(uShadowMap, p);
+    return texture(uShadowMap, vShadow);
 #else
-    float s = 0.25 * (texture(uShadowMap, p + vec3(-uTexel, -uTexel, 0.0)) +
-                      texture(uShadowMap, p + vec3(uTexel, -uTexel, 0.0)) +
-                      texture(uShadowMap, p + vec3(-uTexel, uTexel, 0.0)) +
-                      texture(uShadowMap, p + vec3(uTexel, uTexel, 0.0)));
-#endif
-    return s;
+    return 0.25 * (texture(uShadowMap, vShadow + vec3(-uTexel, -uTexel, 0.0)) +
+                   texture(uShadowMap, vShadow + vec3(uTexel, -uTexel, 0.0)) +
+                   texture(uShadowMap, vShadow + vec3(-uTexel, uTexel, 0.0)) +
+                   texture(uShadowMap, vShadow + vec3(uTexel, uTexel, 0.0)));
 #endif
 }
+#endif
 
-vec3 paint(vec3 base) {
-#if !DETAIL
-    return base;
-#elif SURFACE == 1
-    vec2 uv = vWorld.xz / 1.2;
-    vec2 f = fract(uv);
+#if PAINT
+// What the surface's pattern does to its base colour.
+vec3 paint() {
+    PATTERN p = vPattern;
+#if SURFACE == 1
+    vec2 f = fract(p);
     float edge = min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y));
-    return base * (0.92 + 0.16 * hash(floor(uv))) * mix(0.62, 1.0, step(0.025, edge));
+    return vec3((0.92 + 0.16 * hash(floor(p))) * mix(0.62, 1.0, step(0.025, edge)));
 #elif SURFACE == 2
-    vec3 n = abs(vNormal);
-    float h = n.x > n.z ? vWorld.z : vWorld.x;
-    float row = floor(vWorld.y * 4.0);
-    vec2 brick = vec2(h * 2.0 + 0.5 * mod(row, 2.0), vWorld.y * 4.0);
+    float row = floor(p.y);
+    vec2 brick = vec2(p.x + 0.5 * mod(row, 2.0), p.y);
     vec2 f = fract(brick);
     float mortar = max(1.0 - step(0.04, f.x), 1.0 - step(0.1, f.y));
-    vec3 clay = base * vec3(1.08, 0.9, 0.82) * (0.86 + 0.22 * hash(floor(brick)));
-    return n.y > 0.6 ? base * 0.85 : mix(clay, base * 1.15, mortar);
+    vec3 clay = vec3(1.08, 0.9, 0.82) * (0.86 + 0.22 * hash(floor(brick)));
+    return p.z > 0.5 ? vec3(0.85) : mix(clay, vec3(1.15), mortar);
 #elif SURFACE == 3
-    vec3 n = abs(vNormal);
-    bool top = n.y > 0.6;
-    float h = top ? vWorld.x : (n.x > n.z ? vWorld.z : vWorld.x);
-    float v = top ? vWorld.z : vWorld.y;
-    vec2 f = fract(vec2(h, v) / 1.5);
-    float joint = mix(0.75, 1.0, step(0.012, min(f.x, f.y)));
-    return base * joint * (0.94 + 0.1 * hash(floor(vec2(h, v) * 6.0)));
+    vec2 f = fract(p);
+    return vec3(mix(0.75, 1.0, step(0.012, min(f.x, f.y))) * (0.94 + 0.1 * hash(floor(p * 9.0))));
 #elif SURFACE == 4
-    vec3 a = abs(vLocal) / max(vHalf, vec3(0.001));
-    vec3 an = abs(vNormal);
-    vec2 q = an.x > 0.5 ? a.yz : (an.y > 0.5 ? a.xz : a.xy);
-    float frame = mix(1.0, 0.72, step(0.86, max(q.x, q.y)));
-    float plankCoord = an.y > 0.5 ? vLocal.z : vLocal.y;
-    float plank = floor(plankCoord * 5.0 + 0.5);
-    float gap = mix(0.6, 1.0, step(0.06, fract(plankCoord * 5.0 + 0.5)));
-    return base * frame * gap * (0.9 + 0.14 * hash(vec2(plank, floor((an.x > 0.5 ? vLocal.z : vLocal.x) * 9.0))));
+    float frame = mix(1.0, 0.72, step(0.86, max(abs(p.x), abs(p.y))));
+    float gap = mix(0.6, 1.0, step(0.06, fract(p.z)));
+    return vec3(frame * gap * (0.9 + 0.14 * hash(vec2(floor(p.z), floor(p.w)))));
 #elif SURFACE == 5
-    return base * mix(0.7, 1.0, step(0.03, fract(vLocal.y / 0.62 + 0.5)));
-#elif SURFACE == 6
-    return base * (0.95 + 0.05 * hash(floor(vWorld.xy * 40.0) + floor(vWorld.z * 40.0)));
+    return vec3(mix(0.7, 1.0, step(0.03, fract(p))));
 #else
-    return base;
+    return vec3(0.95 + 0.05 * hash(floor(p.xy) + floor(p.z)));
 #endif
 }
+#endif
 
 void main() {
-#if SURFACE == 8
-    fragColor = vec4(mix(uFog, vColor.rgb, max(vFog, 0.6)), vColor.a);
+#if LIT
+    vec3 c = vLit + vSun * lit();
 #else
-    vec3 color = paint(vColor.rgb) * (vAmbient + vSun * lit());
-    color = mix(color, color * vec3(1.25, 0.42, 0.38) + vec3(0.1, 0.0, 0.0), uAlarm * 0.55);
-    fragColor = vec4(mix(uFog, color, vFog), vColor.a);
+    vec3 c = vLit;
 #endif
+#if PAINT
+    c = paint() * c + vAdd;
+#endif
+    fragColor = vec4(c, vAlpha);
 }
 )";
 
@@ -210,33 +242,55 @@ out vec4 fragColor;
 void main() { fragColor = uColor; }
 )";
 
-// The sky: a screen-wide triangle at the far plane, a gradient from the horizon up, and at
-// night a sprinkle of stars.
+// The sky: bands across the window at the far plane with the gradient's colours at their
+// edges (the gradient is linear between them), and at night the stars as points.
 const char* const kSkyVertex = R"(#version 330 core
-out float vHeight;
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec3 aColor;
+noperspective out vec3 vColor;
 void main() {
-    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vHeight = p.y * 0.5 + 0.5;
-    gl_Position = vec4(p, 0.99999, 1.0);
+    vColor = aColor;
+    gl_Position = vec4(aPos, 0.99999, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-in float vHeight;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform int uNight;
+noperspective in vec3 vColor;
 out vec4 fragColor;
-void main() {
-    vec3 c = mix(uHorizon, uTop, clamp(vHeight * 1.3 - 0.2, 0.0, 1.0));
-    if (uNight != 0) {
-        vec2 cell = floor(gl_FragCoord.xy / 3.0);
-        float r = fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453);
-        if (r > 0.9975) c += vec3(0.7) * vHeight;
-    }
-    fragColor = vec4(c, 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
+
+// Where the sky's gradient starts and ends, as heights from the window's bottom (0) to top (1).
+constexpr float kSkyLow = 0.2f / 1.3f, kSkyHigh = 1.2f / 1.3f;
+
+engine::Vec3 SkyAt(const SceneLight& l, float height) {
+    const float t = std::clamp((height - kSkyLow) / (kSkyHigh - kSkyLow), 0.0f, 1.0f);
+    return l.skyHorizon + (l.skyTop - l.skyHorizon) * t;
+}
+
+// A 64-bit FNV-1a over raw bytes, to see whether what the shadow map caches has changed.
+void Mix(std::uint64_t& h, const void* data, std::size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+}
+
+// Whether a unit solid under `model` may show in the view: its bounding box against the six
+// planes of the view's frustum.
+bool InView(const glm::mat4& model, const glm::vec4 (&planes)[6]) {
+    const glm::vec3 centre{model[3]};
+    const glm::vec3 extent = 0.5f * (glm::abs(glm::vec3(model[0])) + glm::abs(glm::vec3(model[1])) +
+                                     glm::abs(glm::vec3(model[2])));
+    for (const glm::vec4& p : planes) {
+        const glm::vec3 n{p};
+        if (glm::dot(n, centre) + p.w + glm::dot(glm::abs(n), extent) < 0) return false;
+    }
+    return true;
+}
+
+bool CastsShadow(const DrawPart& p) {
+    // The floor is what shadows fall on, and glowing parts cast none worth drawing.
+    return p.surface != Surface::Tiles && p.surface != Surface::Glow;
+}
 
 unsigned Compile(unsigned type, const char* source, const char* header = "") {
     const unsigned shader = glCreateShader(type);
@@ -300,20 +354,26 @@ WorldRenderer::WorldRenderer() {
     depthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
     flatViewProj_ = glGetUniformLocation(flatProgram_, "uViewProj");
     flatColor_ = glGetUniformLocation(flatProgram_, "uColor");
-    skyTop_ = glGetUniformLocation(skyProgram_, "uTop");
-    skyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
-    skyNight_ = glGetUniformLocation(skyProgram_, "uNight");
 
-    glGenBuffers(1, &instanceVbo_);
+    for (Batch* b : {&view_, &translucent_, &staticCasters_, &movingCasters_}) glGenBuffers(1, &b->vbo);
     meshes_[static_cast<int>(desktop::Mesh::Box)] = Upload(BoxMesh(), true);
-    meshes_[static_cast<int>(desktop::Mesh::Sphere)] = Upload(SphereMesh(12, 8), true);
-    meshes_[static_cast<int>(desktop::Mesh::Cylinder)] = Upload(CylinderMesh(10), true);
+    meshes_[static_cast<int>(desktop::Mesh::Sphere)] = Upload(SphereMesh(10, 6), true);
+    meshes_[static_cast<int>(desktop::Mesh::Cylinder)] = Upload(CylinderMesh(8), true);
     meshes_[static_cast<int>(desktop::Mesh::Cone)] = Upload(ConeMesh(12), true);
     meshes_[static_cast<int>(desktop::Mesh::Plane)] = Upload(PlaneMesh(), true);
     dynamic_ = Upload({}, false);
     glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
+                          reinterpret_cast<void*>(2 * sizeof(float)));
+    glBindVertexArray(0);
 
-    EnsureShadowTarget(1024);
+    EnsureShadowTarget(1024, false);
 }
 
 bool WorldRenderer::EnsurePrograms(int shadows, bool detail) {
@@ -323,26 +383,27 @@ bool WorldRenderer::EnsurePrograms(int shadows, bool detail) {
 bool WorldRenderer::LinkSolid(int surface, int shadows, int detail) {
     SolidProgram& p = programs_[surface][shadows][detail];
     if (p.id || p.failed) return p.id != 0;
-    char header[96];
-    std::snprintf(header, sizeof header,
+    char defines[96];
+    std::snprintf(defines, sizeof defines,
                   "#version 330 core\n#define SURFACE %d\n#define SHADOWS %d\n#define DETAIL %d\n", surface,
                   shadows, detail);
-    p.id = Link(kSolidVertex, kSolidFragment, header);
+    const std::string header = std::string(defines) + kSolidCommon;
+    p.id = Link(kSolidVertex, kSolidFragment, header.c_str());
     if (!p.id) {
         p.failed = true;
         return false;
     }
     const auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
-    p.u = {at("uViewProj"), at("uShadowViewProj"), at("uEye"),  at("uLightDir"),
-           at("uSun"),      at("uAmbient"),        at("uFog"),  at("uFogDensity"),
-           at("uAlarm"),    at("uShadowMap"),      at("uTexel")};
+    p.u = {at("uViewProj"),   at("uShadowViewProj"), at("uEye"),       at("uLightDir"),
+           at("uSun"),        at("uAmbient"),        at("uFog"),       at("uFogDensity"),
+           at("uAlarmScale"), at("uAlarmAdd"),       at("uShadowMap"), at("uTexel")};
     glUseProgram(p.id);
     if (p.u.shadowMap >= 0) glUniform1i(p.u.shadowMap, 0);
     glUseProgram(0);
     return true;
 }
 
-int WorldRenderer::SurfaceToTakeUp(const glm::mat4& viewProj, int shadows, int detail) const {
+int WorldRenderer::SurfaceToTakeUp(const Batch& b, const glm::mat4& viewProj, int shadows, int detail) const {
     // The surface that looks largest in the view: each solid counts its size over its distance,
     // squared.
     float area[kSurfaceCount];
@@ -350,11 +411,10 @@ int WorldRenderer::SurfaceToTakeUp(const glm::mat4& viewProj, int shadows, int d
     for (int group = 0; group < kGroups; ++group) {
         const int surface = group % kSurfaceCount;
         const SolidProgram& own = programs_[surface][shadows][detail];
-        if (!count_[group] || own.used || own.failed) continue;
+        if (!b.count[group] || own.used || own.failed) continue;
         area[surface] = std::max(area[surface], 0.0f);
-        for (int i = 0; i < count_[group]; ++i) {
-            const float* m =
-                instances_.data() + static_cast<std::size_t>(offset_[group] + i) * kInstanceFloats;
+        for (int i = 0; i < b.count[group]; ++i) {
+            const float* m = b.data.data() + static_cast<std::size_t>(b.offset[group] + i) * kInstanceFloats;
             const glm::vec4 at = viewProj * glm::vec4(m[12], m[13], m[14], 1);
             const float size =
                 std::max({glm::length(glm::vec3(m[0], m[1], m[2])), glm::length(glm::vec3(m[4], m[5], m[6])),
@@ -383,12 +443,17 @@ const WorldRenderer::SolidProgram& WorldRenderer::ProgramFor(int surface, int sh
 WorldRenderer::~WorldRenderer() {
     for (GpuMesh* m : {&meshes_[0], &meshes_[1], &meshes_[2], &meshes_[3], &meshes_[4], &dynamic_}) {
         if (m->vbo) glDeleteBuffers(1, &m->vbo);
+        if (m->ibo) glDeleteBuffers(1, &m->ibo);
         if (m->vao) glDeleteVertexArrays(1, &m->vao);
     }
-    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+    for (Batch* b : {&view_, &translucent_, &staticCasters_, &movingCasters_})
+        if (b->vbo) glDeleteBuffers(1, &b->vbo);
+    if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
-    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
-    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    for (unsigned* t : {&shadowTexture_, &staticTexture_})
+        if (*t) glDeleteTextures(1, t);
+    for (unsigned* f : {&shadowFbo_, &staticFbo_})
+        if (*f) glDeleteFramebuffers(1, f);
     for (unsigned p : {depthProgram_, flatProgram_, skyProgram_})
         if (p) glDeleteProgram(p);
     for (auto& bySurface : programs_)
@@ -403,103 +468,152 @@ WorldRenderer::GpuMesh WorldRenderer::Upload(const std::vector<float>& data, boo
     glGenBuffers(1, &m.vbo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                 data.empty() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    if (instanced) {
+        // The unit solids are drawn by index, each corner once: the vertex stage runs on the
+        // driver's thread, and shared corners are then shaded once.
+        std::vector<float> corners;
+        std::vector<unsigned short> indices;
+        std::map<std::array<float, 6>, unsigned short> seen;
+        for (std::size_t i = 0; i + 5 < data.size(); i += 6) {
+            std::array<float, 6> corner;
+            std::copy(data.begin() + static_cast<std::ptrdiff_t>(i),
+                      data.begin() + static_cast<std::ptrdiff_t>(i + 6), corner.begin());
+            const auto [at, added] = seen.emplace(corner, static_cast<unsigned short>(corners.size() / 6));
+            if (added) corners.insert(corners.end(), corner.begin(), corner.end());
+            indices.push_back(at->second);
+        }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(),
+                     GL_STATIC_DRAW);
+        glGenBuffers(1, &m.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned short)), indices.data(),
+                     GL_STATIC_DRAW);
+        m.vertices = static_cast<int>(indices.size());
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                     data.empty() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+        m.vertices = static_cast<int>(data.size() / 6);
+    }
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
                           reinterpret_cast<void*>(3 * sizeof(float)));
     if (instanced) {
-        for (unsigned location = 2; location <= 7; ++location) {
+        for (unsigned location = 2; location <= 6; ++location) {
             glEnableVertexAttribArray(location);
             glVertexAttribDivisor(location, 1);
         }
     }
     glBindVertexArray(0);
-    m.vertices = static_cast<int>(data.size() / 6);
     return m;
 }
 
-void WorldRenderer::EnsureShadowTarget(int size) {
-    if (size == shadowSize_ || size <= 0) return;
-    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
-    if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        std::fprintf(stderr, "cellbreak: the shadow map cannot be drawn into\n");
+void WorldRenderer::EnsureShadowTarget(int size, bool filtered) {
+    if (size <= 0 || (size == shadowSize_ && filtered == shadowFiltered_)) return;
+    // Depth in 16 bits is plenty over the light's range, and half the memory to copy.
+    const auto make = [size, filtered](unsigned& fbo, unsigned& texture, bool sampled) {
+        if (!fbo) glGenFramebuffers(1, &fbo);
+        if (!texture) glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
+        const int filter = filtered ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, sampled ? filter : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, sampled ? filter : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        if (sampled) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            std::fprintf(stderr, "cellbreak: the shadow map cannot be drawn into\n");
+    };
+    make(shadowFbo_, shadowTexture_, true);
+    make(staticFbo_, staticTexture_, false);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
     shadowSize_ = size;
+    shadowFiltered_ = filtered;
+    staticKey_ = 0;
 }
 
-void WorldRenderer::PackInstances(const std::vector<DrawPart>& parts) {
+template <class Pick>
+void WorldRenderer::Pack(Batch& b, const std::vector<DrawPart>& parts, Pick pick) {
     // Grouped by mesh and surface (the group's index), each group in the list's order, which is
     // nearest first.
-    for (int g = 0; g < kGroups; ++g) count_[g] = 0;
-    for (const DrawPart& p : parts) ++count_[Group(p.mesh, p.surface)];
+    for (int g = 0; g < kGroups; ++g) b.count[g] = 0;
+    for (const DrawPart& p : parts)
+        if (pick(p)) ++b.count[Group(p.mesh, p.surface)];
     int total = 0, next[kGroups];
     for (int g = 0; g < kGroups; ++g) {
-        offset_[g] = next[g] = total;
-        total += count_[g];
+        b.offset[g] = next[g] = total;
+        total += b.count[g];
     }
-    instances_.resize(static_cast<std::size_t>(total) * kInstanceFloats);
+    b.total = total;
+    b.data.resize(static_cast<std::size_t>(total) * kInstanceFloats);
     for (const DrawPart& p : parts) {
+        if (!pick(p)) continue;
         float* out =
-            instances_.data() + static_cast<std::size_t>(next[Group(p.mesh, p.surface)]++) * kInstanceFloats;
+            b.data.data() + static_cast<std::size_t>(next[Group(p.mesh, p.surface)]++) * kInstanceFloats;
         std::copy(glm::value_ptr(p.model), glm::value_ptr(p.model) + 16, out);
         out[16] = p.color.r;
         out[17] = p.color.g;
         out[18] = p.color.b;
         out[19] = p.color.a;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
-                 instances_.data(), GL_STREAM_DRAW);
+    if (!total) return;
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.data.size() * sizeof(float)), b.data.data(),
+                 GL_STREAM_DRAW);
 }
 
-void WorldRenderer::DrawGroup(int group) {
-    const int count = count_[group];
+void WorldRenderer::DrawGroup(const Batch& b, int group) {
+    const int count = b.count[group];
     if (!count) return;
     const GpuMesh& mesh = meshes_[group / kSurfaceCount];
     glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const std::size_t base = static_cast<std::size_t>(offset_[group]) * kInstanceFloats * sizeof(float);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    const std::size_t base = static_cast<std::size_t>(b.offset[group]) * kInstanceFloats * sizeof(float);
     const GLsizei stride = kInstanceFloats * sizeof(float);
     for (unsigned column = 0; column < 4; ++column)
         glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + 16 * sizeof(float)));
-    glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertices, count);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.vertices, GL_UNSIGNED_SHORT, nullptr, count);
     ++calls_;
 }
 
-void WorldRenderer::DrawSolids(const DrawList& list, const glm::mat4& viewProj,
+void WorldRenderer::DrawSolids(const Batch& b, const DrawList& list, const glm::mat4& viewProj,
                                const glm::mat4& lightViewProj, int shadows) {
+    // Figures and walls before the floor, which lies under everything: the depth test then
+    // spares the floor's hidden pixels.
+    static constexpr Surface kOrder[kSurfaceCount] = {Surface::Plain, Surface::Cloth, Surface::Metal,
+                                                      Surface::Wood,  Surface::Glass, Surface::Concrete,
+                                                      Surface::Brick, Surface::Glow,  Surface::Tiles};
     const SceneLight& l = list.light;
     const int detail = l.surfaceDetail ? 1 : 0;
     if (!surfaceTakenUp_) {
-        takeUp_ = SurfaceToTakeUp(viewProj, shadows, detail);
+        takeUp_ = SurfaceToTakeUp(b, viewProj, shadows, detail);
         surfaceTakenUp_ = takeUp_ >= 0;
     }
-    for (int surface = 0; surface < kSurfaceCount; ++surface) {
+    // The alarm's wash: c * (1 - a) + a * (c * tint + red) = c * scale + add.
+    const float a = l.alarm * 0.55f;
+    const engine::Vec3 scale = engine::Vec3{1 - a} + a * engine::Vec3{1.25f, 0.42f, 0.38f};
+    const engine::Vec3 add = a * engine::Vec3{0.1f, 0, 0};
+    for (const Surface surface : kOrder) {
+        const int s = static_cast<int>(surface);
         bool any = false;
-        for (int mesh = 0; mesh < kMeshCount; ++mesh) any = any || count_[mesh * kSurfaceCount + surface] > 0;
+        for (int mesh = 0; mesh < kMeshCount; ++mesh) any = any || b.count[mesh * kSurfaceCount + s] > 0;
         if (!any) continue;
-        const SolidProgram& p = ProgramFor(surface, shadows, detail);
+        const SolidProgram& p = ProgramFor(s, shadows, detail);
         glUseProgram(p.id);
         glUniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniformMatrix4fv(p.u.shadowViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
@@ -509,12 +623,13 @@ void WorldRenderer::DrawSolids(const DrawList& list, const glm::mat4& viewProj,
         glUniform3f(p.u.ambient, l.ambient.x, l.ambient.y, l.ambient.z);
         glUniform3f(p.u.fog, l.fog.x, l.fog.y, l.fog.z);
         glUniform1f(p.u.fogDensity, list.sky ? l.fogDensity : 0.0f);
-        glUniform1f(p.u.alarm, l.alarm);
+        glUniform3f(p.u.alarmScale, scale.x, scale.y, scale.z);
+        glUniform3f(p.u.alarmAdd, add.x, add.y, add.z);
         glUniform1f(p.u.texel, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
         for (int mesh = 0; mesh < kMeshCount; ++mesh) {
-            const int group = mesh * kSurfaceCount + surface;
-            DrawGroup(group);
-            drawn_ += count_[group];
+            const int group = mesh * kSurfaceCount + s;
+            DrawGroup(b, group);
+            drawn_ += b.count[group];
         }
     }
 }
@@ -526,19 +641,49 @@ void WorldRenderer::DrawShadowMap(const DrawList& list, glm::mat4& lightViewProj
     const glm::mat4 view = glm::lookAt(list.focus - l.direction * (r * 2), list.focus, up);
     const glm::mat4 proj = glm::ortho(-r, r, -r, r, 0.1f, r * 4);
     lightViewProj = proj * view;
-    EnsureShadowTarget(l.shadowSize);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
+    EnsureShadowTarget(l.shadowSize, l.filteredShadows);
+
+    // The level's solids are drawn into a map of their own only when they, the light or the
+    // map change; every frame copies that and draws the figures over it.
+    std::uint64_t key = 14695981039346656037ull;
+    Mix(key, glm::value_ptr(lightViewProj), 16 * sizeof(float));
+    Mix(key, &shadowSize_, sizeof shadowSize_);
+    for (const DrawPart& p : list.solids) {
+        if (p.moves || !CastsShadow(p)) continue;
+        Mix(key, &p.mesh, sizeof p.mesh);
+        Mix(key, glm::value_ptr(p.model), 16 * sizeof(float));
+    }
+    // Only the faces toward the light: the light's projection does not mirror, so they wind
+    // counter-clockwise.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(depthProgram_);
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    // Floors and glowing parts cast no shadow worth a pass: the floor is what shadows fall on.
-    for (int group = 0; group < kGroups; ++group) {
-        const auto surface = static_cast<Surface>(group % kSurfaceCount);
-        if (surface != Surface::Tiles && surface != Surface::Glow) DrawGroup(group);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    const bool moving = std::any_of(list.solids.begin(), list.solids.end(),
+                                    [](const DrawPart& p) { return p.moves && CastsShadow(p); });
+    if (key != staticKey_) {
+        Pack(staticCasters_, list.solids, [](const DrawPart& p) { return !p.moves && CastsShadow(p); });
+        glBindFramebuffer(GL_FRAMEBUFFER, staticFbo_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        for (int group = 0; group < kGroups; ++group) DrawGroup(staticCasters_, group);
+        staticKey_ = key;
+        ++staticRenders_;
+        movingShadows_ = true;  // the sampled map is stale
+    }
+    if (moving || movingShadows_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+        glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        if (moving) {
+            Pack(movingCasters_, list.solids, [](const DrawPart& p) { return p.moves && CastsShadow(p); });
+            for (int group = 0; group < kGroups; ++group) DrawGroup(movingCasters_, group);
+        }
+        movingShadows_ = moving;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -552,16 +697,30 @@ void WorldRenderer::Clear(const engine::Color& color, int width, int height, boo
 }
 
 void WorldRenderer::Draw(const DrawList& list, int width, int height) {
+    if (!list.hasCamera || !Ok()) {
+        Clear(list.background, width, height, true);
+        return;
+    }
+    drawn_ = calls_ = 0;
+    surfaceTakenUp_ = false;
+    // A level clears to the sky's colour at the horizon, which is what the sky's gradient
+    // starts from; the gradient is painted above the horizon only.
     const engine::Color bg =
         list.sky ? engine::Color{list.light.skyHorizon.x, list.light.skyHorizon.y, list.light.skyHorizon.z, 1}
                  : list.background;
-    Clear(bg, width, height, true);
-    if (!list.hasCamera || !Ok()) return;
-    surfaceTakenUp_ = false;
+    glViewport(0, 0, width, height);
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const SceneLight& l = list.light;
     const glm::mat4 viewProj = list.projection * list.view;
+    // The frustum's planes, inside where a x + b y + c z + d >= 0.
+    glm::vec4 planes[6];
+    const glm::mat4 t = glm::transpose(viewProj);
+    for (int i = 0; i < 3; ++i) {
+        planes[2 * i] = t[3] + t[i];
+        planes[2 * i + 1] = t[3] - t[i];
+    }
 
-    PackInstances(list.solids);
     glm::mat4 lightViewProj(1);
     const bool shadows = l.shadowSize > 0;
     glEnable(GL_DEPTH_TEST);
@@ -578,17 +737,18 @@ void WorldRenderer::Draw(const DrawList& list, int width, int height) {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    DrawSolids(list, viewProj, lightViewProj, shadowMode);
-
-    if (list.sky) DrawSky(list);
+    Pack(view_, list.solids, [&planes](const DrawPart& p) { return InView(p.model, planes); });
+    DrawSolids(view_, list, viewProj, lightViewProj, shadowMode);
+    if (list.sky) DrawSky(list, width, height);
 
     // Translucent things last, without writing depth.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     if (!list.translucent.empty()) {
-        PackInstances(list.translucent);
-        DrawSolids(list, viewProj, lightViewProj, shadowMode);
+        Pack(translucent_, list.translucent,
+             [&planes](const DrawPart& p) { return InView(p.model, planes); });
+        DrawSolids(translucent_, list, viewProj, lightViewProj, shadowMode);
     }
     glDisable(GL_CULL_FACE);  // fans are seen from above whatever their winding
     DrawFans(list, viewProj);
@@ -600,17 +760,72 @@ void WorldRenderer::Draw(const DrawList& list, int width, int height) {
     glUseProgram(0);
 }
 
-void WorldRenderer::DrawSky(const DrawList& list) {
+void WorldRenderer::DrawSky(const DrawList& list, int width, int height) {
     const SceneLight& l = list.light;
+    // Where the horizon crosses the window: the view's central ray turned level. Below it the
+    // ground and walls cover the view, and what they leave shows the clear colour, the
+    // horizon's.
+    const glm::mat4 viewProj = list.projection * list.view;
+    const glm::mat4 inverse = glm::inverse(viewProj);
+    const glm::vec4 nearPoint = inverse * glm::vec4(0, 0, -1, 1), farPoint = inverse * glm::vec4(0, 0, 1, 1);
+    const glm::vec3 ray = glm::vec3(farPoint) / farPoint.w - glm::vec3(nearPoint) / nearPoint.w;
+    float bottom = kSkyLow;  // below this the gradient is the horizon's colour
+    if (const glm::vec2 level{ray.x, ray.z}; glm::length(level) > 1e-4f) {
+        const glm::vec3 ahead = list.eye + glm::vec3(level.x, 0, level.y) / glm::length(level) * 1000.0f;
+        const glm::vec4 clip = viewProj * glm::vec4(ahead, 1);
+        // A little below the line, for the rounding of the wall tops along it.
+        if (clip.w > 0) bottom = std::max(bottom, (clip.y / clip.w) * 0.5f + 0.5f - 0.02f);
+    }
+    bottom = std::min(bottom, 1.0f);
+    skyVertices_.clear();
+    // Bands from there up: the gradient, then the top's colour.
+    const float edges[3] = {bottom, std::max(bottom, kSkyHigh), 1.0f};
+    for (const float h : edges) {
+        const engine::Vec3 c = SkyAt(l, h);
+        for (const float x : {-1.0f, 1.0f})
+            skyVertices_.insert(skyVertices_.end(), {x, h * 2 - 1, c.x, c.y, c.z});
+    }
+    int stars = 0;
+    if (l.night) {
+        // One window cell of three pixels in eight hundred holds a star, brighter higher up.
+        if (width != starsWidth_ || height != starsHeight_) {
+            starsWidth_ = width;
+            starsHeight_ = height;
+            stars_.clear();
+            for (int y = 0; y < height / 3; ++y)
+                for (int x = 0; x < width / 3; ++x) {
+                    std::uint32_t h =
+                        static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+                    h ^= h >> 13;
+                    h *= 0x5bd1e995u;
+                    h ^= h >> 15;
+                    if (h % 800 != 0) continue;
+                    stars_.push_back((static_cast<float>(x) * 3 + 1.5f) / static_cast<float>(width) * 2 - 1);
+                    stars_.push_back((static_cast<float>(y) * 3 + 1.5f) / static_cast<float>(height));
+                }
+        }
+        for (std::size_t i = 0; i + 1 < stars_.size(); i += 2) {
+            const float h = stars_[i + 1];
+            if (h < bottom) continue;
+            const engine::Vec3 c = SkyAt(l, h) + engine::Vec3{0.7f * h};
+            skyVertices_.insert(skyVertices_.end(), {stars_[i], h * 2 - 1, c.x, c.y, c.z});
+            ++stars;
+        }
+    }
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glUseProgram(skyProgram_);
-    glUniform3f(skyTop_, l.skyTop.x, l.skyTop.y, l.skyTop.z);
-    glUniform3f(skyHorizon_, l.skyHorizon.x, l.skyHorizon.y, l.skyHorizon.z);
-    glUniform1i(skyNight_, l.night ? 1 : 0);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skyVertices_.size() * sizeof(float)),
+                 skyVertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 6);
     ++calls_;
+    if (stars > 0) {
+        glPointSize(3);
+        glDrawArrays(GL_POINTS, 6, stars);
+        ++calls_;
+    }
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
 }

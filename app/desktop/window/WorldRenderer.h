@@ -6,9 +6,17 @@
 // builds a program's machine code on its first draw (some 5 ms each), so the surfaces' own
 // programs come into use one a frame, the largest in view first; until then a surface is drawn
 // plainly lit.
+//
+// It is written for a software rasterizer, which pays for every pixel it shades: the light is
+// worked out per vertex and handed to the pixel stage as few values as the surface needs,
+// solids outside the view are left out, occluders are drawn before the floor so the depth test
+// spares the floor's hidden pixels, the sky is a gradient between vertices, and the level's
+// solids are drawn into the shadow map only when they or the light change (the figures are
+// drawn over a copy of that every frame).
 
 #include "app/desktop/DrawList.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace cellbreak::desktop {
@@ -28,15 +36,17 @@ public:
     // Solids and draw calls of the last frame.
     int DrawnShapes() const { return drawn_; }
     int DrawCalls() const { return calls_; }
+    // Times the level's solids were drawn into the shadow map so far.
+    int StaticShadowRenders() const { return staticRenders_; }
 
 private:
     struct GpuMesh {
-        unsigned vao = 0, vbo = 0;
-        int vertices = 0;
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int vertices = 0;  // drawn: indices of an instanced solid
     };
     struct Uniforms {
         int viewProj = -1, shadowViewProj = -1, eye = -1, lightDir = -1, sun = -1, ambient = -1, fog = -1,
-            fogDensity = -1, alarm = -1, shadowMap = -1, texel = -1;
+            fogDensity = -1, alarmScale = -1, alarmAdd = -1, shadowMap = -1, texel = -1;
     };
     struct SolidProgram {
         unsigned id = 0;
@@ -50,37 +60,51 @@ private:
     static int Group(desktop::Mesh mesh, Surface surface) {
         return static_cast<int>(mesh) * kSurfaceCount + static_cast<int>(surface);
     }
+    // Instances packed by mesh and surface into a buffer of their own: 20 floats each (model,
+    // colour).
+    struct Batch {
+        unsigned vbo = 0;
+        std::vector<float> data;
+        int offset[kGroups] = {}, count[kGroups] = {};
+        int total = 0;
+    };
     // Links the plain solid program of a shadow mode (0 to 2) and detail setting if not yet.
     bool EnsurePrograms(int shadows, bool detail);
     bool LinkSolid(int surface, int shadows, int detail);
     // A frame brings at most one surface's own program into use, the one that looks largest
     // among those not in use yet (-1: none left); the others draw with the plain one meanwhile.
-    int SurfaceToTakeUp(const glm::mat4& viewProj, int shadows, int detail) const;
+    int SurfaceToTakeUp(const Batch& batch, const glm::mat4& viewProj, int shadows, int detail) const;
     // The program a surface is drawn with this frame.
     const SolidProgram& ProgramFor(int surface, int shadows, int detail);
-    void DrawGroup(int group);
-    void DrawSolids(const DrawList& list, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
-                    int shadows);
+    template <class Pick>
+    void Pack(Batch& batch, const std::vector<DrawPart>& parts, Pick pick);
+    void DrawGroup(const Batch& batch, int group);
+    void DrawSolids(const Batch& batch, const DrawList& list, const glm::mat4& viewProj,
+                    const glm::mat4& lightViewProj, int shadows);
     GpuMesh Upload(const std::vector<float>& data, bool instanced);
-    void PackInstances(const std::vector<DrawPart>& parts);
     void DrawShadowMap(const DrawList& list, glm::mat4& lightViewProj);
-    void DrawSky(const DrawList& list);
+    void DrawSky(const DrawList& list, int width, int height);
     void DrawFans(const DrawList& list, const glm::mat4& viewProj);
-    void EnsureShadowTarget(int size);
+    void EnsureShadowTarget(int size, bool filtered);
 
     unsigned program_ = 0, depthProgram_ = 0, flatProgram_ = 0, skyProgram_ = 0;
     SolidProgram programs_[kSurfaceCount][3][2];
-    int depthViewProj_ = -1, flatViewProj_ = -1, flatColor_ = -1, skyTop_ = -1, skyHorizon_ = -1,
-        skyNight_ = -1;
+    int depthViewProj_ = -1, flatViewProj_ = -1, flatColor_ = -1;
     GpuMesh meshes_[kMeshCount];
     GpuMesh dynamic_;  // fans and lines, refilled every frame
-    unsigned instanceVbo_ = 0;
-    unsigned skyVao_ = 0;
-    unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+    unsigned skyVao_ = 0, skyVbo_ = 0;
+    std::vector<float> skyVertices_;
+    // Stars at night: window cells of three pixels, worked out when the window's size changes.
+    std::vector<float> stars_;
+    int starsWidth_ = 0, starsHeight_ = 0;
+    // The shadow map sampled by the solids, and the level's solids alone, kept between frames.
+    unsigned shadowFbo_ = 0, shadowTexture_ = 0, staticFbo_ = 0, staticTexture_ = 0;
     int shadowSize_ = 0;
-    // Instances packed by mesh and surface: 21 floats each (model, colour, a spare).
-    std::vector<float> instances_;
-    int offset_[kGroups] = {}, count_[kGroups] = {};
+    bool shadowFiltered_ = false;
+    std::uint64_t staticKey_ = 0;
+    int staticRenders_ = 0;
+    bool movingShadows_ = false;  // the shadow map holds figures over the static copy
+    Batch view_, translucent_, staticCasters_, movingCasters_;
     int drawn_ = 0, calls_ = 0;
     // This frame's surface whose own program comes into use, once chosen.
     int takeUp_ = -1;

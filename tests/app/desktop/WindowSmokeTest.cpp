@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -61,6 +63,37 @@ TEST(WindowSmoke, TheShowcaseSceneIsPicturedUnderXvfb) {
         EXPECT_EQ(word(20), 360);
         std::filesystem::remove(png);
     }
+#endif
+}
+
+// Level 1 in play for a second and a half, its guards walking: the level's solids go into the
+// shadow map once, and the figures' shadows are drawn over a copy of it frame by frame; without
+// shadows the map is never drawn.
+TEST(WindowSmoke, TheLevelsShadowMapIsDrawnOnceWhileTheFiguresMove) {
+#if !defined(CELLBREAK_EXE) || !defined(CELLBREAK_EXE_HAS_WINDOW)
+    GTEST_SKIP() << "this build has no desktop window";
+#else
+    if (!Have("xvfb-run") || !Have("Xvfb")) GTEST_SKIP() << "xvfb-run is not installed";
+    const auto data =
+        std::filesystem::temp_directory_path() / ("cellbreak_shadows_" + std::to_string(::getpid()));
+    for (const auto& [quality, expected] : {std::pair{3, "drawn 1 times"}, std::pair{0, "drawn 0 times"}}) {
+        const auto out = data.string() + ".txt";
+        const std::string command =
+            std::string("XDG_DATA_HOME='") + data.string() +
+            "' ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 320x180x24' '" + CELLBREAK_EXE +
+            "' --level 1 --width 320 --height 180 --quality " + std::to_string(quality) +
+            " --press Canvas/ObjectiveDialog/OKButton@30 --frames 90 >'" + out + "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(out);
+        const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::filesystem::remove(out);
+        if (status != 0 && log.find("frames at") == std::string::npos)
+            GTEST_SKIP() << "no virtual display could be started (status " << status << ")";
+        EXPECT_NE(log.find(std::string("the level's shadow map ") + expected), std::string::npos)
+            << "quality " << quality << ":\n"
+            << log;
+    }
+    std::filesystem::remove_all(data);
 #endif
 }
 

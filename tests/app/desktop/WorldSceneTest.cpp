@@ -94,6 +94,26 @@ TEST_F(WorldSceneTest, LevelSolidsGetTheSurfaceTheirNamesCallForAndTheGuardIsAFi
                   glm::length(Vec3(list.solids[i].model[3]) - list.eye) + 1e-3f);
 }
 
+TEST_F(WorldSceneTest, FiguresAreMarkedAsMovingAndTheLevelsSolidsAreNot) {
+    // The renderer keeps the level's solids in its shadow map and redraws only what moves: a
+    // figure part left unmarked would leave its shadow behind.
+    const DrawList& list = Collect();
+    int moving = 0;
+    for (const DrawPart& p : list.solids) {
+        const Vec3 at{p.model[3]};
+        const bool levelSolid = glm::length(at - Vec3{0, -0.5f, 0}) < 0.01f ||
+                                glm::length(at - Vec3{0, 1.5f, 2}) < 0.01f ||
+                                glm::length(at - Vec3{6, 0.5f, 6}) < 0.01f;
+        if (levelSolid) {
+            EXPECT_FALSE(p.moves) << "a level solid at " << at.x << ", " << at.y << ", " << at.z;
+        } else {
+            EXPECT_TRUE(p.moves) << "a figure part at " << at.x << ", " << at.y << ", " << at.z;
+            ++moving;
+        }
+    }
+    EXPECT_GE(moving, 15) << "the guard's parts";
+}
+
 TEST_F(WorldSceneTest, AGuardsConeStopsAtTheWallInFrontAndReachesItsRangeBesideIt) {
     const DrawList& list = Collect();
     ASSERT_GE(list.fanCount, 1);
@@ -163,6 +183,9 @@ TEST_F(WorldSceneTest, TheSavedTimeOfDayTheQualityLevelAndTheAlarmSetTheLight) {
     const SceneLight highest = Collect().light;
     EXPECT_EQ(highest.shadowSize, 2048);
     EXPECT_TRUE(highest.softShadows);
+    EXPECT_TRUE(highest.filteredShadows);
+    ctx.app->SetQualityLevel(3);
+    EXPECT_FALSE(Collect().light.filteredShadows) << "the desktop's default takes one plain lookup";
 
     EXPECT_EQ(Collect().light.alarm, 0);
     auto& alarm = ctx.world->CreateGameObject("PrisonLight").AddComponent<engine::Light>();
