@@ -28,9 +28,8 @@ TEST(WindowSmoke, TheShowcaseSceneIsPicturedUnderXvfb) {
         const char* what;
         const char* environment;
     };
-    // The window takes GL through EGL, and through GLX where EGL cannot be loaded.
-    const Case cases[] = {{"as it starts", ""},
-                          {"without an EGL library", "SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so.1 "}};
+    // GL through GLX, SDL's default on X11, and through EGL when the player asks SDL for it.
+    const Case cases[] = {{"as it starts", ""}, {"through EGL", "SDL_VIDEO_X11_FORCE_EGL=1 "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto png = std::filesystem::temp_directory_path() /
