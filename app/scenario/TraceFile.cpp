@@ -68,7 +68,9 @@ bool TraceFile::Open(const std::string& target, const std::string& input) {
 
 void TraceFile::WriteLine(std::string_view line) {
     if (!file_ || failed_) return;
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fputc('\n', file_) == EOF) {
+    // The trace writes one line at a time under its own lock: the stream's lock is not needed.
+    if (fwrite_unlocked(line.data(), 1, line.size(), file_) != line.size() ||
+        fputc_unlocked('\n', file_) == EOF) {
         failed_ = true;
         error_ = "writing the trace to " + target_ + " failed: " + std::strerror(errno);
     }

@@ -73,8 +73,8 @@ void BM_HeadlessScenario(benchmark::State& state) {
         std::setvbuf(file, fileBuffer.get(), _IOFBF, kFileBufferBytes);
         trace.SetMemoryLimit(4096);
         trace.SetLineWriter([file](std::string_view line) {
-            std::fwrite(line.data(), 1, line.size(), file);
-            std::fputc('\n', file);
+            fwrite_unlocked(line.data(), 1, line.size(), file);
+            fputc_unlocked('\n', file);
         });
         session.Start(scenario.value("start", "Splash"));
         cellbreak::ScenarioOptions scenarioOptions;
