@@ -35,8 +35,8 @@ public:
         ctx_.prefs->SetObserver({});
     }
     void Write(engine::LogLevel level, std::string_view text) override {
-        // Per-frame lines (the timed interstitial's countdown) cost nothing when no one keeps them.
-        if (!ctx_.trace->Wanted()) return;
+        // Per-frame lines (the timed interstitial's countdown) cost nothing when no one keeps them:
+        // RecordFields builds nothing then.
         ctx_.trace->RecordFields("log", {{"level", engine::LogLevelName(level)}, {"text", text}});
     }
 
@@ -51,7 +51,6 @@ private:
         } else {
             it->second = value;
         }
-        if (!ctx_.trace->Wanted()) return;
         // Built in place: the gameplay ad timer's countdown changes its key every frame.
         std::visit(
             [&](const auto& x) {
