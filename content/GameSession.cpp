@@ -37,7 +37,7 @@ public:
     void Write(engine::LogLevel level, std::string_view text) override {
         // Per-frame lines (the timed interstitial's countdown) cost nothing when no one keeps them.
         if (!ctx_.trace->Wanted()) return;
-        ctx_.trace->RecordTexts("log", {{"level", engine::LogLevelName(level)}, {"text", text}});
+        ctx_.trace->RecordFields("log", {{"level", engine::LogLevelName(level)}, {"text", text}});
     }
 
 private:
@@ -47,9 +47,12 @@ private:
         if (it != last_.end() && it->second == value) return;
         last_[key] = value;
         if (!ctx_.trace->Wanted()) return;
-        nlohmann::json v;
-        std::visit([&](const auto& x) { v = x; }, value);
-        ctx_.trace->Record("pref", {{"key", key}, {"value", v}});
+        // Built in place: the gameplay ad timer's countdown changes its key every frame.
+        std::visit(
+            [&](const auto& x) {
+                ctx_.trace->RecordFields("pref", {{"key", key}, {"value", x}});
+            },
+            value);
     }
 
     engine::Context& ctx_;

@@ -1,8 +1,8 @@
 #!/bin/bash
 # Renders the game's pictures into docs/screenshots/ under a virtual display: the splash, the
 # main menu, level selection, each reward panel, levels 1, 8 and 15 in play (and level 1 at
-# night, chosen on the menu), both lock screens,
-# a full-screen test ad and the MAX debugger. Every picture comes from the real game started
+# night, chosen on the menu), both lock screens, the level's objective, pause, win and lose
+# dialogs, a full-screen test ad and the MAX debugger. Every picture comes from the real game started
 # from the command line (scenes, presses of on-screen buttons by path, held keys and commands
 # at given frames) on the fixed picture clock, with fresh saved data, so the same build draws
 # the same pictures. The frame figures of each run go to docs/screenshots/figures.txt.
@@ -47,18 +47,26 @@ declare -A pictures=(
     [level08]="--level 8 ${objectiveOk[*]} ${walkIn[*]} --frames 200"
     [level15]="--level 15 ${objectiveOk[*]} ${walkIn[*]} --frames 200"
     [level01_night]="${menu[*]} --press MainMenu/MainPanel/PlayButton@50 --press MainMenu/TimeSelection/NightButton@60 --press MainMenu/LevelSelection/Level1@70 --press Canvas/ObjectiveDialog/OKButton@400 --hold W@405-430 --frames 470"
-    [lock_classic]="--level 3 ${objectiveOk[*]} --hold W@40-200 --frames 260"
+    [lock_classic]="--level 3 ${objectiveOk[*]} --hold W@40-200 --press LockCanvas/ClassicLock/Container@250 --frames 262"
     [lock_keypad]="--level 4 ${objectiveOk[*]} --hold D@40-70 --hold W@40-200 --frames 260"
+    [dialog_objective]="--level 1 --frames 40"
+    [dialog_pause]="--level 1 ${objectiveOk[*]} --press Canvas/GameplayButtons/PauseButton@60 --frames 140"
+    [dialog_win]="--level 1 ${objectiveOk[*]} --frames 240"
+    [dialog_lose]="--level 1 ${objectiveOk[*]} --frames 150"
     [test_ad]="${fromSplash[*]} --press MainMenu/MainPanel/FreeCoinsButton@430 --frames 470"
     [max_debugger]="${fromSplash[*]} --press MainMenu/MainPanel/DebuggerButton@430 --frames 470"
 )
 # One guard alerted in the later levels, the rest on patrol.
 pictures[level08]+=" --call Enemy.alert [\"Guard 2\"]@180"
 pictures[level15]+=" --call Enemy.alert [\"Guard 2\"]@180"
+# The level decided on the spot: won, or lost with the reward prompt counting down.
+pictures[dialog_win]+=" --call Gamemanager.OnGameDecision [0]@60"
+pictures[dialog_lose]+=" --call Gamemanager.OnGameDecision [1]@60"
 
 names=("$@")
 [ ${#names[@]} -gt 0 ] || names=(splash main_menu daily_rewards level_selection seven_day_rewards slide_spin prize_wheel
-    free_wheel reward_slider level01 level08 level15 level01_night lock_classic lock_keypad test_ad max_debugger)
+    free_wheel reward_slider level01 level08 level15 level01_night lock_classic lock_keypad dialog_objective
+    dialog_pause dialog_win dialog_lose test_ad max_debugger)
 figures=$out/figures.txt
 [ $# -gt 0 ] || : >"$figures"
 for name in "${names[@]}"; do

@@ -36,6 +36,8 @@ constexpr float kHearing = 0.3f;
 constexpr float kCrossing = 1.5f;
 // Game seconds the bot follows one guard before it goes in to fight instead.
 constexpr double kPatience = 25;
+// A guard this near a patrol, in its room, joins in when the patrol sees the player.
+constexpr float kCompany = 9.0f;
 // Guards whose way round is priced each time the bot plans.
 constexpr int kTargetsWeighed = 6;
 
@@ -159,14 +161,20 @@ LevelOutcome BotController::PlayLevel(double maxGameSeconds) {
     return outcome_;
 }
 
-std::string BotController::WhyLost() const {
-    const LevelView& v = eyes_->View();
+std::string WhyLevelLost(const LevelView& v, bool alarmLoses, bool keypadFailed, bool lockOpen) {
     if (v.health <= 0.001f) return "beaten";
-    if (keypadFailed_) return "wrong codes";
-    if (sawLock_ && lockOpen_) return "lock timed out";
-    if (alarmLoses_ && v.alarm) return "seen by a camera";
+    if (keypadFailed) return "wrong codes";
+    if (lockOpen) return "lock timed out";
     if (v.countdown == "000") return "time out";
+    // A camera that loses the level keeps its alert colour for seconds after the sighting.
+    bool sighted = false;
+    for (const CameraView& c : v.cameras) sighted = sighted || (c.losesLevel && c.alerted);
+    if (alarmLoses && v.alarm && sighted) return "seen by a camera";
     return "lost";
+}
+
+std::string BotController::WhyLost() const {
+    return WhyLevelLost(eyes_->View(), alarmLoses_, keypadFailed_, sawLock_ && lockOpen_);
 }
 
 bool BotController::HandleDialogs() {
@@ -324,6 +332,17 @@ void BotController::Frame() {
         }
         carStopped_[i] = v.cars[i].stopped;
     }
+    // How fast the crouched walk goes, as measured on the way.
+    if (v.crouched && now_ > lastStepAt_ + 0.2) {
+        if (lastStepAt_ > 0)
+            crouchSpeed_ = std::clamp(
+                std::max(crouchSpeed_, Flat(v.player, lastStep_) / static_cast<float>(now_ - lastStepAt_)),
+                0.5f, 3.0f);
+        lastStep_ = v.player;
+        lastStepAt_ = now_;
+    } else if (!v.crouched) {
+        lastStepAt_ = 0;
+    }
     if (v.health < lastHealth_ - 1e-4f) hurtAt_ = now_;
     lastHealth_ = v.health;
     const double real = ctx.time->RealtimeExact();
@@ -441,6 +460,45 @@ bool BotController::CameraComing(const engine::Vec3& at) const {
     return false;
 }
 
+bool BotController::CanCatch(const GuardView& g, const std::vector<engine::Vec3>& path) const {
+    if (!g.patrolling || g.route.size() < 2) return true;
+    // Alone in its room, a patrol that turns round on the follower is one fight, which is won;
+    // with company, the others join in.
+    bool company = false;
+    for (const GuardView& other : eyes_->View().guards)
+        for (const Footprint& room : g.rooms)
+            if (&other != &g && other.alive && room.Contains(other.position.x, other.position.z) &&
+                Flat(other.position, g.position) < kCompany)
+                company = true;
+    if (!company) return true;
+    float length = 0;
+    engine::Vec3 from = eyes_->View().player;
+    for (const engine::Vec3& p : path) length += Flat(from, p), from = p;
+    const float speed = engine::Magnitude(g.velocity);
+    if (speed < 0.3f) {
+        // Standing at a point: it turns once its pause is over.
+        const double standing = g.standingSince >= 0 ? now_ - g.standingSince : 0;
+        return length / crouchSpeed_ < kPatrolPause - static_cast<float>(standing);
+    }
+    // Walking towards the player, it comes into reach on its own.
+    const engine::Vec3 heading = g.velocity / speed;
+    const engine::Vec3 player = eyes_->View().player;
+    if ((g.position.x - player.x) * heading.x + (g.position.z - player.z) * heading.z < 0) return true;
+    // The point it walks to: the route point most nearly straight ahead.
+    const engine::Vec3* stop = nullptr;
+    float straightest = 0.7f;
+    for (const engine::Vec3& p : g.route) {
+        const float d = Flat(p, g.position);
+        if (d < 0.3f) continue;
+        const float c = ((p.x - g.position.x) * heading.x + (p.z - g.position.z) * heading.z) / d;
+        if (c > straightest) straightest = c, stop = &p;
+    }
+    if (!stop) return true;
+    // Behind it at the stop: the way to its back now, then as far again as it still walks.
+    const float walk = Flat(*stop, g.position);
+    return (length + walk) / crouchSpeed_ < walk / speed + kPatrolPause;
+}
+
 void BotController::Stalk() {
     const LevelView& v = eyes_->View();
     StealthPlanner& plan = *planner_;
@@ -482,22 +540,35 @@ void BotController::Stalk() {
         path_.clear();
         pathReaches_ = false;
         // Of the nearest few, the one whose hidden way round to its back is cheapest; the
-        // current one is kept unless another is clearly cheaper.
-        int tried = 0;
+        // current one is kept unless another is clearly cheaper. One that can be caught before
+        // it turns is preferred, one that cannot is followed only when nothing better is in reach.
+        int tried = 0, fallback = -1;
         float bestCost = 0;
+        std::vector<engine::Vec3> fallbackPath;
         for (const auto& [distance, i] : order) {
             if (++tried > kTargetsWeighed) break;
             const GuardView& g = v.guards[static_cast<std::size_t>(i)];
             bool reached = false;
             auto path = plan.FindPath(v.player, g.position - g.forward * 0.75f, reached);
             if (!reached) continue;
+            if (!CanCatch(g, path)) {
+                if (fallback < 0) fallback = i, fallbackPath = std::move(path);
+                continue;
+            }
             const float cost = plan.LastCost() * (i == target_ ? 0.75f : 1.0f);
             if (pathReaches_ && cost >= bestCost) continue;
             target_ = i;
             path_ = std::move(path);
             pathReaches_ = true;
+            lastCatchable_ = now_;
             bestCost = cost;
             (void)distance;
+        }
+        // A guard that could be caught a moment ago is waited for a little first.
+        if (!pathReaches_ && fallback >= 0 && (target_ == fallback || now_ - lastCatchable_ > 4.0)) {
+            target_ = fallback;
+            path_ = std::move(fallbackPath);
+            pathReaches_ = true;
         }
         if (!pathReaches_) {
             // No guard to reach: a door to open, else as near the nearest guard as cover allows.
@@ -534,9 +605,25 @@ void BotController::Stalk() {
             }
         }
         if (!pathReaches_ && !order.empty()) {
-            // Kept waiting too long: go in anyway and fight whoever sees.
-            const GuardView& g = v.guards[static_cast<std::size_t>(order.front().second)];
-            path_ = plan.FindPath(v.player, g.position - g.forward * 0.75f, pathReaches_, bold_);
+            // The way in to the guard picked last (else the nearest) as if nothing watched it:
+            // kept waiting too long, go in anyway and fight whoever sees; else wait at its last
+            // step out of every watcher's way for them to turn away.
+            const int waitFor = target_ >= 0 ? target_ : order.front().second;
+            const GuardView& g = v.guards[static_cast<std::size_t>(waitFor)];
+            bool whole = false;
+            path_ = plan.FindPath(v.player, g.position - g.forward * 0.75f, whole, true);
+            if (!bold_) {
+                // Up to the first step seen now, back to the last one nothing may see soon.
+                std::size_t seen = 0, hidden = 0;
+                for (; seen < path_.size(); ++seen) {
+                    int cx, cz;
+                    plan.CellOf(path_[seen], cx, cz);
+                    const int danger = plan.CellDanger(cx, cz);
+                    if (danger == 2) break;
+                    if (danger == 0) hidden = seen + 1;
+                }
+                path_.resize(hidden);
+            }
         }
     }
     if (path_.empty()) {

@@ -41,6 +41,11 @@ struct LevelOutcome {
     float healthLeft = 0;  // percent
 };
 
+// Why a level was lost, from what the screen showed at the loss: the health bar, the countdown,
+// the siren and the cameras' cones, and whether the bot's keypad codes failed or a lock screen
+// was still open. The siren alone is no camera's sighting: the police car sounds it too.
+std::string WhyLevelLost(const LevelView& view, bool alarmLoses, bool keypadFailed, bool lockOpen);
+
 class BotController {
 public:
     // `record` receives the bot's own trace records (its path and sightings); may be empty.
@@ -63,6 +68,10 @@ private:
     void Stalk();
     // Whether a camera that loses the level looks at `at` now or within the next second.
     bool CameraComing(const engine::Vec3& at) const;
+    // Whether the crouched walk along `path` gets behind `g` before it turns: a patrol walking
+    // away stands a moment at its next point and then turns back, and a slower follower is
+    // caught in the open when it does.
+    bool CanCatch(const GuardView& g, const std::vector<engine::Vec3>& path) const;
     // The nearest place out of the cameras' sweeps for as long as it takes to get there.
     bool OutOfSweeps(engine::Vec3& out);
     // Whether no camera would see the player held behind the guard in reach for the take-down.
@@ -102,9 +111,15 @@ private:
     double targetSince_ = 0;
     std::vector<engine::Vec3> path_;
     bool pathReaches_ = false;
-    double lastReached_ = 0;  // game time a hidden way to a guard or door was last found
+    double lastReached_ = 0;       // game time a hidden way to a guard or door was last found
+    double lastCatchable_ = -100;  // game time a hidden way behind a guard that can be caught was last found
     bool bold_ = false;
     float lastHealth_ = 1;
+    // A patrol stands about this long at each of its points before it turns back.
+    static constexpr float kPatrolPause = 2.0f;
+    float crouchSpeed_ = 0.8f;  // the fastest crouched walk seen, metres a second
+    engine::Vec3 lastStep_{0, 0, 0};
+    double lastStepAt_ = 0;
     double hurtAt_ = -100;
     engine::Vec3 stuckAt_{0, 0, 0};
     double stuckSince_ = 0;

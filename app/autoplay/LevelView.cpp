@@ -219,6 +219,7 @@ const LevelView& LevelEyes::Look(double time) {
     ReadWatchers(time, lastTime_ >= 0 ? time - lastTime_ : 0);
     ReadDoors();
     ReadPlayer();
+    view_.time = time;
     lastTime_ = time;
     return view_;
 }
@@ -242,6 +243,10 @@ void LevelEyes::ReadGuards(double time) {
         // Patrols walk at about 1.5 units a second; a guard after the player runs.
         g.running = g.alive && engine::Magnitude(g.velocity) > 2.3f;
         if (g.running) g.lastRunning = time;
+        if (engine::Magnitude(g.velocity) >= 0.3f)
+            g.standingSince = -1;
+        else if (g.standingSince < 0)
+            g.standingSince = time;
     }
     // Guards dropped by a car leave it: their rooms are none, they only chase.
 }

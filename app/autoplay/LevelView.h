@@ -45,6 +45,7 @@ struct GuardView {
     std::vector<Footprint> rooms;     // the zones it watches
     bool running = false;             // moving at a run: it is after the player
     double lastRunning = -100;        // game time it was last seen running
+    double standingSince = -1;        // game time it stopped walking, -1 while it walks
 };
 
 struct CameraView {
@@ -105,6 +106,7 @@ struct LevelView {
     std::vector<CameraView> cameras;
     std::vector<CarView> cars;
     std::vector<DoorView> doors;
+    double time = 0;  // game time of this view
     engine::Vec3 player{0, 0, 0};
     engine::Vec3 playerForward{0, 0, 1};
     float health = 1;  // the health bar's fill

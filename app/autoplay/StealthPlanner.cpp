@@ -11,10 +11,14 @@ namespace {
 constexpr float kDegrees = 57.29578f;
 // How far a body keeps from walls: the player's capsule and a little room to turn.
 constexpr float kBodyMargin = 0.4f;
+// A patrol stands about two seconds at a point; after this long it may turn at any moment.
+constexpr double kTurnsAfter = 1.0;
+// Half the width of the player's body, as a guard sees it.
+constexpr float kBodyRadius = 0.15f;
 // A guard's view is checked out to this distance; its room bounds it first in most levels.
 constexpr float kSightRange = 16.0f;
 // Extra degrees around a guard's cone: it turns while the bot walks.
-constexpr float kConeMargin = 12.0f;
+constexpr float kConeMargin = 5.0f;
 
 bool InCone(const GuardView& g, const engine::Vec3& forward, float x, float z, float extraDegrees) {
     const float dx = x - g.position.x, dz = z - g.position.z;
@@ -22,6 +26,25 @@ bool InCone(const GuardView& g, const engine::Vec3& forward, float x, float z, f
     if (d < 1e-3f || d > kSightRange) return d < 1e-3f;
     const float c = (forward.x * dx + forward.z * dz) / d;
     return std::acos(std::clamp(c, -1.0f, 1.0f)) * kDegrees <= g.halfSightDegrees + extraDegrees;
+}
+
+// Whether a guard turning from its facing to `towards` looks at (x, z) on the way round.
+bool TurnSees(const GuardView& g, const engine::Vec3& towards, float x, float z) {
+    const float from = std::atan2(g.forward.x, g.forward.z) * kDegrees;
+    float turn = std::atan2(towards.x, towards.z) * kDegrees - from;
+    while (turn > 180) turn -= 360;
+    while (turn <= -180) turn += 360;
+    const bool eitherWay = std::abs(turn) > 150;
+    for (int s = 0; s <= 6; ++s) {
+        const float step = static_cast<float>(s) / 6.0f;
+        for (const float heading :
+             {from + turn * step, from - (360 - std::abs(turn)) * step * (turn < 0 ? -1.0f : 1.0f)}) {
+            const float r = heading / kDegrees;
+            if (InCone(g, {std::sin(r), 0, std::cos(r)}, x, z, kConeMargin)) return true;
+            if (!eitherWay) break;
+        }
+    }
+    return false;
 }
 
 bool InRoom(const GuardView& g, float x, float z, float margin) {
@@ -114,16 +137,32 @@ int StealthPlanner::GuardDanger(float x, float z) const {
                 if (best < 1.0f) {
                     engine::Vec3 next = g.route[(at + 1) % g.route.size()] - g.position;
                     next.y = 0;
-                    if (engine::SqrMagnitude(next) > 1e-4f &&
-                        InCone(g, engine::Normalized(next), x, z, kConeMargin))
-                        here = 1;
+                    // Once it has stood a while it turns any moment, its view sweeping across on
+                    // the way round: as good as seen. A half turn may go either way.
+                    const bool turning = g.standingSince >= 0 && view_.time - g.standingSince >= kTurnsAfter;
+                    if (engine::SqrMagnitude(next) > 1e-4f) {
+                        if (turning && TurnSees(g, next, x, z))
+                            here = 2;
+                        else if (InCone(g, engine::Normalized(next), x, z, kConeMargin))
+                            here = 1;
+                    }
                 }
             }
         }
-        if (here > worst && ClearSight(ctx_, g.position, {x, 0, z})) worst = here;
+        if (here > worst && SeesBody(g.position, x, z)) worst = here;
         if (worst == 2) return 2;
     }
     return worst;
+}
+
+bool StealthPlanner::SeesBody(const engine::Vec3& eye, float x, float z) const {
+    if (ClearSight(ctx_, eye, {x, 0, z})) return true;
+    // A line past a corner sees a shoulder: the body is as wide as the capsule.
+    const float dx = x - eye.x, dz = z - eye.z;
+    const float d = std::sqrt(dx * dx + dz * dz);
+    if (d < 1e-3f) return true;
+    const float sx = -dz / d * kBodyRadius, sz = dx / d * kBodyRadius;
+    return ClearSight(ctx_, eye, {x + sx, 0, z + sz}) || ClearSight(ctx_, eye, {x - sx, 0, z - sz});
 }
 
 int StealthPlanner::WatcherDanger(float x, float z) const {

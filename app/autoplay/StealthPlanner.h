@@ -62,6 +62,8 @@ public:
 private:
     int GuardDanger(float x, float z) const;
     int WatcherDanger(float x, float z) const;
+    // Whether a guard's eye at `eye` sees any of a body standing at (x, z).
+    bool SeesBody(const engine::Vec3& eye, float x, float z) const;
     bool SeenByLosingCamera(const engine::Vec3& p) const;
     void MarkBlocked();
 

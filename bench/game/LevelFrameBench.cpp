@@ -7,6 +7,8 @@
 
 #include "bench/game/LevelInPlay.h"
 #include "engine/core/Trace.h"
+#include "engine/prefs/Prefs.h"
+#include "game/level/SavedProgress.h"
 
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
@@ -95,8 +97,9 @@ void BM_LevelFrame(benchmark::State& state) {
 }
 
 // Allocations per frame over ten seconds of play after a further ten seconds of warm-up.
-// adTimer 1 keeps the level manager's timed-interstitial countdown running (its "time_" log
-// line every frame), 0 stops it first, as after its interstitial has been requested. trace 0
+// adTimer 1 keeps the level manager's timed-interstitial countdown running and counting down
+// (its "time_" log line and its preference rewritten every frame, each a trace record), 0 stops
+// it first, as after its interstitial has been requested. trace 0
 // plays as the game does, with nothing keeping the trace; trace 1 as a scenario run does, the
 // trace streamed to a file with a bounded tail in memory.
 void BM_LevelFrameAllocations(benchmark::State& state) {
@@ -105,7 +108,14 @@ void BM_LevelFrameAllocations(benchmark::State& state) {
         state.SkipWithError(play.error.c_str());
         return;
     }
-    if (state.range(1) == 0) play.manager->isTimerRunning = false;
+    if (state.range(1) == 0) {
+        play.manager->isTimerRunning = false;
+    } else {
+        // The profile's remote timer is 0, which leaves nothing to count down: a long one.
+        play.session->Ctx().prefs->SetFloat(SavedProgress::kAdTimer, 3600.0f);
+        play.manager->canShowAd = true;
+        play.manager->isTimerRunning = true;
+    }
     engine::Trace& trace = *play.session->Ctx().trace;
     std::FILE* file = nullptr;
     if (state.range(3) == 0) {

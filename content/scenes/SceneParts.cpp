@@ -120,7 +120,9 @@ void ConfigureFacade(engine::Context& ctx, engine::GameObject& facadeObject) {
     auto& overlay = BuildCanvas(ctx, "LoadingAd", 50, &facadeObject);
     auto& shade = BuildPanel(ctx, "Shade", &overlay);
     shade.AddComponent<engine::Image>().color = {0, 0, 0, 0.8f};
-    BuildLabel(ctx, "Text", &overlay, "Ad loading...", {0, 0}, {800, 120});
+    auto& loadingText = BuildLabel(ctx, "Text", &overlay, "AD LOADING...", {0, 0}, {800, 120});
+    loadingText.fontSize = style::kBarTitleSize;
+    loadingText.color = style::kGold;
     overlay.SetActive(false);
     facade->loadingAd = &overlay;
 

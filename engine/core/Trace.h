@@ -8,14 +8,16 @@
 // (SetMemoryLimit), so its memory stays flat however long it plays; with neither a writer nor
 // memory, records are not built at all (Wanted), so the frames of such a run make none.
 //
-// Records made every frame (the log's lines) go through RecordTexts, which builds them in storage
-// the trace reuses; with a line writer and a bounded tail, such a record allocates nothing.
+// Records made every frame (the log's lines, a preference rewritten every frame) go through
+// RecordFields, which builds them in storage the trace reuses; with a line writer and a bounded
+// tail, such a record allocates nothing.
 
 #include "engine/core/TraceTail.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <limits>
@@ -29,10 +31,20 @@ namespace engine {
 
 class Time;
 
-// A text field of a record made by RecordTexts.
-struct TraceText {
+// A field of a record made by RecordFields: a text or a number, as a JSON value of that type.
+struct TraceField {
+    enum class Type { Text, Integer, Number };
+    TraceField(const char* k, std::string_view text) : key(k), type(Type::Text), text(text) {}
+    TraceField(const char* k, const char* text) : key(k), type(Type::Text), text(text) {}
+    TraceField(const char* k, int value) : key(k), type(Type::Integer), integer(value) {}
+    TraceField(const char* k, std::int64_t value) : key(k), type(Type::Integer), integer(value) {}
+    TraceField(const char* k, double value) : key(k), type(Type::Number), number(value) {}
+
     const char* key;
-    std::string_view value;
+    Type type;
+    std::string_view text;
+    std::int64_t integer = 0;
+    double number = 0;
 };
 
 class Trace {
@@ -44,9 +56,9 @@ public:
 
     // Adds `t` and `kind` to `fields`, passes the record to the writers and keeps it.
     void Record(const std::string& kind, nlohmann::json fields = nlohmann::json::object());
-    // The same record as Record(kind, {{key, text}, ...}) gives, built in reused storage:
-    // nothing is allocated once a record of the same kind and keys has been made.
-    void RecordTexts(std::string_view kind, std::initializer_list<TraceText> fields);
+    // The same record as Record(kind, {{key, value}, ...}) gives, built in reused storage:
+    // nothing is allocated once a record with the same keys and types of value has been made.
+    void RecordFields(std::string_view kind, std::initializer_list<TraceField> fields);
     // Whether a record would go anywhere: callers skip building one when not.
     bool Wanted() const {
         std::lock_guard lock(mutex_);
@@ -91,8 +103,10 @@ private:
     TraceTail tail_;
     std::function<void(const nlohmann::json&)> writer_;
     std::function<void(std::string_view)> lineWriter_;
-    // The record RecordTexts fills in place, and the line records are written into.
-    nlohmann::json scratch_;
+    // The records RecordFields fills in place, one for each shape of record seen lately, and the
+    // line records are written into.
+    std::vector<nlohmann::json> scratch_;
+    std::size_t nextScratch_ = 0;
     std::string line_;
     std::unique_ptr<LineSerializer> serializer_;
     std::size_t limit_ = kUnlimited;

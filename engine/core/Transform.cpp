@@ -9,12 +9,22 @@ namespace engine {
 
 Vec3 Transform::Position() const {
     if (!parent_) return localPosition_;
-    return parent_->TransformPoint(localPosition_);
+    const std::uint64_t stamp = ChainStamp();
+    if (stamp != positionStamp_) {
+        position_ = parent_->TransformPoint(localPosition_);
+        positionStamp_ = stamp;
+    }
+    return position_;
 }
 
 Quat Transform::Rotation() const {
     if (!parent_) return localRotation_;
-    return glm::normalize(parent_->Rotation() * localRotation_);
+    const std::uint64_t stamp = ChainStamp();
+    if (stamp != rotationStamp_) {
+        rotation_ = glm::normalize(parent_->Rotation() * localRotation_);
+        rotationStamp_ = stamp;
+    }
+    return rotation_;
 }
 
 Vec3 Transform::LossyScale() const {

@@ -109,6 +109,13 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t stamp_ = 0;
+    // The world position and rotation of a child as last worked out, and the chain stamp they
+    // were worked out at: the same chain stamp gives the same values, so they are not redone.
+    mutable std::uint64_t positionStamp_ = kNoStamp;
+    mutable std::uint64_t rotationStamp_ = kNoStamp;
+    mutable Vec3 position_{0, 0, 0};
+    mutable Quat rotation_{1, 0, 0, 0};
+    static constexpr std::uint64_t kNoStamp = ~std::uint64_t{0};
 };
 
 }  // namespace engine

@@ -68,6 +68,17 @@ PhysicsImpl::PhysicsImpl(Context& context) : ctx(context) {
     // Moving static and kinematic objects update their bounds explicitly in SyncIn.
     world.setForceUpdateAllAabbs(false);
     world.getSolverInfo().m_splitImpulse = 1;
+    // Room for the contacts of a busy level up front, so a step that finds a few more pairs than
+    // any before it does not grow these lists in the middle of play.
+    constexpr std::size_t kPairs = 256;
+    found.reserve(kPairs);
+    touching.reserve(kPairs);
+    nextTouching.reserve(kPairs);
+    stillFound.reserve(kPairs);
+    newlyFound.reserve(kPairs);
+    seenScratch.reserve(kPairs);
+    triggerHits.reserve(kPairs);
+    events.reserve(2 * kPairs);
 }
 
 PhysicsImpl::~PhysicsImpl() {
@@ -184,7 +195,7 @@ void PhysicsImpl::RemoveCollider(Collider& c, bool destroying) {
     // Pairs it was in end: their exits are delivered after the next step, or now when the
     // collider is going away for good.
     for (std::size_t i = 0; i < touching.size();) {
-        ContactPair& p = touching[i];
+        PairState& p = touching[i];
         if (p.a == &c || p.b == &c) {
             if (p.trigger && p.announced) departed.push_back(p);
             touching.erase(touching.begin() + static_cast<std::ptrdiff_t>(i));

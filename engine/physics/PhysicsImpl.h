@@ -100,14 +100,21 @@ struct BodyRecord : ObjectRecord {
     Vec3 velocityBefore{0, 0, 0};
 };
 
-// Two colliders touching after a step.
-struct ContactPair {
+// Two colliders touching: who they are and whether the pair has been announced, as the touching
+// list keeps it from step to step.
+struct PairState {
     std::uint64_t key = 0;  // lower id in the high half
     Collider* a = nullptr;  // the lower id
     Collider* b = nullptr;
     std::uint32_t idA = 0, idB = 0;
     bool trigger = false;
     bool announced = false;  // its enter has been delivered
+};
+
+// Two colliders touching after a step, with what the step found.
+struct ContactPair : PairState {
+    ContactPair() = default;
+    explicit ContactPair(const PairState& state) : PairState(state) {}
     // Collision details, A's view (normal from B towards A).
     int contactCount = 0;
     std::array<ContactPoint, Collision::kMaxContacts> contacts{};
@@ -180,13 +187,13 @@ struct PhysicsImpl {
     // order), touching after the last dispatch (by key), and departed by removal.
     std::vector<ContactPair> found;
     PairIndex foundIndex;  // key -> position in `found`
-    std::vector<ContactPair> touching;
-    std::vector<ContactPair> departed;
+    std::vector<PairState> touching;
+    std::vector<PairState> departed;
     // Scratch of Dispatch: for each touching pair its position in `found` (or none), the found
     // pairs that are new, and the touching list being built.
     std::vector<std::uint32_t> stillFound;
     std::vector<std::uint32_t> newlyFound;
-    std::vector<ContactPair> nextTouching;
+    std::vector<PairState> nextTouching;
     std::vector<char> seenScratch;
     // Trigger pairs found overlapping by the last step's collision detection, in pair order.
     struct TriggerHit {

@@ -442,13 +442,14 @@ void PhysicsImpl::Dispatch() {
     dispatching = true;
     events.clear();
     // Exits of colliders that left the world since the last dispatch come first.
-    for (const ContactPair& p : departed) events.push_back({ContactEvent::Type::TriggerExit, false, p});
+    for (const PairState& p : departed)
+        events.push_back({ContactEvent::Type::TriggerExit, false, ContactPair(p)});
     departed.clear();
 
     // Which touching pairs this step found again, and which found pairs are new: looked up by
     // key, so only the new ones (usually none) need sorting.
     stillFound.clear();
-    for (const ContactPair& p : touching) stillFound.push_back(foundIndex.Find(p.key));
+    for (const PairState& p : touching) stillFound.push_back(foundIndex.Find(p.key));
     newlyFound.clear();
     {
         std::vector<char>& seen = seenScratch;
@@ -462,14 +463,18 @@ void PhysicsImpl::Dispatch() {
               [this](std::uint32_t x, std::uint32_t y) { return found[x].key < found[y].key; });
 
     // The events go out by key: the touching pairs (in key order) merged with the new ones.
+    // The touching list keeps who touches and whether it was announced; the points go out with
+    // the events alone.
+    auto keep = [&](const ContactPair& p) { nextTouching.push_back(static_cast<const PairState&>(p)); };
     auto enter = [&](ContactPair& p) {
         p.announced = false;
         events.push_back(
             {p.trigger ? ContactEvent::Type::TriggerEnter : ContactEvent::Type::CollisionEnter, false, p});
-        nextTouching.push_back(p);
+        keep(p);
     };
-    auto exit = [&](const ContactPair& p) {
-        if (p.trigger && p.announced) events.push_back({ContactEvent::Type::TriggerExit, false, p});
+    auto exit = [&](const PairState& p) {
+        if (p.trigger && p.announced)
+            events.push_back({ContactEvent::Type::TriggerExit, false, ContactPair(p)});
     };
     nextTouching.clear();
     std::size_t i = 0, j = 0;
@@ -478,7 +483,7 @@ void PhysicsImpl::Dispatch() {
             enter(found[newlyFound[j++]]);
             continue;
         }
-        ContactPair& before = touching[i];
+        PairState& before = touching[i];
         const std::uint32_t at = stillFound[i++];
         if (at == PairIndex::kNone) {
             exit(before);
@@ -493,7 +498,7 @@ void PhysicsImpl::Dispatch() {
         } else {
             now.announced = true;
             if (now.trigger) events.push_back({ContactEvent::Type::TriggerStay, false, now});
-            nextTouching.push_back(now);
+            keep(now);
         }
     }
     touching.swap(nextTouching);
@@ -518,7 +523,7 @@ void PhysicsImpl::Deliver(ContactEvent& ev) {
         if (!a.record_ || !b.record_) return;
         if (ev.type == ContactEvent::Type::TriggerEnter || ev.type == ContactEvent::Type::CollisionEnter) {
             auto it = std::lower_bound(touching.begin(), touching.end(), p.key,
-                                       [](const ContactPair& x, std::uint64_t key) { return x.key < key; });
+                                       [](const PairState& x, std::uint64_t key) { return x.key < key; });
             if (it != touching.end() && it->key == p.key) it->announced = true;
         }
     }
@@ -569,7 +574,7 @@ void PhysicsImpl::PurgeDeparted(Collider& c, bool destroying) {
     std::vector<ContactEvent> now;
     for (std::size_t k = 0; k < departed.size();) {
         if (departed[k].a == &c || departed[k].b == &c) {
-            now.push_back({ContactEvent::Type::TriggerExit, false, departed[k]});
+            now.push_back({ContactEvent::Type::TriggerExit, false, ContactPair(departed[k])});
             departed.erase(departed.begin() + static_cast<std::ptrdiff_t>(k));
         } else {
             ++k;

@@ -174,7 +174,7 @@ bool Prefs::CheckIntegrity() {
     for (auto& [key, value] : salvaged) {
         if (values_.count(key)) continue;
         values_[key] = std::move(value);
-        dirty_[key] = true;
+        MarkDirty(key);
     }
     Save();
     return true;
@@ -221,7 +221,7 @@ void Prefs::Load() {
         std::string key;
         Value value;
         // A value the game wrote while the store was locked is newer than the stored one.
-        if (ReadRow(select.get(), key, value) && !dirty_.count(key)) values_[key] = std::move(value);
+        if (ReadRow(select.get(), key, value) && !IsDirty(key)) values_[key] = std::move(value);
     }
     if (rc != SQLITE_DONE) log_.Error("Prefs: reading " + path_ + " failed: " + sqlite3_errmsg(db_));
 }
@@ -255,19 +255,19 @@ void Prefs::Set(const std::string& key, Value value) {
     auto it = values_.find(key);
     if (it == values_.end()) {
         it = values_.emplace(key, std::move(value)).first;
-        dirty_[key] = true;
+        MarkDirty(key);
     } else if (it->second != value) {
         // Rewriting the same value (a per-frame write that did not change) leaves nothing to save.
         it->second = std::move(value);
-        dirty_[key] = true;
+        MarkDirty(key);
     }
     if (observer_) observer_(key, it->second);
 }
 
 bool Prefs::Save() {
-    if (dirty_.empty()) return true;
+    if (dirtyCount_ == 0) return true;
     if (locked_ && !Open(kRetryBusyMilliseconds)) return false;
-    if (dirty_.empty()) return true;
+    if (dirtyCount_ == 0) return true;
     if (!db_) {
         log_.Error("Prefs: cannot save to " + path_ + ": the store is not open");
         return false;
@@ -278,6 +278,7 @@ bool Prefs::Save() {
         Statement upsert(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
         ok = static_cast<bool>(upsert);
         for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
+            if (!it->second) continue;
             const auto found = values_.find(it->first);
             if (found == values_.end()) continue;
             sqlite3_stmt* s = upsert.get();
@@ -305,8 +306,20 @@ bool Prefs::Save() {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
-    dirty_.clear();
+    for (auto& entry : dirty_) entry.second = false;
+    dirtyCount_ = 0;
     return true;
+}
+
+void Prefs::MarkDirty(const std::string& key) {
+    bool& dirty = dirty_[key];
+    if (!dirty) ++dirtyCount_;
+    dirty = true;
+}
+
+bool Prefs::IsDirty(const std::string& key) const {
+    const auto it = dirty_.find(key);
+    return it != dirty_.end() && it->second;
 }
 
 void Prefs::Tick(double realtime) {

@@ -42,7 +42,7 @@ public:
 
     // Writes pending changes durably; returns false (and logs) if the disk write failed.
     bool Save();
-    bool Dirty() const { return !dirty_.empty(); }
+    bool Dirty() const { return dirtyCount_ > 0; }
     // Periodic flush, called by the engine once per frame with the real time.
     void Tick(double realtime);
     static constexpr double kAutosaveSeconds = 5.0;
@@ -60,6 +60,8 @@ public:
 
 private:
     void Set(const std::string& key, Value value);
+    void MarkDirty(const std::string& key);
+    bool IsDirty(const std::string& key) const;
     // Opens (or retries) the database; false while it is locked or unusable.
     bool Open(int busyMilliseconds);
     // A failed integrity check (run at every open: the table is small) rebuilds the file from
@@ -74,7 +76,10 @@ private:
     Log& log_;
     sqlite3* db_ = nullptr;
     std::map<std::string, Value> values_;
+    // Keys changed since the last save (true); a saved key keeps its entry, false, so a value
+    // rewritten every frame does not allocate one after each save.
     std::map<std::string, bool> dirty_;
+    std::size_t dirtyCount_ = 0;
     Observer observer_;
     double lastSave_ = 0;
     std::string problem_;

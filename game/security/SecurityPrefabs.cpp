@@ -152,6 +152,12 @@ ClassLockPicking& BuildClassicLockScreen(engine::Context& ctx, engine::GameObjec
     auto& housing = Child(ctx, "Housing", &pins);
     Place(housing, {0, 60}, {1160, 300});
     Paint(housing, {0.72f, 0.54f, 0.22f, 1});
+    // The pins' bores, darker in the brass.
+    for (int i = 0; i < 5; ++i) {
+        auto& bore = Child(ctx, "Bore" + std::to_string(i), &pins);
+        Place(bore, {kPinX[i] * 250, 60}, {100, 276});
+        Paint(bore, {0.42f, 0.3f, 0.12f, 1});
+    }
     for (int i = 0; i < 5; ++i) {
         auto& pinObject = Child(ctx, "Pin" + std::to_string(i), &pins, {kPinX[i], 0, 0});
         Follow(pinObject, {0, 60}, {80, 240});

@@ -507,7 +507,14 @@ int RunDesktopGame(const Options& options, std::string& why) {
                 figures.collect += Ms(std::chrono::steady_clock::now() - c0);
                 world->Draw(scene.List(), w, h);
             }
-            if (options.frames >= 0) glFinish();
+            // Counted runs time the drawing itself, except in the first frame, which is shown as
+            // soon as it can be: the 3D view is handed to the rasterizer threads while this one
+            // prepares the UI's drawing.
+            const bool timeDrawing = options.frames >= 0 && figures.frames > 0;
+            if (timeDrawing)
+                glFinish();
+            else if (figures.frames == 0)
+                glFlush();
             const auto tWorld = std::chrono::steady_clock::now();
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplSDL2_NewFrame();
@@ -522,7 +529,7 @@ int RunDesktopGame(const Options& options, std::string& why) {
             if (options.verbose) painter.PaintStatus(draw, status_line);
             ImGui::Render();
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-            if (options.frames >= 0) glFinish();  // counted runs time the drawing itself
+            if (timeDrawing) glFinish();
             const auto t2 = std::chrono::steady_clock::now();
 
             figures.simulate += Ms(t1 - t0);

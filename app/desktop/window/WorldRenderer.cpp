@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -405,12 +406,13 @@ bool WorldRenderer::LinkSolid(int surface, int shadows, int detail) {
 int WorldRenderer::SurfaceToTakeUp(const Batch& b, const glm::mat4& viewProj, int shadows, int detail) const {
     // The surface that looks largest in the view: each solid counts its size over its distance,
     // squared.
-    float area[kSurfaceCount] = {};
-    bool any = false;
+    float area[kSurfaceCount];
+    std::fill(area, area + kSurfaceCount, -1.0f);  // not waiting for its program
     for (int group = 0; group < kGroups; ++group) {
         const int surface = group % kSurfaceCount;
         const SolidProgram& own = programs_[surface][shadows][detail];
         if (!b.count[group] || own.used || own.failed) continue;
+        area[surface] = std::max(area[surface], 0.0f);
         for (int i = 0; i < b.count[group]; ++i) {
             const float* m = b.data.data() + static_cast<std::size_t>(b.offset[group] + i) * kInstanceFloats;
             const glm::vec4 at = viewProj * glm::vec4(m[12], m[13], m[14], 1);
@@ -418,12 +420,12 @@ int WorldRenderer::SurfaceToTakeUp(const Batch& b, const glm::mat4& viewProj, in
                 std::max({glm::length(glm::vec3(m[0], m[1], m[2])), glm::length(glm::vec3(m[4], m[5], m[6])),
                           glm::length(glm::vec3(m[8], m[9], m[10]))});
             const float distance = std::max(at.w, 0.5f);
-            area[surface] += (size / distance) * (size / distance);
-            any = true;
+            if (std::isfinite(size) && std::isfinite(distance))
+                area[surface] += (size / distance) * (size / distance);
         }
     }
-    if (!any) return -1;
-    return static_cast<int>(std::max_element(area, area + kSurfaceCount) - area);
+    const int largest = static_cast<int>(std::max_element(area, area + kSurfaceCount) - area);
+    return area[largest] >= 0 ? largest : -1;
 }
 
 const WorldRenderer::SolidProgram& WorldRenderer::ProgramFor(int surface, int shadows, int detail) {

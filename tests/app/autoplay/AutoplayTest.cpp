@@ -85,6 +85,57 @@ TEST(AutoplayReport, TableAndJsonShowEachRunTheWinRateAndWhyALossHappened) {
     EXPECT_FALSE(json["every_level_won"].get<bool>());
 }
 
+// The reason a loss is reported with comes from what the screen showed at the loss. The police
+// car sounds the siren too, so the siren alone is no camera's sighting: a level that ran out of
+// time with the car's siren on was lost to the time.
+TEST(AutoplayReport, ALossIsPutDownToWhatTheScreenShowed) {
+    CameraView calm, alerted;
+    calm.losesLevel = alerted.losesLevel = true;
+    alerted.alerted = true;
+    CameraView alertedHarmless = alerted;
+    alertedHarmless.losesLevel = false;
+    struct Case {
+        const char* what;
+        float health;
+        const char* countdown;
+        bool alarm;
+        std::vector<CameraView> cameras;
+        bool keypadFailed, lockOpen;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"no health left", 0.0f, "012", true, {alerted}, false, false, "beaten"},
+        {"a camera that loses the level saw the player",
+         0.4f,
+         "061",
+         true,
+         {calm, alerted},
+         false,
+         false,
+         "seen by a camera"},
+        {"the car's siren on when time ran out", 0.4f, "000", true, {calm}, false, false, "time out"},
+        {"the car's siren on, a harmless camera alerted",
+         0.4f,
+         "000",
+         true,
+         {alertedHarmless},
+         false,
+         false,
+         "time out"},
+        {"time ran out with no siren", 0.4f, "000", false, {calm}, false, false, "time out"},
+        {"three wrong codes", 0.9f, "050", false, {}, true, false, "wrong codes"},
+        {"a lock screen still open", 0.9f, "050", false, {}, false, true, "lock timed out"},
+    };
+    for (const Case& c : cases) {
+        LevelView v;
+        v.health = c.health;
+        v.countdown = c.countdown;
+        v.alarm = c.alarm;
+        v.cameras = c.cameras;
+        EXPECT_EQ(WhyLevelLost(v, true, c.keypadFailed, c.lockOpen), c.why) << c.what;
+    }
+}
+
 TEST(LevelMapPicture, APngHasItsSignatureSizeAndPixels) {
     Picture p(40, 20, {10, 20, 30});
     p.FillRect(0, 0, 9, 9, {255, 0, 0});

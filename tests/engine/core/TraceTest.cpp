@@ -93,32 +93,73 @@ TEST(Trace, AMemoryLimitKeepsTheNewestRecordsWhileTheWriterGetsEveryOne) {
 
 // The per-frame path builds the same record as Record, and a line writer gets exactly what the
 // record's dump() reads, whichever path made it.
-TEST(Trace, RecordTextsMakesTheRecordRecordMakesAndLinesReadAsTheirDump) {
-    Time time;
-    Trace trace(time);
-    std::vector<std::string> lines;
+TEST(Trace, RecordFieldsMakesTheRecordRecordMakesAndLinesReadAsTheirDump) {
+    // The same records made on traces that want them as JSON (a writer, everything kept), or
+    // only as lines (a line writer with a bounded tail, or with nothing kept).
+    const float countdown = 44.98333f;
+    auto play = [&](Engine& engine, Trace& trace) {
+        trace.Record("log", {{"level", "info"}, {"text", "time_12"}});
+        trace.RecordFields("log", {{"level", "info"}, {"text", "time_12"}});
+        // A change of shape between records made in place, and text that needs escaping.
+        trace.RecordFields("log", {{"level", "warning"}, {"text", "a \"quoted\"\n\ttab \x01\x1f\\ é"}});
+        trace.RecordFields("event", {{"name", "level_start"}});
+        engine.RunFrames(20);
+        trace.RecordFields("log", {{"level", "info"}, {"text", ""}});
+        trace.Record("ad", {{"value", 2.5}, {"n", 3}, {"list", {1, "x", nullptr}}});
+        // Numbers keep their JSON type: a preference's float, int or text, between log lines.
+        engine.RunFrames(7);
+        trace.RecordFields("pref", {{"key", "AdTimer"}, {"value", countdown}});
+        trace.RecordFields("log", {{"level", "info"}, {"text", "time_44.98333"}});
+        engine.RunFor(120.0);
+        trace.RecordFields("pref", {{"key", "SelectedLevel"}, {"value", 14}});
+        trace.RecordFields("pref", {{"key", "Name"}, {"value", std::string("x")}});
+        trace.RecordFields("pref", {{"key", "Big"}, {"value", -(std::int64_t{1} << 40)}});
+        trace.RecordFields("pref", {{"key", "AdTimer"}, {"value", -0.0f}});
+        // Keys out of order, one given twice, one named like a stamp: as Record orders them.
+        trace.RecordFields("odd", {{"zeta", "z"}, {"alpha", 1.5}, {"t", "mine"}});
+        trace.RecordFields("odd", {{"b", 1}, {"b", 2}});
+    };
+    std::vector<std::string> lines[3];
     std::vector<nlohmann::json> written;
-    trace.SetLineWriter([&](std::string_view line) { lines.emplace_back(line); });
-    trace.SetWriter([&](const nlohmann::json& r) { written.push_back(r); });
-    trace.Record("log", {{"level", "info"}, {"text", "time_12"}});
-    trace.RecordTexts("log", {{"level", "info"}, {"text", "time_12"}});
-    // A change of shape between records made in place, and text that needs escaping.
-    trace.RecordTexts("log", {{"level", "warning"}, {"text", "a \"quoted\"\n\ttab \x01 é"}});
-    trace.RecordTexts("event", {{"name", "level_start"}});
-    trace.RecordTexts("log", {{"level", "info"}, {"text", ""}});
-    trace.Record("ad", {{"value", 2.5}, {"n", 3}, {"list", {1, "x", nullptr}}});
-
-    const auto kept = trace.Records();
-    ASSERT_EQ(kept.size(), 6u);
-    ASSERT_EQ(lines.size(), 6u);
-    ASSERT_EQ(written.size(), 6u);
-    EXPECT_EQ(kept[0], kept[1]);
-    EXPECT_EQ(lines[0], lines[1]);
-    EXPECT_EQ(kept[2]["text"].get<std::string>(), "a \"quoted\"\n\ttab \x01 é");
-    EXPECT_EQ(kept[3], (nlohmann::json{{"kind", "event"}, {"name", "level_start"}, {"t", 0.0}}));
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        EXPECT_EQ(lines[i], kept[i].dump()) << i;
-        EXPECT_EQ(written[i], kept[i]) << i;
+    std::vector<nlohmann::json> kept[3];
+    for (int mode = 0; mode < 3; ++mode) {
+        Engine engine;
+        Trace trace(*engine.Ctx().time);
+        trace.SetLineWriter([&, mode](std::string_view line) { lines[mode].emplace_back(line); });
+        if (mode == 0) trace.SetWriter([&](const nlohmann::json& r) { written.push_back(r); });
+        if (mode == 1) trace.SetMemoryLimit(100);
+        if (mode == 2) trace.SetKeepInMemory(false);
+        play(engine, trace);
+        kept[mode] = trace.Records();
+    }
+    const std::vector<nlohmann::json>& records = kept[0];
+    ASSERT_EQ(records.size(), 14u);
+    ASSERT_EQ(written.size(), 14u);
+    EXPECT_EQ(lines[1], lines[0]);
+    EXPECT_EQ(lines[2], lines[0]);
+    EXPECT_EQ(kept[1], records);
+    EXPECT_TRUE(kept[2].empty());
+    EXPECT_EQ(records[0], records[1]);
+    EXPECT_EQ(records[2]["text"].get<std::string>(), "a \"quoted\"\n\ttab \x01\x1f\\ é");
+    EXPECT_EQ(records[3], (nlohmann::json{{"kind", "event"}, {"name", "level_start"}, {"t", 0.0}}));
+    // As the tap built them before: the value converted to JSON on its own.
+    const auto pref = [&](std::size_t i, const char* key, nlohmann::json value) {
+        const double t = records[i]["t"];
+        EXPECT_GT(t, 0.0);
+        EXPECT_EQ(lines[0][i],
+                  (nlohmann::json{{"key", key}, {"kind", "pref"}, {"t", t}, {"value", value}}.dump()));
+    };
+    pref(6, "AdTimer", countdown);
+    pref(8, "SelectedLevel", 14);
+    pref(9, "Name", "x");
+    pref(10, "Big", -(std::int64_t{1} << 40));
+    pref(11, "AdTimer", -0.0f);
+    EXPECT_NE(records[12]["t"], "mine");
+    EXPECT_EQ(records[13]["b"], 1) << "the first, as a JSON object built from the list keeps it";
+    EXPECT_TRUE(records[8]["value"].is_number_integer());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(lines[0][i], records[i].dump()) << i;
+        EXPECT_EQ(written[i], records[i]) << i;
     }
 }
 
@@ -142,7 +183,7 @@ TEST(Trace, ABoundedTailKeepsTheNewestRecordsOfAnyLength) {
         };
         for (int i = 0; i < c.records; ++i) {
             if (i % 2) {
-                trace.RecordTexts("log", {{"text", text(i)}});
+                trace.RecordFields("log", {{"text", text(i)}});
             } else {
                 trace.Record("log", {{"text", text(i)}});
             }
@@ -179,13 +220,13 @@ TEST(Trace, TextThatIsNotUtf8) {
     Time time;
     Trace trace(time);
     trace.SetMemoryLimit(4);
-    trace.RecordTexts("log", {{"text", "bad \xff byte"}});
+    trace.RecordFields("log", {{"text", "bad \xff byte"}});
     const auto kept = trace.Records();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0]["text"].get<std::string>(), "bad \xef\xbf\xbd byte");
 
     trace.SetLineWriter([](std::string_view) {});
-    EXPECT_THROW(trace.RecordTexts("log", {{"text", "bad \xff byte"}}), nlohmann::json::type_error);
-    trace.RecordTexts("log", {{"text", "good"}});
+    EXPECT_THROW(trace.RecordFields("log", {{"text", "bad \xff byte"}}), nlohmann::json::type_error);
+    trace.RecordFields("log", {{"text", "good"}});
     EXPECT_EQ(trace.Records().back()["text"], "good");
 }

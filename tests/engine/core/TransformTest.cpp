@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <iterator>
+#include <utility>
+
 using namespace engine;
 
 namespace {
@@ -85,4 +90,60 @@ TEST_F(TransformTest, AReferenceToATransformReadsNullOnceItsObjectIsDestroyed) {
     world.Destroy(&a);
     world.FlushDestroyed();
     EXPECT_FALSE(ref);
+}
+
+// A world pose read once and read again after any change along the chain (the object itself, its
+// parent, its grandparent, a new parent) is the pose worked out from the local poses anew.
+TEST_F(TransformTest, AWorldPoseReadAgainFollowsEveryChangeAlongTheChain) {
+    auto& top = world.CreateGameObject("top");
+    auto& middle = world.CreateGameObject("middle", &top);
+    auto& leaf = world.CreateGameObject("leaf", &middle);
+    auto& other = world.CreateGameObject("other");
+    other.GetTransform().SetPosition({-3, 1, 2});
+    other.GetTransform().SetRotation(Euler(10, 20, 30));
+    Transform& t = leaf.GetTransform();
+    t.SetLocalPosition({0, 1, 2});
+    t.SetLocalRotation(Euler(0, 45, 0));
+    // The pose from the local ones, walking up the chain.
+    auto expected = [&t] {
+        Vec3 p = t.LocalPosition();
+        Quat r = t.LocalRotation();
+        for (const Transform* up = t.Parent(); up; up = up->Parent()) {
+            p = up->LocalPosition() + up->LocalRotation() * (up->LocalScale() * p);
+            r = glm::normalize(up->LocalRotation() * r);
+        }
+        return std::pair{p, r};
+    };
+    const std::function<void()> changes[] = {
+        [&] {
+            top.GetTransform().SetPosition({5, 0, 0});
+        },
+        [&] { top.GetTransform().SetRotation(Euler(0, 90, 0)); },
+        [&] {
+            middle.GetTransform().SetLocalPosition({0, 0, 3});
+        },
+        [&] {
+            middle.GetTransform().SetLocalScale({2, 2, 2});
+        },
+        [&] { middle.GetTransform().SetLocalRotation(Euler(30, 0, 0)); },
+        [&] {
+            t.SetLocalPosition({1, 1, 1});
+        },
+        [&] { t.SetParent(&other.GetTransform(), false); },
+        [&] {
+            other.GetTransform().Rotate({0, 15, 0});
+        },
+        [&] { t.SetParent(&middle.GetTransform(), false); },
+        [&] {
+            top.GetTransform().Translate({0, 2, 0});
+        },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        (void)t.Position();
+        (void)t.Rotation();
+        changes[i]();
+        const auto [p, r] = expected();
+        ExpectNear(t.Position(), p);
+        EXPECT_NEAR(std::abs(glm::dot(t.Rotation(), r)), 1.0f, 1e-5f) << i;
+    }
 }
