@@ -79,7 +79,7 @@ TEST(WindowSmoke, TheLevelsShadowMapIsDrawnOnceWhileTheFiguresMove) {
         const auto out = data.string() + ".txt";
         const std::string command =
             std::string("XDG_DATA_HOME='") + data.string() +
-            "' ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 320x180x24' '" + CELLBREAK_EXE +
+            "' ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 320x180x24 -noreset' '" + CELLBREAK_EXE +
             "' --level 1 --width 320 --height 180 --quality " + std::to_string(quality) +
             " --press Canvas/ObjectiveDialog/OKButton@30 --frames 90 >'" + out + "' 2>&1";
         const int status = std::system(command.c_str());
