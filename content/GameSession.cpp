@@ -35,8 +35,8 @@ public:
         ctx_.prefs->SetObserver({});
     }
     void Write(engine::LogLevel level, std::string_view text) override {
-        // Per-frame lines (the timed interstitial's countdown) cost nothing when no one keeps them.
-        if (!ctx_.trace->Wanted()) return;
+        // Per-frame lines (the timed interstitial's countdown) cost nothing when no one keeps them:
+        // RecordFields builds nothing then.
         ctx_.trace->RecordFields("log", {{"level", engine::LogLevelName(level)}, {"text", text}});
     }
 
@@ -44,9 +44,13 @@ private:
     // Only changes are recorded: the gameplay ad timer rewrites its key every frame.
     void OnPref(const std::string& key, const engine::Prefs::Value& value) {
         auto it = last_.find(key);
-        if (it != last_.end() && it->second == value) return;
-        last_[key] = value;
-        if (!ctx_.trace->Wanted()) return;
+        if (it == last_.end()) {
+            last_.emplace(key, value);
+        } else if (it->second == value) {
+            return;
+        } else {
+            it->second = value;
+        }
         // Built in place: the gameplay ad timer's countdown changes its key every frame.
         std::visit(
             [&](const auto& x) {

@@ -79,7 +79,8 @@ int Check(const std::string& path, int committed, bool valuesToo) {
         ++failures;
     };
     if (round != committed && round != committed + 1) fail("round " + std::to_string(round) + " on disk");
-    if (prefs.GetFloat("half", -1) != static_cast<float>(round) * 0.5f) fail("half does not match round");
+    // Killed after the file was made but before the first commit: round 0 and no half, as 0.
+    if (prefs.GetFloat("half", 0) != static_cast<float>(round) * 0.5f) fail("half does not match round");
     if (round > 0 && prefs.GetString("text") != Text(round)) fail("text does not match round");
     // Every key holds the latest round that wrote it.
     for (int k = 0; k < kKeys; ++k) {

@@ -68,6 +68,9 @@ struct SceneLight {
     int shadowSize = 1024;
     bool filteredShadows = false;
     bool softShadows = false;
+    // Whether the figures cast into the shadow map; else each gets a soft dark patch on the
+    // ground under it (redrawing the figures into the map every frame is dear).
+    bool figureShadows = true;
     // Procedural surface detail in the pixel stage.
     bool surfaceDetail = true;
 };

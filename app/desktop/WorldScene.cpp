@@ -159,6 +159,7 @@ SceneLight LightFor(bool night, int quality) {
     l.shadowSize = kShadow[quality];
     // A blended lookup costs the software renderer four plain ones on every pixel.
     l.filteredShadows = quality >= 4;
+    l.figureShadows = quality >= 4;
     l.softShadows = quality >= 5;
     l.surfaceDetail = quality >= 1;
     if (quality == 0) l.fogDensity = 0;
@@ -179,6 +180,7 @@ void WorldScene::Collect(engine::Context& ctx, float aspect) {
     CollectSolids(ctx);
     CollectFigures(ctx);
     CollectCones(ctx);
+    CollectBlobs();
     const Vec3 eye = list_.eye;
     auto nearer = [&eye](const DrawPart& a, const DrawPart& b) {
         return engine::SqrMagnitude(Vec3(a.model[3]) - eye) < engine::SqrMagnitude(Vec3(b.model[3]) - eye);
@@ -265,6 +267,8 @@ void WorldScene::CollectFigures(engine::Context& ctx) {
     const engine::LayerMask mask = engine::Camera::Main(*ctx.world)->cullingMask;
     const float time = ctx.time ? ctx.time->GameTime() : 0;
     const bool flash = std::fmod(ctx.time ? ctx.time->UnscaledTime() : 0, 0.5f) < 0.25f;
+    blobs_.clear();
+    const bool blobs = list_.light.shadowSize > 0 && !list_.light.figureShadows;
     for (engine::Component* c : ctx.world->AllComponents()) {
         if (auto* player = dynamic_cast<StateManager*>(c)) {
             const engine::GameObject& g = player->GetGameObject();
@@ -276,6 +280,7 @@ void WorldScene::CollectFigures(engine::Context& ctx) {
             const HumanPose pose = PosePlayer(*animator, *player, dead, time);
             AppendHuman(list_.solids, g.GetTransform().LocalToWorldMatrix(), SolveJoints(pose), pose,
                         PrisonerOutfit());
+            if (blobs) blobs_.push_back({g.GetTransform().LocalToWorldMatrix(), 0.42f, 0.42f});
         } else if (auto* guard = dynamic_cast<Enemy*>(c)) {
             const engine::GameObject& g = guard->GetGameObject();
             if (!g.ActiveInHierarchy() || !mask.Contains(g.Layer())) continue;
@@ -289,6 +294,7 @@ void WorldScene::CollectFigures(engine::Context& ctx) {
                 outfit.skin = {0.55f, 0.48f, 0.45f, 1};
             }
             AppendHuman(list_.solids, g.GetTransform().LocalToWorldMatrix(), SolveJoints(pose), pose, outfit);
+            if (blobs) blobs_.push_back({g.GetTransform().LocalToWorldMatrix(), 0.42f, 0.42f});
             if (const GuardMark mark = MarkOf(*guard); mark != GuardMark::None)
                 list_.markers.push_back({g.GetTransform().Position() + Vec3{0, 2.25f, 0}, mark});
         } else if (auto* car = dynamic_cast<PoliceCar*>(c)) {
@@ -299,6 +305,7 @@ void WorldScene::CollectFigures(engine::Context& ctx) {
                 barYaw = car->_localTweenReference->GetTransform().LocalEulerAngles().y;
             AppendPoliceCar(list_.solids, g.GetTransform().LocalToWorldMatrix(), barYaw,
                             flash || car->_localEnemySighted);
+            if (blobs) blobs_.push_back({g.GetTransform().LocalToWorldMatrix(), 1.15f, 2.45f});
         } else if (auto* cctv = dynamic_cast<CCTV_Camera*>(c)) {
             const engine::GameObject& cone = cctv->GetGameObject();
             const engine::Transform* head = cone.GetTransform().Parent();
@@ -382,6 +389,29 @@ void WorldScene::CollectCones(engine::Context& ctx) {
                     const Vec3 w = line->useWorldSpace ? p : t.TransformPoint(p);
                     batch.vertices.insert(batch.vertices.end(), {w.x, w.y, w.z, 0, 1, 0});
                 }
+        }
+    }
+}
+
+void WorldScene::CollectBlobs() {
+    if (blobs_.empty()) return;
+    constexpr int kSegments = 14;
+    FanBatch& batch = list_.NextFan();
+    batch.color = {0, 0, 0, 0.32f};
+    // The patch lies a little toward where the sun throws the shadow.
+    const Vec3 d = list_.light.direction;
+    const Vec3 away = Vec3{d.x, 0, d.z} * (0.4f / std::max(-d.y, 0.3f));
+    for (const Blob& b : blobs_) {
+        const Vec3 across = engine::Normalized({b.root[0].x, 0, b.root[0].z}) * b.halfWidth;
+        const Vec3 along = engine::Normalized({b.root[2].x, 0, b.root[2].z}) * b.halfLength;
+        const Vec3 centre = Vec3(b.root[3]) + away + Vec3{0, 0.03f, 0};
+        for (int i = 0; i < kSegments; ++i) {
+            const float a0 = 2 * engine::kPi * static_cast<float>(i) / kSegments;
+            const float a1 = 2 * engine::kPi * static_cast<float>(i + 1) / kSegments;
+            const Vec3 p0 = centre + across * std::cos(a0) + along * std::sin(a0);
+            const Vec3 p1 = centre + across * std::cos(a1) + along * std::sin(a1);
+            for (const Vec3& p : {centre, p0, p1})
+                batch.vertices.insert(batch.vertices.end(), {p.x, p.y, p.z, 0, 1, 0});
         }
     }
 }

@@ -29,9 +29,17 @@ private:
     void CollectSolids(engine::Context& ctx);
     void CollectFigures(engine::Context& ctx);
     void CollectCones(engine::Context& ctx);
+    // The patches of shade under the figures that cast none into the shadow map.
+    void CollectBlobs();
 
     DrawList list_;
     std::vector<float> rangeScratch_;
+    // A figure's ground patch: its root and the patch's half width and half length.
+    struct Blob {
+        glm::mat4 root;
+        float halfWidth, halfLength;
+    };
+    std::vector<Blob> blobs_;
 };
 
 // The window pixel of a world point, or false when it is behind the camera.

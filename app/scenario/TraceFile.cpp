@@ -12,6 +12,12 @@ namespace cellbreak {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+constexpr std::size_t kBufferBytes = 256 * 1024;
+
+}  // namespace
+
 TraceFile::~TraceFile() { Discard(); }
 
 bool TraceFile::Open(const std::string& target, const std::string& input) {
@@ -54,13 +60,17 @@ bool TraceFile::Open(const std::string& target, const std::string& input) {
         unlink(pattern.c_str());
         return false;
     }
+    if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferBytes);
+    std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferBytes);
     temporary_ = pattern;
     return true;
 }
 
 void TraceFile::WriteLine(std::string_view line) {
     if (!file_ || failed_) return;
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fputc('\n', file_) == EOF) {
+    // The trace writes one line at a time under its own lock: the stream's lock is not needed.
+    if (fwrite_unlocked(line.data(), 1, line.size(), file_) != line.size() ||
+        fputc_unlocked('\n', file_) == EOF) {
         failed_ = true;
         error_ = "writing the trace to " + target_ + " failed: " + std::strerror(errno);
     }

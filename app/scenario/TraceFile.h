@@ -5,6 +5,7 @@
 // A target that is not a regular file (/dev/stdout, a pipe) is written directly.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,8 @@ public:
 
 private:
     std::FILE* file_ = nullptr;
+    // A large stdio buffer for the temporary file: a run writes a few records every frame.
+    std::unique_ptr<char[]> buffer_;
     std::string target_;
     std::string temporary_;
     std::string error_;

@@ -16,9 +16,12 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
+
+constexpr std::size_t kFileBufferBytes = 256 * 1024;
 
 double ResidentMiB() {
     long pages = 0, resident = 0;
@@ -54,6 +57,7 @@ void BM_HeadlessScenario(benchmark::State& state) {
         state.SkipWithError("the scenario does not read");
         return;
     }
+    const auto fileBuffer = std::make_unique<char[]>(kFileBufferBytes);
     double simulated = 0, wall = 0, cpu = 0, grown = 0;
     int failed = 0;
     for (auto _ : state) {
@@ -65,10 +69,12 @@ void BM_HeadlessScenario(benchmark::State& state) {
         cellbreak::GameSession session(scenario, options);
         engine::Trace& trace = *session.Ctx().trace;
         std::FILE* file = std::tmpfile();
+        // Buffered as the scenario runner's trace file is.
+        std::setvbuf(file, fileBuffer.get(), _IOFBF, kFileBufferBytes);
         trace.SetMemoryLimit(4096);
         trace.SetLineWriter([file](std::string_view line) {
-            std::fwrite(line.data(), 1, line.size(), file);
-            std::fputc('\n', file);
+            fwrite_unlocked(line.data(), 1, line.size(), file);
+            fputc_unlocked('\n', file);
         });
         session.Start(scenario.value("start", "Splash"));
         cellbreak::ScenarioOptions scenarioOptions;

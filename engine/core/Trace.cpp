@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -131,7 +132,9 @@ bool Ascii(std::string_view text) {
 // keys in the order of a JSON object's (sorted), numbers formatted by the library's own routine.
 // False, leaving the record to the JSON path, for text that is not plain ASCII: only that path
 // checks it as UTF-8 exactly as dump() does.
-bool FlatLine(std::string& out, std::string_view kind, double t, const FieldList& fields, std::size_t n) {
+template <class Stamp>
+bool FlatLine(std::string& out, std::string_view kind, double t, Stamp& stamp, const FieldList& fields,
+              std::size_t n) {
     if (!Ascii(kind)) return false;
     struct Entry {
         std::string_view key;
@@ -168,8 +171,17 @@ bool FlatLine(std::string& out, std::string_view kind, double t, const FieldList
         if (!f) {
             if (entries[i].key == "kind") {
                 AppendEscaped(out, kind);
+            } else if (!std::isfinite(t)) {
+                out += "null";
             } else {
-                appendNumber(t);
+                const auto bits = std::bit_cast<std::uint64_t>(t);
+                if (bits != stamp.bits || stamp.size == 0) {
+                    const char* end =
+                        nlohmann::detail::to_chars(stamp.text, stamp.text + sizeof stamp.text, t);
+                    stamp.size = static_cast<std::size_t>(end - stamp.text);
+                    stamp.bits = bits;
+                }
+                out.append(stamp.text, stamp.size);
             }
             continue;
         }
@@ -207,7 +219,7 @@ void Trace::RecordFields(std::string_view kind, std::initializer_list<TraceField
     }
     const bool keep = keep_ && limit_ > 0;
     if (!writer_ && !(keep && limit_ == kUnlimited) &&
-        FlatLine(line_, kind, time_.RealtimeShared(), kept, n)) {
+        FlatLine(line_, kind, time_.RealtimeShared(), stamp_, kept, n)) {
         // Only lines are wanted: written straight, with no record built.
         ++count_;
         if (lineWriter_) lineWriter_(line_);

@@ -108,6 +108,13 @@ private:
     std::vector<nlohmann::json> scratch_;
     std::size_t nextScratch_ = 0;
     std::string line_;
+    // The time stamp as the last flat line wrote it: the records of one frame share it.
+    struct StampText {
+        std::uint64_t bits = ~std::uint64_t{0};
+        char text[32];
+        std::size_t size = 0;
+    };
+    StampText stamp_;
     std::unique_ptr<LineSerializer> serializer_;
     std::size_t limit_ = kUnlimited;
     std::size_t count_ = 0;

@@ -67,7 +67,14 @@ Prefs::Prefs(std::string path, Log& log, int busyMilliseconds) : path_(std::move
 
 Prefs::~Prefs() {
     if (Dirty()) Save();
+    Close();
+}
+
+void Prefs::Close() {
+    sqlite3_finalize(upsert_);
+    upsert_ = nullptr;
     sqlite3_close(db_);
+    db_ = nullptr;
 }
 
 bool Prefs::Open(int busyMilliseconds) {
@@ -116,8 +123,7 @@ bool Prefs::Open(int busyMilliseconds) {
 
 void Prefs::Unusable(const std::string& why) {
     ReportProblem(why + "; changes are kept in memory only");
-    sqlite3_close(db_);
-    db_ = nullptr;
+    Close();
     locked_ = false;
 }
 
@@ -155,8 +161,7 @@ bool Prefs::CheckIntegrity() {
             if (ReadRow(rows.get(), key, value)) salvaged[key] = std::move(value);
         }
     }
-    sqlite3_close(db_);
-    db_ = nullptr;
+    Close();
     std::filesystem::remove(path_, ec);
     std::filesystem::remove(path_ + "-journal", ec);
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
@@ -275,13 +280,15 @@ bool Prefs::Save() {
     if (!Exec(db_, "BEGIN IMMEDIATE", log_, path_)) return false;
     bool ok = true;
     {
-        Statement upsert(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
-        ok = static_cast<bool>(upsert);
+        if (!upsert_)
+            sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
+                               &upsert_, nullptr);
+        ok = upsert_ != nullptr;
         for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
             if (!it->second) continue;
             const auto found = values_.find(it->first);
             if (found == values_.end()) continue;
-            sqlite3_stmt* s = upsert.get();
+            sqlite3_stmt* s = upsert_;
             sqlite3_reset(s);
             sqlite3_bind_text(s, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_TRANSIENT);
             const Value& v = found->second;
@@ -299,6 +306,8 @@ bool Prefs::Save() {
             ok = sqlite3_step(s) == SQLITE_DONE;
         }
         if (!ok) log_.Error("Prefs: saving to " + path_ + " failed: " + sqlite3_errmsg(db_));
+        // Left reset, so it holds nothing open between saves.
+        if (upsert_) sqlite3_reset(upsert_);
     }
     if (ok) ok = Exec(db_, "COMMIT", log_, path_);
     if (!ok) {

@@ -71,10 +71,14 @@ private:
     void Load();
     void ReportProblem(const std::string& text);
     void Unusable(const std::string& why);
+    // Closes the database with the statements prepared on it.
+    void Close();
 
     std::string path_;
     Log& log_;
     sqlite3* db_ = nullptr;
+    // The save's statement, prepared once per open database: autosaves come every few seconds.
+    sqlite3_stmt* upsert_ = nullptr;
     std::map<std::string, Value> values_;
     // Keys changed since the last save (true); a saved key keeps its entry, false, so a value
     // rewritten every frame does not allocate one after each save.

@@ -288,10 +288,9 @@ int RunDesktopGame(const Options& options, std::string& why) {
         session.reset();
     };
 
-    // On X11, GL through EGL: GLX has SDL make and drop a probing context first (some 15 ms
-    // under the software renderer). A user's SDL_VIDEO_X11_FORCE_EGL still decides, and GLX
-    // is tried when EGL gives no window or context.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // GL through GLX on X11, SDL's default: EGL would open the window some 15 ms sooner (GLX
+    // has SDL make and drop a probing context first), but under a virtual display its swaps
+    // copy the frame through the X socket instead of shared memory, 5 ms more every frame.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         why = SDL_GetError();
         leave();
@@ -300,17 +299,7 @@ int RunDesktopGame(const Options& options, std::string& why) {
     startTimes.Mark("display");
     SDL_Window* window = nullptr;
     SDL_GLContext gl = nullptr;
-    for (const bool retryWithGlx : {false, true}) {
-        if (retryWithGlx) {
-            if (!SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) break;
-            SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
-            if (window) SDL_DestroyWindow(window);
-            window = nullptr;
-            SDL_GL_UnloadLibrary();
-        }
-        OpenGlWindow(options, window, gl, why);
-        if (gl) break;
-    }
+    OpenGlWindow(options, window, gl, why);
     if (!gl) {
         leave();
         if (window) SDL_DestroyWindow(window);

@@ -662,8 +662,9 @@ void WorldRenderer::DrawShadowMap(const DrawList& list, glm::mat4& lightViewProj
     glUseProgram(depthProgram_);
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     glViewport(0, 0, shadowSize_, shadowSize_);
-    const bool moving = std::any_of(list.solids.begin(), list.solids.end(),
-                                    [](const DrawPart& p) { return p.moves && CastsShadow(p); });
+    const bool moving =
+        l.figureShadows && std::any_of(list.solids.begin(), list.solids.end(),
+                                       [](const DrawPart& p) { return p.moves && CastsShadow(p); });
     if (key != staticKey_) {
         Pack(staticCasters_, list.solids, [](const DrawPart& p) { return !p.moves && CastsShadow(p); });
         glBindFramebuffer(GL_FRAMEBUFFER, staticFbo_);

@@ -28,19 +28,20 @@ TEST(WindowSmoke, TheShowcaseSceneIsPicturedUnderXvfb) {
         const char* what;
         const char* environment;
     };
-    // The window takes GL through EGL, and through GLX where EGL cannot be loaded.
-    const Case cases[] = {{"as it starts", ""},
-                          {"without an EGL library", "SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so.1 "}};
+    // GL through GLX, SDL's default on X11, and through EGL when the player asks SDL for it.
+    const Case cases[] = {{"as it starts", ""}, {"through EGL", "SDL_VIDEO_X11_FORCE_EGL=1 "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto png = std::filesystem::temp_directory_path() /
                          ("cellbreak_smoke_" + std::to_string(::getpid()) + ".png");
+        // -noreset: an X server that resets when the game leaves signals xvfb-run, which can then
+        // fail its own clean-up and exit 5.
         // Mesa's software renderer keeps allocations the leak checker would report at exit.
-        const std::string command = std::string(c.environment) +
-                                    "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x360x24' '" +
-                                    CELLBREAK_EXE +
-                                    "' --scene DesktopShowcase --width 640 --height 360 --frames 5" +
-                                    " --screenshot '" + png.string() + "' >/dev/null 2>&1";
+        const std::string command =
+            std::string(c.environment) +
+            "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x360x24 -noreset' '" + CELLBREAK_EXE +
+            "' --scene DesktopShowcase --width 640 --height 360 --frames 5" + " --screenshot '" +
+            png.string() + "' >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         // Once the first picture came out, the display works: a later missing one is a failure.
         if (&c == &cases[0] && status != 0 && !std::filesystem::exists(png))
@@ -78,7 +79,7 @@ TEST(WindowSmoke, TheLevelsShadowMapIsDrawnOnceWhileTheFiguresMove) {
         const auto out = data.string() + ".txt";
         const std::string command =
             std::string("XDG_DATA_HOME='") + data.string() +
-            "' ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 320x180x24' '" + CELLBREAK_EXE +
+            "' ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 320x180x24 -noreset' '" + CELLBREAK_EXE +
             "' --level 1 --width 320 --height 180 --quality " + std::to_string(quality) +
             " --press Canvas/ObjectiveDialog/OKButton@30 --frames 90 >'" + out + "' 2>&1";
         const int status = std::system(command.c_str());

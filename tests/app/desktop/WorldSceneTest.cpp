@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace cellbreak::desktop {
 namespace {
@@ -112,6 +113,35 @@ TEST_F(WorldSceneTest, FiguresAreMarkedAsMovingAndTheLevelsSolidsAreNot) {
         }
     }
     EXPECT_GE(moving, 15) << "the guard's parts";
+}
+
+TEST_F(WorldSceneTest, BelowQualityFourAFigureStandsOnAPatchOfShadeInsteadOfCastingIntoTheMap) {
+    // The patches: dark fans whose points lie on the ground.
+    auto patchesAround = [](const DrawList& list, const Vec3& at) {
+        int near = 0;
+        for (int i = 0; i < list.fanCount; ++i) {
+            const FanBatch& fan = list.fans[static_cast<std::size_t>(i)];
+            if (fan.lines || fan.color.r + fan.color.g + fan.color.b > 0.01f) continue;
+            for (std::size_t v = 0; v + 2 < fan.vertices.size(); v += 6) {
+                EXPECT_NEAR(fan.vertices[v + 1], 0.03f, 1e-3f) << "on the ground";
+                if (glm::length(Vec3{fan.vertices[v], 0, fan.vertices[v + 2]} - at) < 1.2f) ++near;
+            }
+        }
+        return near;
+    };
+    const Vec3 feet{guard->GetTransform().Position().x, 0, guard->GetTransform().Position().z};
+    for (const auto& [quality, figureShadows] :
+         {std::pair{3, false}, std::pair{2, false}, std::pair{4, true}}) {
+        ctx.app->SetQualityLevel(quality);
+        const DrawList& list = Collect();
+        EXPECT_EQ(list.light.figureShadows, figureShadows) << "quality " << quality;
+        if (figureShadows)
+            EXPECT_EQ(patchesAround(list, feet), 0) << "quality " << quality;
+        else
+            EXPECT_GE(patchesAround(list, feet), 14 * 3) << "quality " << quality;
+    }
+    ctx.app->SetQualityLevel(0);
+    EXPECT_EQ(patchesAround(Collect(), feet), 0) << "no shadows at all";
 }
 
 TEST_F(WorldSceneTest, AGuardsConeStopsAtTheWallInFrontAndReachesItsRangeBesideIt) {
