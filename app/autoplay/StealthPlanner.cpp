@@ -287,39 +287,20 @@ std::vector<engine::Vec3> StealthPlanner::FindPath(const engine::Vec3& from, con
 }
 
 bool StealthPlanner::NearestHiding(const engine::Vec3& from, engine::Vec3& out, int maxRadiusCells) {
-    int sx, sz;
-    CellOf(from, sx, sz);
-    ++search_;
-    std::queue<int> frontier;
-    const int start = sz * width_ + sx;
-    frontier.push(start);
-    stamp_[static_cast<std::size_t>(start)] = search_;
-    while (!frontier.empty()) {
-        const int cell = frontier.front();
-        frontier.pop();
-        const int cx = cell % width_, cz = cell / width_;
-        if (std::abs(cx - sx) > maxRadiusCells || std::abs(cz - sz) > maxRadiusCells) continue;
-        if (cell != start && CellDanger(cx, cz) == 0) {
-            out = Center(cx, cz);
-            return true;
-        }
-        static constexpr int kDx[4] = {1, -1, 0, 0};
-        static constexpr int kDz[4] = {0, 0, 1, -1};
-        for (int k = 0; k < 4; ++k) {
-            const int nx = cx + kDx[k], nz = cz + kDz[k];
-            if (!Walkable(nx, nz)) continue;
-            const int next = nz * width_ + nx;
-            if (stamp_[static_cast<std::size_t>(next)] == search_) continue;
-            stamp_[static_cast<std::size_t>(next)] = search_;
-            frontier.push(next);
-        }
-    }
-    return false;
+    return NearestCell(from, [this](int cx, int cz) { return CellDanger(cx, cz) == 0; }, out, maxRadiusCells);
 }
 
 bool StealthPlanner::NearestWhere(const engine::Vec3& from,
                                   const std::function<bool(const engine::Vec3&)>& good, engine::Vec3& out,
                                   int maxRadiusCells) {
+    return NearestCell(
+        from, [&](int cx, int cz) { return CellDanger(cx, cz) < 2 && good(Center(cx, cz)); }, out,
+        maxRadiusCells);
+}
+
+bool StealthPlanner::NearestCell(const engine::Vec3& from, const std::function<bool(int, int)>& accept,
+                                 engine::Vec3& out, int maxRadiusCells) {
+    // Breadth first over walkable cells, outward from the start's own, which never counts.
     int sx, sz;
     CellOf(from, sx, sz);
     ++search_;
@@ -334,9 +315,8 @@ bool StealthPlanner::NearestWhere(const engine::Vec3& from,
         frontier.pop();
         const int cx = cell % width_, cz = cell / width_;
         if (std::abs(cx - sx) > maxRadiusCells || std::abs(cz - sz) > maxRadiusCells) continue;
-        const engine::Vec3 c = Center(cx, cz);
-        if (cell != start && CellDanger(cx, cz) < 2 && good(c)) {
-            out = c;
+        if (cell != start && accept(cx, cz)) {
+            out = Center(cx, cz);
             return true;
         }
         for (int k = 0; k < 4; ++k) {

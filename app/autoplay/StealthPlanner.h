@@ -60,6 +60,9 @@ public:
                       engine::Vec3& out, int maxRadiusCells = 20);
 
 private:
+    // The nearest cell `accept` takes, searched outward from `from`; `out` is its centre.
+    bool NearestCell(const engine::Vec3& from, const std::function<bool(int, int)>& accept, engine::Vec3& out,
+                     int maxRadiusCells);
     int GuardDanger(float x, float z) const;
     int WatcherDanger(float x, float z) const;
     // Whether a guard's eye at `eye` sees any of a body standing at (x, z).
