@@ -287,7 +287,8 @@ std::vector<engine::Vec3> StealthPlanner::FindPath(const engine::Vec3& from, con
 }
 
 bool StealthPlanner::NearestHiding(const engine::Vec3& from, engine::Vec3& out, int maxRadiusCells) {
-    return NearestCell(from, [this](int cx, int cz) { return CellDanger(cx, cz) == 0; }, out, maxRadiusCells);
+    return NearestCell(
+        from, [this](int cx, int cz) { return CellDanger(cx, cz) == 0; }, out, maxRadiusCells);
 }
 
 bool StealthPlanner::NearestWhere(const engine::Vec3& from,
