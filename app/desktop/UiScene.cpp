@@ -49,9 +49,13 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-bool IsOpaqueBox(const UiItem& item) {
+bool IsPlainBox(const UiItem& item) {
     return item.kind == UiItem::Kind::Box && !item.control && item.sprite == UiItem::Sprite::None &&
-           item.color.a >= kOpaqueAlpha && (item.fillMethod < 0 || item.fill >= 1);
+           (item.fillMethod < 0 || item.fill >= 1);
+}
+
+bool IsOpaqueBox(const UiItem& item) {
+    return IsPlainBox(item) && item.angle == 0 && item.color.a >= kOpaqueAlpha;
 }
 
 PixelRect Bounds(const UiItem& item) {
@@ -107,9 +111,6 @@ void UiScene::Collect(engine::World& world, float windowWidth, float windowHeigh
 
 namespace {
 
-// An opaque box standing square, which hides what lies inside its rectangle.
-bool Opaque(const UiItem& item) { return item.angle == 0 && IsOpaqueBox(item); }
-
 bool Inside(const PixelRect& a, const PixelRect& b) {
     return a.x >= b.x - 0.5f && a.y >= b.y - 0.5f && a.x + a.w <= b.x + b.w + 0.5f &&
            a.y + a.h <= b.y + b.h + 0.5f;
@@ -142,7 +143,7 @@ void UiScene::DropCovered(float windowWidth, float windowHeight) {
             hidden_[i] = 1;
             continue;
         }
-        if (Opaque(item) && occluders_.size() < kMaxOccluders && item.rect.w * item.rect.h > 64 * 64)
+        if (IsOpaqueBox(item) && occluders_.size() < kMaxOccluders && item.rect.w * item.rect.h > 64 * 64)
             occluders_.push_back(item.rect);
     }
     std::size_t kept = 0;
@@ -152,7 +153,7 @@ void UiScene::DropCovered(float windowWidth, float windowHeight) {
 
     // A bottom box over the whole window is the background: the window is cleared to it.
     const PixelRect window{0, 0, windowWidth, windowHeight};
-    covers_ = !items_.empty() && Opaque(items_.front()) && Inside(window, items_.front().rect);
+    covers_ = !items_.empty() && IsOpaqueBox(items_.front()) && Inside(window, items_.front().rect);
     if (!covers_) return;
     coverColor_ = items_.front().color;
     coverColor_.a = 1;
@@ -163,8 +164,7 @@ void UiScene::DropCovered(float windowWidth, float windowHeight) {
     kept = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const UiItem& item = items_[i];
-        bool shade = item.kind == UiItem::Kind::Box && !item.control && item.sprite == UiItem::Sprite::None &&
-                     item.angle == 0 && (item.fillMethod < 0 || item.fill >= 1) && Inside(window, item.rect);
+        bool shade = IsPlainBox(item) && item.angle == 0 && Inside(window, item.rect);
         // Check marks and slider tracks paint colours of their own, which a fold would miss.
         for (std::size_t j = 0; shade && j < kept; ++j)
             shade = items_[j].kind == UiItem::Kind::Box || items_[j].kind == UiItem::Kind::Text;

@@ -51,8 +51,10 @@ struct UiItem {
     bool control = false;
 };
 
-// A box that hides what lies beneath it: plain (controls have rounded corners, sprites their
-// own outline), filled whole and opaque to the eye (a panel at 98 % is drawn as opaque).
+// A plain box filled whole (controls have rounded corners, sprites their own outline).
+bool IsPlainBox(const UiItem& item);
+// A plain box standing square and opaque to the eye (a panel at 98 % is drawn as opaque): it
+// hides what lies inside its rectangle.
 bool IsOpaqueBox(const UiItem& item);
 // The window rectangle an item's turned rectangle lies in.
 PixelRect Bounds(const UiItem& item);

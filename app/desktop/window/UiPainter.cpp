@@ -240,7 +240,7 @@ void UiPainter::PaintUi(ImDrawList& draw, const std::vector<UiItem>& items) {
     };
     for (const UiItem& item : items) {
         const PixelRect& r = item.rect;
-        if (item.angle == 0 && IsOpaqueBox(item) && clear(r, item.color)) continue;
+        if (IsOpaqueBox(item) && clear(r, item.color)) continue;
         const int firstVertex = draw.VtxBuffer.Size;
         switch (item.kind) {
             case UiItem::Kind::Box:
