@@ -11,6 +11,7 @@
 #include "app/desktop/UiScene.h"
 #include "app/desktop/WorldScene.h"
 #include "app/desktop/window/UiPainter.h"
+#include "app/desktop/window/UiRenderer.h"
 #include "app/desktop/window/WorldRenderer.h"
 #include "content/ContentPaths.h"
 #include "content/GameSession.h"
@@ -28,7 +29,6 @@
 #include <GL/glext.h>
 #include <SDL.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 #include <stb_image_write.h>
 
@@ -320,9 +320,9 @@ int RunDesktopGame(const Options& options, std::string& why) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     ImGui_ImplSDL2_InitForOpenGL(window, gl);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
-    // The backend's shaders and font texture now, not in the first frame.
-    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    // The UI's shaders and font texture now, not in the first frame.
+    std::optional<UiRenderer> uiRenderer(std::in_place);
+    if (!uiRenderer->Ok()) std::fprintf(stderr, "cellbreak: the UI's drawing could not be set up\n");
     startTimes.Mark("UI painter");
 
     int status = 0;
@@ -505,7 +505,6 @@ int RunDesktopGame(const Options& options, std::string& why) {
             else if (figures.frames == 0)
                 glFlush();
             const auto tWorld = std::chrono::steady_clock::now();
-            ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplSDL2_NewFrame();
             ImGui::NewFrame();
             ImDrawList& draw = *ImGui::GetForegroundDrawList();
@@ -517,7 +516,7 @@ int RunDesktopGame(const Options& options, std::string& why) {
                                  AdOverlay::CloseButton(fw, fh).Contains(pointerX, pointerY));
             if (options.verbose) painter.PaintStatus(draw, status_line);
             ImGui::Render();
-            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+            uiRenderer->Draw(*ImGui::GetDrawData(), w, h);
             if (timeDrawing) glFinish();
             const auto t2 = std::chrono::steady_clock::now();
 
@@ -590,7 +589,7 @@ int RunDesktopGame(const Options& options, std::string& why) {
     }
     leave();
 
-    ImGui_ImplOpenGL3_Shutdown();
+    uiRenderer.reset();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     SDL_GL_DeleteContext(gl);
