@@ -6,6 +6,7 @@
 #include "app/desktop/AdOverlay.h"
 #include "app/desktop/DesktopProfile.h"
 #include "app/desktop/InputRouter.h"
+#include "app/desktop/RendererQuality.h"
 #include "app/desktop/Showcase.h"
 #include "app/desktop/ToneSynth.h"
 #include "app/desktop/UiScene.h"
@@ -318,6 +319,16 @@ int RunDesktopGame(const Options& options, std::string& why) {
     startTimes.Mark("joined");
     engine::Engine& engine = session->Engine();
     engine::Context& ctx = session->Ctx();
+    {
+        const auto* named = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string renderer = named ? named : "";
+        const int level = QualityForRenderer(renderer, options.quality, ctx.app->QualityLevel());
+        if (level != ctx.app->QualityLevel()) {
+            std::printf("cellbreak: %s is a software rasterizer: graphics quality %d (--quality chooses)\n",
+                        renderer.c_str(), level);
+            ctx.app->SetQualityLevel(level);
+        }
+    }
     IMGUI_CHECKVERSION();
     ImGui::CreateContext(fonts.get());
     ImGuiIO& io = ImGui::GetIO();
@@ -589,12 +600,12 @@ int RunDesktopGame(const Options& options, std::string& why) {
                 "list %.2f ms), the frame before shown %.2f ms, drawing handed on %.2f ms (3D %.2f ms), "
                 "whole "
                 "frame with events and the buffer swap %.2f ms (means), p99 %.2f ms; %d solids in %d draw "
-                "calls in the last; the level's shadow map drawn %d times\n",
+                "calls in the last; the level's shadow map drawn %d times; graphics quality %d\n",
                 figures.frames, w, h, figures.simulate / n, figures.lists / n, figures.collect / n,
                 figures.wait / n, (figures.world + figures.ui) / n, figures.world / n,
                 Ms(std::chrono::steady_clock::now() - runStart) / n, Percentile(figures.wholeFrames, 0.99),
                 world ? world->DrawnShapes() : 0, world ? world->DrawCalls() : 0,
-                world ? world->StaticShadowRenders() : 0);
+                world ? world->StaticShadowRenders() : 0, ctx.app->QualityLevel());
         }
         // The last save: progress that could not be written is an error, not a quiet exit.
         engine.Shutdown();
