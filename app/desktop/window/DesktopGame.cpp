@@ -10,6 +10,7 @@
 #include "app/desktop/ToneSynth.h"
 #include "app/desktop/UiScene.h"
 #include "app/desktop/WorldScene.h"
+#include "app/desktop/window/RasterThreads.h"
 #include "app/desktop/window/UiPainter.h"
 #include "app/desktop/window/WorldRenderer.h"
 #include "content/ContentPaths.h"
@@ -307,6 +308,8 @@ int RunDesktopGame(const Options& options, std::string& why) {
         return kNoDisplay;
     }
     startTimes.Mark("window and GL context");
+    // The context has started the software renderer's threads, if it uses one.
+    SpreadRasterThreads();
     SDL_GL_MakeCurrent(window, gl);
     SDL_GL_SetSwapInterval(fixedClock || options.frames >= 0 ? 0 : 1);
 
