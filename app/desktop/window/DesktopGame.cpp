@@ -10,6 +10,7 @@
 #include "app/desktop/ToneSynth.h"
 #include "app/desktop/UiScene.h"
 #include "app/desktop/WorldScene.h"
+#include "app/desktop/window/FrameParts.h"
 #include "app/desktop/window/RasterThreads.h"
 #include "app/desktop/window/UiPainter.h"
 #include "app/desktop/window/WorldRenderer.h"
@@ -349,6 +350,8 @@ int RunDesktopGame(const Options& options, std::string& why) {
         FrameFigures figures;
         if (options.frames > 0)
             figures.wholeFrames.reserve(static_cast<std::size_t>(std::min(options.frames, 1LL << 20)));
+        FrameParts parts;
+        if (options.frameParts && options.frames > 0) parts.Enable(figures.wholeFrames.capacity());
         auto frameStart = std::chrono::steady_clock::now();
         bool pointerDown = false;
         float pointerX = 0, pointerY = 0;
@@ -474,17 +477,20 @@ int RunDesktopGame(const Options& options, std::string& why) {
                 if (hold.from == figures.frames) router.KeyDown(*ctx.input, *key, false, ctx.world);
                 if (hold.to == figures.frames) router.KeyUp(*ctx.input, *key);
             }
+            parts.Lap(FrameParts::Events);
             const auto t0 = std::chrono::steady_clock::now();
             if (!firstFrameTicked) engine.Tick();
             firstFrameTicked = false;
             const auto t1 = std::chrono::steady_clock::now();
             if (ctx.app->QuitRequested()) running = false;
+            parts.Lap(FrameParts::Simulate);
 
             synth.SetMuted(ctx.app->AudioPaused());
             synth.SetMasterVolume(ctx.audio->masterVolume);
             ads.Update(session->Gma(), session->Max(), RealNow(ctx), fw, fh);
             ui.Collect(*ctx.world, fw, fh);
             SetPointerState(*ctx.world, overlayUp ? nullptr : ui.ControlAt(pointerX, pointerY), pointerDown);
+            parts.Lap(FrameParts::UiList);
 
             // A screen whose UI paints over the whole window needs no 3D view beneath it.
             if (ui.CoversWindow()) {
@@ -497,7 +503,9 @@ int RunDesktopGame(const Options& options, std::string& why) {
                 const auto c0 = std::chrono::steady_clock::now();
                 scene.Collect(ctx, fh > 0 ? fw / fh : 1);
                 figures.collect += Ms(std::chrono::steady_clock::now() - c0);
+                parts.Lap(FrameParts::WorldList);
                 world->Draw(scene.List(), w, h);
+                parts.Lap(FrameParts::WorldSubmit);
             }
             // Counted runs time the drawing itself, except in the first frame, which is shown as
             // soon as it can be: the 3D view is handed to the rasterizer threads while this one
@@ -508,6 +516,7 @@ int RunDesktopGame(const Options& options, std::string& why) {
             else if (figures.frames == 0)
                 glFlush();
             const auto tWorld = std::chrono::steady_clock::now();
+            parts.Lap(FrameParts::WorldFinish);
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplSDL2_NewFrame();
             ImGui::NewFrame();
@@ -520,8 +529,11 @@ int RunDesktopGame(const Options& options, std::string& why) {
                                  AdOverlay::CloseButton(fw, fh).Contains(pointerX, pointerY));
             if (options.verbose) painter.PaintStatus(draw, status_line);
             ImGui::Render();
+            parts.Lap(FrameParts::UiBuild);
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+            parts.Lap(FrameParts::UiSubmit);
             if (timeDrawing) glFinish();
+            parts.Lap(FrameParts::UiFinish);
             const auto t2 = std::chrono::steady_clock::now();
 
             figures.simulate += Ms(t1 - t0);
@@ -551,6 +563,7 @@ int RunDesktopGame(const Options& options, std::string& why) {
             if (figures.frames == 1) startTimes.Mark("drawn");
             SDL_GL_SwapWindow(window);
             const auto frameEnd = std::chrono::steady_clock::now();
+            parts.Lap(FrameParts::Swap);
             if (figures.frames == 1) {
                 if (options.frames >= 0)
                     std::printf("cellbreak: first frame shown %.1f ms after the program was loaded\n",
@@ -566,9 +579,11 @@ int RunDesktopGame(const Options& options, std::string& why) {
                 }
             }
             // The percentile leaves out the first frames, which load the scene.
-            if (options.frames > 0 && figures.frames > std::min<long long>(60, options.frames / 10) &&
-                figures.wholeFrames.size() < figures.wholeFrames.capacity())
+            const bool counted =
+                options.frames > 0 && figures.frames > std::min<long long>(60, options.frames / 10);
+            if (counted && figures.wholeFrames.size() < figures.wholeFrames.capacity())
                 figures.wholeFrames.push_back(Ms(frameEnd - frameStart));
+            parts.EndFrame(ctx, counted);
             frameStart = frameEnd;
         }
         if (figures.frames > 0 && options.frames >= 0)
@@ -582,6 +597,7 @@ int RunDesktopGame(const Options& options, std::string& why) {
                 Ms(std::chrono::steady_clock::now() - runStart) / static_cast<double>(figures.frames),
                 Percentile(figures.wholeFrames, 0.99), world ? world->DrawnShapes() : 0,
                 world ? world->DrawCalls() : 0, world ? world->StaticShadowRenders() : 0);
+        if (parts.Enabled()) std::printf("cellbreak: %s\n", parts.Describe().c_str());
         // The last save: progress that could not be written is an error, not a quiet exit.
         engine.Shutdown();
         if (ctx.prefs->Dirty()) {
