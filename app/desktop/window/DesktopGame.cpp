@@ -489,7 +489,8 @@ int RunDesktopGame(const Options& options, std::string& why) {
             synth.SetMasterVolume(ctx.audio->masterVolume);
             ads.Update(session->Gma(), session->Max(), RealNow(ctx), fw, fh);
             ui.Collect(*ctx.world, fw, fh);
-            SetPointerState(*ctx.world, overlayUp ? nullptr : ui.ControlAt(pointerX, pointerY), pointerDown);
+            ui.SetPointerState(*ctx.world, overlayUp ? nullptr : ui.ControlAt(pointerX, pointerY),
+                               pointerDown);
             parts.Lap(FrameParts::UiList);
 
             // A screen whose UI paints over the whole window needs no 3D view beneath it.
