@@ -11,6 +11,8 @@
 #include "app/desktop/ToneSynth.h"
 #include "app/desktop/UiScene.h"
 #include "app/desktop/WorldScene.h"
+#include "app/desktop/window/FrameParts.h"
+#include "app/desktop/window/RasterThreads.h"
 #include "app/desktop/window/UiPainter.h"
 #include "app/desktop/window/UiRenderer.h"
 #include "app/desktop/window/WorldRenderer.h"
@@ -311,6 +313,8 @@ int RunDesktopGame(const Options& options, std::string& why) {
         return kNoDisplay;
     }
     startTimes.Mark("window and GL context");
+    // The context has started the software renderer's threads, if it uses one.
+    SpreadRasterThreads();
     SDL_GL_MakeCurrent(window, gl);
     SDL_GL_SetSwapInterval(fixedClock || options.frames >= 0 ? 0 : 1);
 
@@ -360,6 +364,8 @@ int RunDesktopGame(const Options& options, std::string& why) {
         FrameFigures figures;
         if (options.frames > 0)
             figures.wholeFrames.reserve(static_cast<std::size_t>(std::min(options.frames, 1LL << 20)));
+        FrameParts parts;
+        if (options.frameParts && options.frames > 0) parts.Enable(figures.wholeFrames.capacity());
         auto frameStart = std::chrono::steady_clock::now();
         bool pointerDown = false;
         float pointerX = 0, pointerY = 0;
@@ -374,6 +380,10 @@ int RunDesktopGame(const Options& options, std::string& why) {
         char status_line[200] = "";
         int w = options.width, h = options.height;
         const auto runStart = std::chrono::steady_clock::now();
+        // The figures leave out the first frames, which load the scene.
+        const auto CountedFrame = [&figures, &options] {
+            return options.frames > 0 && figures.frames > std::min<long long>(60, options.frames / 10);
+        };
         // Shows the frame drawn last: waits for the rasterizer threads to finish it and swaps.
         bool unshown = false;
         const auto show = [&] {
@@ -395,9 +405,8 @@ int RunDesktopGame(const Options& options, std::string& why) {
                     if (!fixedClock) audio = std::make_unique<AudioOut>(synth);
                 }
             }
-            // The percentile leaves out the first frames, which load the scene.
-            if (options.frames > 0 && figures.frames > std::min<long long>(60, options.frames / 10) &&
-                figures.wholeFrames.size() < figures.wholeFrames.capacity())
+            parts.Lap(FrameParts::Swap);
+            if (CountedFrame() && figures.wholeFrames.size() < figures.wholeFrames.capacity())
                 figures.wholeFrames.push_back(Ms(frameEnd - frameStart));
             frameStart = frameEnd;
         };
@@ -512,11 +521,13 @@ int RunDesktopGame(const Options& options, std::string& why) {
                 if (hold.from == figures.frames) router.KeyDown(*ctx.input, *key, false, ctx.world);
                 if (hold.to == figures.frames) router.KeyUp(*ctx.input, *key);
             }
+            parts.Lap(FrameParts::Events);
             const auto t0 = std::chrono::steady_clock::now();
             if (!firstFrameTicked) engine.Tick();
             firstFrameTicked = false;
             const auto t1 = std::chrono::steady_clock::now();
             if (ctx.app->QuitRequested()) running = false;
+            parts.Lap(FrameParts::Simulate);
 
             // This frame is listed and painted while the rasterizer threads finish the frame
             // before, which is shown only then; this one's drawing is handed on after it.
@@ -524,13 +535,16 @@ int RunDesktopGame(const Options& options, std::string& why) {
             synth.SetMasterVolume(ctx.audio->masterVolume);
             ads.Update(session->Gma(), session->Max(), RealNow(ctx), fw, fh);
             ui.Collect(*ctx.world, fw, fh);
-            SetPointerState(*ctx.world, overlayUp ? nullptr : ui.ControlAt(pointerX, pointerY), pointerDown);
+            ui.SetPointerState(*ctx.world, overlayUp ? nullptr : ui.ControlAt(pointerX, pointerY),
+                               pointerDown);
+            parts.Lap(FrameParts::UiList);
             // A screen whose UI paints over the whole window needs no 3D view beneath it.
             const bool covered = ui.CoversWindow();
             if (!covered) {
                 const auto c0 = std::chrono::steady_clock::now();
                 scene.Collect(ctx, fh > 0 ? fw / fh : 1);
                 figures.collect += Ms(std::chrono::steady_clock::now() - c0);
+                parts.Lap(FrameParts::WorldList);
             }
             ImGui_ImplSDL2_NewFrame();
             ImGui::NewFrame();
@@ -542,6 +556,7 @@ int RunDesktopGame(const Options& options, std::string& why) {
                                  AdOverlay::CloseButton(fw, fh).Contains(pointerX, pointerY));
             if (options.verbose) painter.PaintStatus(draw, status_line);
             ImGui::Render();
+            parts.Lap(FrameParts::UiBuild);
             const auto t2 = std::chrono::steady_clock::now();
             if (unshown) show();
             const auto t3 = std::chrono::steady_clock::now();
@@ -558,9 +573,11 @@ int RunDesktopGame(const Options& options, std::string& why) {
             // The rasterizer threads start on the 3D view while this thread hands on the UI.
             glFlush();
             const auto t4 = std::chrono::steady_clock::now();
+            parts.Lap(FrameParts::WorldSubmit);
             uiRenderer->Draw(*ImGui::GetDrawData(), w, h);
             glFlush();
             const auto t5 = std::chrono::steady_clock::now();
+            parts.Lap(FrameParts::UiSubmit);
 
             figures.simulate += Ms(t1 - t0);
             figures.lists += Ms(t2 - t1);
@@ -592,6 +609,7 @@ int RunDesktopGame(const Options& options, std::string& why) {
             // The first frame is shown as soon as it is drawn, and so is the last.
             unshown = true;
             if (figures.frames == 1 || !running) show();
+            parts.EndFrame(ctx, CountedFrame());
         }
         if (figures.frames > 0 && options.frames >= 0) {
             const double n = static_cast<double>(figures.frames);
@@ -607,6 +625,7 @@ int RunDesktopGame(const Options& options, std::string& why) {
                 world ? world->DrawnShapes() : 0, world ? world->DrawCalls() : 0,
                 world ? world->StaticShadowRenders() : 0, ctx.app->QualityLevel());
         }
+        if (parts.Enabled()) std::printf("cellbreak: %s\n", parts.Describe().c_str());
         // The last save: progress that could not be written is an error, not a quiet exit.
         engine.Shutdown();
         if (ctx.prefs->Dirty()) {
