@@ -359,6 +359,8 @@ WorldRenderer::WorldRenderer() {
     meshes_[static_cast<int>(desktop::Mesh::Box)] = Upload(BoxMesh(), true);
     meshes_[static_cast<int>(desktop::Mesh::Sphere)] = Upload(SphereMesh(10, 6), true);
     meshes_[static_cast<int>(desktop::Mesh::Cylinder)] = Upload(CylinderMesh(8), true);
+    meshes_[kLowSphere] = Upload(SphereMesh(6, 4), true);
+    meshes_[kLowCylinder] = Upload(CylinderMesh(5), true);
     meshes_[static_cast<int>(desktop::Mesh::Cone)] = Upload(ConeMesh(12), true);
     meshes_[static_cast<int>(desktop::Mesh::Plane)] = Upload(PlaneMesh(), true);
     dynamic_ = Upload({}, false);
@@ -441,11 +443,13 @@ const WorldRenderer::SolidProgram& WorldRenderer::ProgramFor(int surface, int sh
 }
 
 WorldRenderer::~WorldRenderer() {
-    for (GpuMesh* m : {&meshes_[0], &meshes_[1], &meshes_[2], &meshes_[3], &meshes_[4], &dynamic_}) {
-        if (m->vbo) glDeleteBuffers(1, &m->vbo);
-        if (m->ibo) glDeleteBuffers(1, &m->ibo);
-        if (m->vao) glDeleteVertexArrays(1, &m->vao);
-    }
+    const auto drop = [](GpuMesh& m) {
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    };
+    for (GpuMesh& m : meshes_) drop(m);
+    drop(dynamic_);
     for (Batch* b : {&view_, &translucent_, &staticCasters_, &movingCasters_})
         if (b->vbo) glDeleteBuffers(1, &b->vbo);
     if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
@@ -545,12 +549,31 @@ void WorldRenderer::EnsureShadowTarget(int size, bool filtered) {
 }
 
 template <class Pick>
-void WorldRenderer::Pack(Batch& b, const std::vector<DrawPart>& parts, Pick pick) {
+void WorldRenderer::Pack(Batch& b, const std::vector<DrawPart>& parts, Pick pick, const glm::mat4* viewProj,
+                         float pixelsPerUnit) {
     // Grouped by mesh and surface (the group's index), each group in the list's order, which is
-    // nearest first.
+    // nearest first. A sphere under 24 pixels across, or a cylinder under 10 wide, takes the
+    // coarser mesh: its facets are then a pixel or two apart, and a figure's small parts cost
+    // the software renderer more in triangles than in pixels.
+    const auto group = [&](const DrawPart& p) {
+        int mesh = static_cast<int>(p.mesh);
+        if (viewProj && (p.mesh == Mesh::Sphere || p.mesh == Mesh::Cylinder)) {
+            const glm::mat4& m = p.model;
+            const float w = (*viewProj)[0][3] * m[3][0] + (*viewProj)[1][3] * m[3][1] +
+                            (*viewProj)[2][3] * m[3][2] + (*viewProj)[3][3];
+            const float across = p.mesh == Mesh::Sphere
+                                     ? std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                                                 glm::length(glm::vec3(m[2]))})
+                                     : std::max(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[2])));
+            const float limit = p.mesh == Mesh::Sphere ? 24.0f : 10.0f;
+            if (w > 0 && across * pixelsPerUnit < limit * w)
+                mesh = p.mesh == Mesh::Sphere ? kLowSphere : kLowCylinder;
+        }
+        return Group(mesh, p.surface);
+    };
     for (int g = 0; g < kGroups; ++g) b.count[g] = 0;
     for (const DrawPart& p : parts)
-        if (pick(p)) ++b.count[Group(p.mesh, p.surface)];
+        if (pick(p)) ++b.count[group(p)];
     int total = 0, next[kGroups];
     for (int g = 0; g < kGroups; ++g) {
         b.offset[g] = next[g] = total;
@@ -560,8 +583,7 @@ void WorldRenderer::Pack(Batch& b, const std::vector<DrawPart>& parts, Pick pick
     b.data.resize(static_cast<std::size_t>(total) * kInstanceFloats);
     for (const DrawPart& p : parts) {
         if (!pick(p)) continue;
-        float* out =
-            b.data.data() + static_cast<std::size_t>(next[Group(p.mesh, p.surface)]++) * kInstanceFloats;
+        float* out = b.data.data() + static_cast<std::size_t>(next[group(p)]++) * kInstanceFloats;
         std::copy(glm::value_ptr(p.model), glm::value_ptr(p.model) + 16, out);
         out[16] = p.color.r;
         out[17] = p.color.g;
@@ -611,7 +633,7 @@ void WorldRenderer::DrawSolids(const Batch& b, const DrawList& list, const glm::
     for (const Surface surface : kOrder) {
         const int s = static_cast<int>(surface);
         bool any = false;
-        for (int mesh = 0; mesh < kMeshCount; ++mesh) any = any || b.count[mesh * kSurfaceCount + s] > 0;
+        for (int mesh = 0; mesh < kMeshes; ++mesh) any = any || b.count[mesh * kSurfaceCount + s] > 0;
         if (!any) continue;
         const SolidProgram& p = ProgramFor(s, shadows, detail);
         glUseProgram(p.id);
@@ -626,7 +648,7 @@ void WorldRenderer::DrawSolids(const Batch& b, const DrawList& list, const glm::
         glUniform3f(p.u.alarmScale, scale.x, scale.y, scale.z);
         glUniform3f(p.u.alarmAdd, add.x, add.y, add.z);
         glUniform1f(p.u.texel, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
-        for (int mesh = 0; mesh < kMeshCount; ++mesh) {
+        for (int mesh = 0; mesh < kMeshes; ++mesh) {
             const int group = mesh * kSurfaceCount + s;
             DrawGroup(b, group);
             drawn_ += b.count[group];
@@ -681,7 +703,9 @@ void WorldRenderer::DrawShadowMap(const DrawList& list, glm::mat4& lightViewProj
                           GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         if (moving) {
-            Pack(movingCasters_, list.solids, [](const DrawPart& p) { return p.moves && CastsShadow(p); });
+            const auto figure = [](const DrawPart& p) { return p.moves && CastsShadow(p); };
+            Pack(movingCasters_, list.solids, figure, &lightViewProj,
+                 static_cast<float>(shadowSize_) * 0.5f / r);
             for (int group = 0; group < kGroups; ++group) DrawGroup(movingCasters_, group);
         }
         movingShadows_ = moving;
@@ -738,7 +762,8 @@ void WorldRenderer::Draw(const DrawList& list, int width, int height) {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    Pack(view_, list.solids, [&planes](const DrawPart& p) { return InView(p.model, planes); });
+    const auto inView = [&planes](const DrawPart& p) { return InView(p.model, planes); };
+    Pack(view_, list.solids, inView, &viewProj, list.projection[1][1] * static_cast<float>(height) * 0.5f);
     DrawSolids(view_, list, viewProj, lightViewProj, shadowMode);
     if (list.sky) DrawSky(list, width, height);
 
@@ -747,8 +772,7 @@ void WorldRenderer::Draw(const DrawList& list, int width, int height) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     if (!list.translucent.empty()) {
-        Pack(translucent_, list.translucent,
-             [&planes](const DrawPart& p) { return InView(p.model, planes); });
+        Pack(translucent_, list.translucent, inView);
         DrawSolids(translucent_, list, viewProj, lightViewProj, shadowMode);
     }
     glDisable(GL_CULL_FACE);  // fans are seen from above whatever their winding

@@ -56,10 +56,10 @@ private:
         bool used = false, failed = false;
     };
     static constexpr int kSurfaceCount = 9;
-    static constexpr int kGroups = kMeshCount * kSurfaceCount;
-    static int Group(desktop::Mesh mesh, Surface surface) {
-        return static_cast<int>(mesh) * kSurfaceCount + static_cast<int>(surface);
-    }
+    // The unit solids, then coarser spheres and cylinders for parts small in the view.
+    static constexpr int kLowSphere = kMeshCount, kLowCylinder = kMeshCount + 1, kMeshes = kMeshCount + 2;
+    static constexpr int kGroups = kMeshes * kSurfaceCount;
+    static int Group(int mesh, Surface surface) { return mesh * kSurfaceCount + static_cast<int>(surface); }
     // Instances packed by mesh and surface into a buffer of their own: 20 floats each (model,
     // colour).
     struct Batch {
@@ -76,8 +76,11 @@ private:
     int SurfaceToTakeUp(const Batch& batch, const glm::mat4& viewProj, int shadows, int detail) const;
     // The program a surface is drawn with this frame.
     const SolidProgram& ProgramFor(int surface, int shadows, int detail);
+    // Packs the parts `pick` takes; with a view, spheres and cylinders that look small in it
+    // get the coarser meshes.
     template <class Pick>
-    void Pack(Batch& batch, const std::vector<DrawPart>& parts, Pick pick);
+    void Pack(Batch& batch, const std::vector<DrawPart>& parts, Pick pick,
+              const glm::mat4* viewProj = nullptr, float pixelsPerUnit = 0);
     void DrawGroup(const Batch& batch, int group);
     void DrawSolids(const Batch& batch, const DrawList& list, const glm::mat4& viewProj,
                     const glm::mat4& lightViewProj, int shadows);
@@ -90,7 +93,7 @@ private:
     unsigned program_ = 0, depthProgram_ = 0, flatProgram_ = 0, skyProgram_ = 0;
     SolidProgram programs_[kSurfaceCount][3][2];
     int depthViewProj_ = -1, flatViewProj_ = -1, flatColor_ = -1;
-    GpuMesh meshes_[kMeshCount];
+    GpuMesh meshes_[kMeshes];
     GpuMesh dynamic_;  // fans and lines, refilled every frame
     unsigned skyVao_ = 0, skyVbo_ = 0;
     std::vector<float> skyVertices_;
