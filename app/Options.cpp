@@ -68,6 +68,7 @@ std::string Usage() {
            "  --call 'NAME [ARGS]@N'    run a registered command with JSON arguments on frame N\n"
            "                            (repeatable), e.g. --call 'Enemy.alert [\"Guard 2\"]@60'\n"
            "  --hold KEY@FROM-TO        hold a key from frame FROM to frame TO (repeatable)\n"
+           "  --frame-parts             with --frames: print where the frames' time went, part by part\n"
            "  --networks FILE           ad network profiles (default content/config/networks.json)\n"
            "  --remote-config FILE|URL  remote values (default content/config/remote_config.json)\n"
            "  --probe-url URL           probe this address for real instead of simulating the network\n";
@@ -234,6 +235,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
             target = std::string(*text);
         } else if (arg == "--verbose" && !inlineValue) {
             o.verbose = true;
+        } else if (arg == "--frame-parts" && !inlineValue) {
+            o.frameParts = true;
+            windowOption = "--frame-parts";
         } else if (!arg.starts_with("-") && o.command.empty() &&
                    (arg == "scenario" || arg == "validate-levels" || arg == "schema" || arg == "autoplay" ||
                     arg == "map")) {

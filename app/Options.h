@@ -65,6 +65,8 @@ struct Options {
         long long from = 0, to = 0;
     };
     std::vector<Hold> holds;
+    // Prints, with the frame figures, where each frame's time went (see FrameParts).
+    bool frameParts = false;
     // Saves the window's picture to this PNG after `frames` frames, then exits.
     std::string screenshotPath;
     // Ad network profiles and remote-config values; empty takes content/config's files.

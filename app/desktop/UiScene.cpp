@@ -87,12 +87,47 @@ UiScene::Turn UiScene::Turn::About(const engine::Vec2& pivot, float radians) con
     return t;
 }
 
+void UiScene::Refresh(const engine::World& world) {
+    if (world_ == &world && version_ == world.StructureVersion()) return;
+    world_ = &world;
+    version_ = world.StructureVersion();
+    allCanvases_.clear();
+    buttons_.clear();
+    uiButtons_.clear();
+    parts_.clear();
+    for (engine::Component* c : world.AllComponents()) {
+        if (auto* canvas = dynamic_cast<engine::Canvas*>(c)) allCanvases_.push_back(canvas);
+        if (auto* button = dynamic_cast<engine::Button*>(c))
+            buttons_.push_back(button);
+        else if (auto* uiButton = dynamic_cast<engine::UIButton*>(c))
+            uiButtons_.push_back(uiButton);
+    }
+}
+
+const UiScene::Parts& UiScene::PartsOf(const engine::GameObject& g) {
+    auto [it, made] = parts_.try_emplace(&g);
+    if (made) {
+        Parts& p = it->second;
+        p.rect = g.GetComponent<engine::RectTransform>();
+        p.canvas = g.GetComponent<engine::Canvas>() != nullptr;
+        p.button = g.GetComponent<engine::Button>();
+        p.uiButton = g.GetComponent<engine::UIButton>();
+        p.toggle = g.GetComponent<engine::Toggle>();
+        p.image = g.GetComponent<engine::Image>();
+        p.sprite = g.GetComponent<engine::UISprite>();
+        p.slider = g.GetComponent<engine::Slider>();
+        p.text = g.GetComponent<engine::Text>();
+        p.label = g.GetComponent<engine::UILabel>();
+    }
+    return it->second;
+}
+
 void UiScene::Collect(engine::World& world, float windowWidth, float windowHeight) {
     items_.clear();
     canvases_.clear();
-    for (engine::Component* c : world.AllComponents()) {
-        auto* canvas = dynamic_cast<engine::Canvas*>(c);
-        if (!canvas || !IsRootCanvas(*canvas)) continue;
+    Refresh(world);
+    for (engine::Canvas* canvas : allCanvases_) {
+        if (!IsRootCanvas(*canvas)) continue;
         canvases_.push_back({canvas, CanvasLayout(canvas->referenceWidth, canvas->referenceHeight,
                                                   windowWidth, windowHeight)});
     }
@@ -212,7 +247,8 @@ void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRec
     if (!g.ActiveSelf() || g.DestroyPending()) return;
     engine::Vec4 rect = parentRect;
     engine::Vec2 pivot{rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f};
-    if (const auto* rt = g.GetComponent<engine::RectTransform>(); rt && !g.GetComponent<engine::Canvas>()) {
+    const Parts& parts = PartsOf(g);
+    if (const auto* rt = parts.rect; rt && !parts.canvas) {
         const engine::Vec4 local = rt->RectInParent({parentRect.z, parentRect.w});
         rect = {parentRect.x + local.x, parentRect.y + local.y, local.z, local.w};
         pivot = {rect.x + rect.z * rt->pivot.x, rect.y + rect.w * rt->pivot.y};
@@ -230,14 +266,14 @@ void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRec
     const float scale = canvas.layout.Scale();
     const std::size_t firstItem = items_.size();
 
-    const auto* button = g.GetComponent<engine::Button>();
-    const auto* uiButton = g.GetComponent<engine::UIButton>();
-    const auto* toggle = g.GetComponent<engine::Toggle>();
+    const auto* button = parts.button;
+    const auto* uiButton = parts.uiButton;
+    const auto* toggle = parts.toggle;
     const bool control =
         (button && button->Enabled()) || (uiButton && uiButton->Enabled()) || (toggle && toggle->Enabled());
     bool drewBox = false;
 
-    if (const auto* image = g.GetComponent<engine::Image>(); image && image->Enabled()) {
+    if (const auto* image = parts.image; image && image->Enabled()) {
         UiItem item;
         item.rect = pixels;
         item.color = image->color;
@@ -253,7 +289,7 @@ void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRec
         items_.push_back(item);
         drewBox = true;
     }
-    if (const auto* sprite = g.GetComponent<engine::UISprite>(); sprite && sprite->Enabled()) {
+    if (const auto* sprite = parts.sprite; sprite && sprite->Enabled()) {
         UiItem item;
         item.rect = pixels;
         item.color = sprite->color;
@@ -281,7 +317,7 @@ void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRec
         item.control = true;
         items_.push_back(item);
     }
-    if (const auto* slider = g.GetComponent<engine::Slider>(); slider && slider->Enabled()) {
+    if (const auto* slider = parts.slider; slider && slider->Enabled()) {
         UiItem item;
         item.kind = UiItem::Kind::SliderTrack;
         item.rect = pixels;
@@ -298,7 +334,7 @@ void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRec
         item.color = {1, 1, 1, 1};
         items_.push_back(item);
     }
-    if (const auto* text = g.GetComponent<engine::Text>(); text && text->Enabled() && !text->text.empty()) {
+    if (const auto* text = parts.text; text && text->Enabled() && !text->text.empty()) {
         UiItem item;
         item.kind = UiItem::Kind::Text;
         item.rect = pixels;
@@ -308,8 +344,7 @@ void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRec
         item.alignment = static_cast<int>(text->alignment);
         items_.push_back(item);
     }
-    if (const auto* label = g.GetComponent<engine::UILabel>();
-        label && label->Enabled() && !label->text.empty()) {
+    if (const auto* label = parts.label; label && label->Enabled() && !label->text.empty()) {
         UiItem item;
         item.kind = UiItem::Kind::Text;
         item.rect = pixels;
@@ -323,7 +358,7 @@ void UiScene::CollectObject(engine::GameObject& g, const engine::Vec4& parentRec
         // Beside a bar it stands at the bar's left end; beside a centred number, left of the text.
         const float size = std::clamp(pixels.h * 1.3f, 22.0f, 48.0f);
         float x = pixels.x - size * 1.15f;
-        if (const auto* text = g.GetComponent<engine::Text>(); text && text->Enabled()) {
+        if (const auto* text = parts.text; text && text->Enabled()) {
             const float width =
                 0.6f * static_cast<float>(text->fontSize) * scale * static_cast<float>(text->text.size());
             x = pixels.x + (pixels.w - width) * 0.5f - size * 1.1f;
@@ -412,6 +447,18 @@ bool ClickControlNamed(engine::World& world, const std::vector<std::string_view>
             if (SameNameIgnoringCase(name, wanted)) return button ? button->Click() : uiButton->Click();
     }
     return false;
+}
+
+void UiScene::SetPointerState(engine::World& world, engine::GameObject* hovered, bool pointerDown) {
+    Refresh(world);
+    for (engine::Button* button : buttons_) {
+        button->hovered = &button->GetGameObject() == hovered;
+        button->pressed = button->hovered && pointerDown;
+    }
+    for (engine::UIButton* button : uiButtons_) {
+        button->hovered = &button->GetGameObject() == hovered;
+        button->pressed = button->hovered && pointerDown;
+    }
 }
 
 void SetPointerState(engine::World& world, engine::GameObject* hovered, bool pointerDown) {

@@ -9,13 +9,25 @@
 #include "app/desktop/CanvasLayout.h"
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
+class Button;
 class Canvas;
+class Component;
 class GameObject;
+class Image;
+class RectTransform;
+class Slider;
+class Text;
+class Toggle;
+class UIButton;
+class UILabel;
+class UISprite;
 class World;
 }  // namespace engine
 
@@ -84,6 +96,8 @@ public:
     engine::GameObject* ControlAt(float windowX, float windowY) const;
     // Presses that control; returns whether one was pressed.
     bool ClickAt(float windowX, float windowY) const;
+    // The free SetPointerState below, over the controls this scene has found.
+    void SetPointerState(engine::World& world, engine::GameObject* hovered, bool pointerDown);
 
 private:
     // How the turns of an object and its parents move canvas points: turned by `angle`
@@ -100,6 +114,23 @@ private:
 
     void CollectObject(engine::GameObject& object, const engine::Vec4& parentRect, const Turn& parentTurn,
                        const UiCanvas& canvas);
+    // What an object holds that the list draws: its first component of each kind.
+    struct Parts {
+        const engine::RectTransform* rect = nullptr;
+        bool canvas = false;
+        const engine::Button* button = nullptr;
+        const engine::UIButton* uiButton = nullptr;
+        const engine::Toggle* toggle = nullptr;
+        const engine::Image* image = nullptr;
+        const engine::UISprite* sprite = nullptr;
+        const engine::Slider* slider = nullptr;
+        const engine::Text* text = nullptr;
+        const engine::UILabel* label = nullptr;
+    };
+    const Parts& PartsOf(const engine::GameObject& object);
+    // Finds the canvases and controls again, and forgets the objects' parts, when the world's
+    // structure changed: components are not asked their type every frame.
+    void Refresh(const engine::World& world);
     // Drops the items that opaque boxes drawn later hide entirely.
     void DropCovered(float windowWidth, float windowHeight);
 
@@ -107,6 +138,12 @@ private:
     std::vector<UiCanvas> canvases_;
     std::vector<PixelRect> occluders_;
     std::vector<unsigned char> hidden_;
+    const engine::World* world_ = nullptr;
+    std::uint64_t version_ = 0;
+    std::vector<engine::Canvas*> allCanvases_;
+    std::vector<engine::Button*> buttons_;
+    std::vector<engine::UIButton*> uiButtons_;
+    std::unordered_map<const engine::GameObject*, Parts> parts_;
     bool covers_ = false;
     engine::Color coverColor_{0, 0, 0, 1};
 };

@@ -165,16 +165,55 @@ SceneLight LightFor(bool night, int quality) {
     // are polygons.
     l.floorShadows = l.shadowSize > 0 && quality <= 3;
     l.surfaceDetail = quality >= 1;
+    // The sky's gradient shades a third of the window, as dear as a shadow map on its own.
+    l.skyGradient = quality >= 2;
     if (quality == 0) l.fogDensity = 0;
     return l;
+}
+
+void WorldScene::FindSources(const engine::World& world) {
+    Sources& s = sources_;
+    if (s.world == &world && s.version == world.StructureVersion()) return;
+    s.world = &world;
+    s.version = world.StructureVersion();
+    s.gameplay = false;
+    s.lights.clear();
+    s.solids.clear();
+    s.figures.clear();
+    s.cones.clear();
+    for (engine::Component* c : world.AllComponents()) {
+        if (dynamic_cast<StateManager*>(c) || dynamic_cast<Enemy*>(c)) s.gameplay = true;
+        if (auto* light = dynamic_cast<engine::Light*>(c)) s.lights.push_back(light);
+        if (auto* shape = dynamic_cast<engine::MeshShape*>(c)) {
+            if (!DrawnAsModel(*shape)) s.solids.push_back({Kind::Shape, c});
+        } else if (dynamic_cast<engine::ParticleSystem*>(c)) {
+            s.solids.push_back({Kind::Particles, c});
+        }
+        if (dynamic_cast<StateManager*>(c))
+            s.figures.push_back({Kind::Player, c});
+        else if (dynamic_cast<Enemy*>(c))
+            s.figures.push_back({Kind::Guard, c});
+        else if (dynamic_cast<PoliceCar*>(c))
+            s.figures.push_back({Kind::Car, c});
+        else if (dynamic_cast<CCTV_Camera*>(c))
+            s.figures.push_back({Kind::Cctv, c});
+        if (dynamic_cast<Enemy*>(c))
+            s.cones.push_back({Kind::Guard, c});
+        else if (dynamic_cast<engine::SpriteRenderer*>(c))
+            s.cones.push_back({Kind::Sprite, c});
+        else if (dynamic_cast<engine::LineRenderer*>(c))
+            s.cones.push_back({Kind::Line, c});
+    }
 }
 
 void WorldScene::Collect(engine::Context& ctx, float aspect) {
     list_.Clear();
     engine::World& world = *ctx.world;
     const engine::Camera* camera = engine::Camera::Main(world);
+    camera_ = camera;
     list_.background = camera ? camera->backgroundColor : Color{0.08f, 0.09f, 0.12f, 1};
     if (!camera) return;
+    FindSources(world);
     list_.hasCamera = true;
     list_.view = camera->ViewMatrix();
     list_.projection = camera->ProjectionMatrix(aspect);
@@ -199,11 +238,8 @@ void WorldScene::CollectLight(engine::Context& ctx) {
     // A scene's own directional light gives the sun's direction; other lights tint the
     // ambient term by their colour and intensity, and a red one (the alarm) washes the view.
     float brightest = -1;
-    bool gameplay = false;
-    for (engine::Component* c : ctx.world->AllComponents()) {
-        if (!gameplay && (dynamic_cast<StateManager*>(c) || dynamic_cast<Enemy*>(c))) gameplay = true;
-        auto* light = dynamic_cast<engine::Light*>(c);
-        if (!light || !light->IsActiveAndEnabled()) continue;
+    for (engine::Light* light : sources_.lights) {
+        if (!light->IsActiveAndEnabled()) continue;
         const Vec3 color{light->color.r, light->color.g, light->color.b};
         if (light->type == engine::Light::Type::Directional) {
             if (light->intensity > brightest) {
@@ -221,17 +257,16 @@ void WorldScene::CollectLight(engine::Context& ctx) {
         }
     }
     // A level is under the sky; other scenes keep their camera's background.
-    list_.sky = gameplay;
+    list_.sky = sources_.gameplay;
 }
 
-void WorldScene::CollectSolids(engine::Context& ctx) {
-    const engine::Camera* camera = engine::Camera::Main(*ctx.world);
-    const engine::LayerMask mask = camera->cullingMask;
+void WorldScene::CollectSolids(engine::Context&) {
+    const engine::LayerMask mask = camera_->cullingMask;
     Vec3 low{1e9f, 1e9f, 1e9f}, high{-1e9f, -1e9f, -1e9f};
-    for (engine::Component* c : ctx.world->AllComponents()) {
-        if (auto* shape = dynamic_cast<engine::MeshShape*>(c)) {
+    for (const Source& source : sources_.solids) {
+        if (source.kind == Kind::Shape) {
+            auto* shape = static_cast<engine::MeshShape*>(source.component);
             if (!shape->IsActiveAndEnabled() || !mask.Contains(shape->GetGameObject().Layer())) continue;
-            if (DrawnAsModel(*shape)) continue;
             DrawPart part;
             part.model = ShapeModel(*shape, part.mesh);
             part.color = shape->color;
@@ -246,7 +281,8 @@ void WorldScene::CollectSolids(engine::Context& ctx) {
                 low = glm::min(low, at);
                 high = glm::max(high, at);
             }
-        } else if (auto* ps = dynamic_cast<engine::ParticleSystem*>(c)) {
+        } else {
+            auto* ps = static_cast<engine::ParticleSystem*>(source.component);
             // A burst: a small bright sphere that grows over its cycle.
             if (!ps->IsPlaying() || !ps->IsActiveAndEnabled()) continue;
             const float t = ps->duration > 0 ? std::min(ps->Time() / ps->duration, 1.0f) : 1.0f;
@@ -267,13 +303,14 @@ void WorldScene::CollectSolids(engine::Context& ctx) {
 }
 
 void WorldScene::CollectFigures(engine::Context& ctx) {
-    const engine::LayerMask mask = engine::Camera::Main(*ctx.world)->cullingMask;
+    const engine::LayerMask mask = camera_->cullingMask;
     const float time = ctx.time ? ctx.time->GameTime() : 0;
     const bool flash = std::fmod(ctx.time ? ctx.time->UnscaledTime() : 0, 0.5f) < 0.25f;
     blobs_.clear();
     const bool blobs = list_.light.shadowSize > 0 && !list_.light.figureShadows;
-    for (engine::Component* c : ctx.world->AllComponents()) {
-        if (auto* player = dynamic_cast<StateManager*>(c)) {
+    for (const Source& source : sources_.figures) {
+        if (source.kind == Kind::Player) {
+            auto* player = static_cast<StateManager*>(source.component);
             const engine::GameObject& g = player->GetGameObject();
             if (!g.ActiveInHierarchy() || !mask.Contains(g.Layer())) continue;
             const auto* animator = g.GetComponent<engine::Animator>();
@@ -284,7 +321,8 @@ void WorldScene::CollectFigures(engine::Context& ctx) {
             AppendHuman(list_.solids, g.GetTransform().LocalToWorldMatrix(), SolveJoints(pose), pose,
                         PrisonerOutfit());
             if (blobs) blobs_.push_back({g.GetTransform().LocalToWorldMatrix(), 0.42f, 0.42f});
-        } else if (auto* guard = dynamic_cast<Enemy*>(c)) {
+        } else if (source.kind == Kind::Guard) {
+            auto* guard = static_cast<Enemy*>(source.component);
             const engine::GameObject& g = guard->GetGameObject();
             if (!g.ActiveInHierarchy() || !mask.Contains(g.Layer())) continue;
             const auto* animator = g.GetComponent<engine::Animator>();
@@ -300,7 +338,8 @@ void WorldScene::CollectFigures(engine::Context& ctx) {
             if (blobs) blobs_.push_back({g.GetTransform().LocalToWorldMatrix(), 0.42f, 0.42f});
             if (const GuardMark mark = MarkOf(*guard); mark != GuardMark::None)
                 list_.markers.push_back({g.GetTransform().Position() + Vec3{0, 2.25f, 0}, mark});
-        } else if (auto* car = dynamic_cast<PoliceCar*>(c)) {
+        } else if (source.kind == Kind::Car) {
+            auto* car = static_cast<PoliceCar*>(source.component);
             const engine::GameObject& g = car->GetGameObject();
             if (!g.ActiveInHierarchy() || !mask.Contains(g.Layer())) continue;
             float barYaw = 0;
@@ -309,7 +348,8 @@ void WorldScene::CollectFigures(engine::Context& ctx) {
             AppendPoliceCar(list_.solids, g.GetTransform().LocalToWorldMatrix(), barYaw,
                             flash || car->_localEnemySighted);
             if (blobs) blobs_.push_back({g.GetTransform().LocalToWorldMatrix(), 1.15f, 2.45f});
-        } else if (auto* cctv = dynamic_cast<CCTV_Camera*>(c)) {
+        } else {
+            auto* cctv = static_cast<CCTV_Camera*>(source.component);
             const engine::GameObject& cone = cctv->GetGameObject();
             const engine::Transform* head = cone.GetTransform().Parent();
             if (!head || !cone.ActiveInHierarchy() || !mask.Contains(head->GetGameObject().Layer())) continue;
@@ -321,7 +361,6 @@ void WorldScene::CollectFigures(engine::Context& ctx) {
 }
 
 void WorldScene::CollectCones(engine::Context& ctx) {
-    engine::World& world = *ctx.world;
     const engine::Physics* physics = ctx.physics;
     // A fan from the apex, each ray stopped by the first static solid it meets at chest height.
     auto fan = [&](const Vec3& apex, const Vec3& forward, float angle, float range, const Color& color) {
@@ -352,8 +391,9 @@ void WorldScene::CollectCones(engine::Context& ctx) {
                 batch.vertices.insert(batch.vertices.end(), {p.x, p.y, p.z, 0, 1, 0});
         }
     };
-    for (engine::Component* c : world.AllComponents()) {
-        if (auto* guard = dynamic_cast<Enemy*>(c)) {
+    for (const Source& source : sources_.cones) {
+        if (source.kind == Kind::Guard) {
+            auto* guard = static_cast<Enemy*>(source.component);
             // The cone follows the guard in its state colour; a dead guard sees nothing.
             if (!guard->GetGameObject().ActiveInHierarchy() || guard->_enemyDeath) continue;
             Vec3 apex = guard->GetTransform().Position() + Vec3{0, 0.04f, 0};
@@ -368,7 +408,8 @@ void WorldScene::CollectCones(engine::Context& ctx) {
                 range = guard->_enemyFOVTrigger->radius * std::max({scale.x, scale.y, scale.z});
             }
             fan(apex, forward, angle, range, GuardConeColor(*guard));
-        } else if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(c)) {
+        } else if (source.kind == Kind::Sprite) {
+            auto* sprite = static_cast<engine::SpriteRenderer*>(source.component);
             // Other world sprites are view cones too (cameras, the police car), in the colour
             // their owners set by state. A guard's is drawn with the guard.
             if (!sprite->IsActiveAndEnabled()) continue;
@@ -380,7 +421,8 @@ void WorldScene::CollectCones(engine::Context& ctx) {
             float angle = 0, length = 0;
             SpriteFan(*sprite, apex, forward, angle, length);
             fan(apex, forward, angle, length, sprite->color);
-        } else if (auto* line = dynamic_cast<engine::LineRenderer*>(c)) {
+        } else {
+            auto* line = static_cast<engine::LineRenderer*>(source.component);
             if (!line->IsActiveAndEnabled() || line->PositionCount() < 2) continue;
             FanBatch& batch = list_.NextFan();
             batch.lines = true;

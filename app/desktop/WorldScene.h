@@ -9,9 +9,16 @@
 
 #include "app/desktop/DrawList.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace engine {
+class Camera;
+class Component;
 class Context;
-}
+class Light;
+class World;
+}  // namespace engine
 
 namespace cellbreak::desktop {
 
@@ -31,8 +38,28 @@ private:
     void CollectCones(engine::Context& ctx);
     // The patches of shade under the figures that cast none into the shadow map.
     void CollectBlobs();
+    // Finds again what the passes visit when the world's structure changed.
+    void FindSources(const engine::World& world);
 
     DrawList list_;
+    const engine::Camera* camera_ = nullptr;
+    // What the passes visit, by kind, in the world's order: found once per change of the
+    // world's structure instead of asking every component its type every frame.
+    enum class Kind { Shape, Particles, Player, Guard, Car, Cctv, Sprite, Line };
+    struct Source {
+        Kind kind;
+        engine::Component* component;
+    };
+    struct Sources {
+        const engine::World* world = nullptr;
+        std::uint64_t version = 0;
+        bool gameplay = false;
+        std::vector<engine::Light*> lights;
+        // Level solids (shapes not drawn as part of a model) and particle bursts.
+        std::vector<Source> solids;
+        std::vector<Source> figures;
+        std::vector<Source> cones;
+    } sources_;
     std::vector<float> rangeScratch_;
     // A figure's ground patch: its root and the patch's half width and half length.
     struct Blob {

@@ -110,6 +110,7 @@ void Engine::Tick() {
     lastNow_ = now;
     const double unscaled = std::min(raw, Time::kMaxDelta);
     ++t.frameCount_;
+    t.fixedStepsThisFrame_ = 0;
     t.realtime_ += raw;
     t.sharedRealtime_.store(t.realtime_, std::memory_order_relaxed);
     t.unscaledDeltaTime_ = unscaled;
@@ -162,6 +163,7 @@ void Engine::RunFixedStep() {
     Services& s = *services_;
     Time& t = s.time;
     t.fixedTime_ += t.fixedDeltaTime_;
+    ++t.fixedStepsThisFrame_;
     t.inFixedStep_ = true;
     s.world.RunFixedUpdates();
     s.physics.Step(static_cast<float>(t.fixedDeltaTime_));

@@ -36,6 +36,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
+    world_.OnParentChanged();
     RefreshActiveInHierarchy();
     if (!destroyed_) world_.OnActiveChanged(*this, wasActiveInHierarchy);
 }

@@ -29,6 +29,8 @@ public:
     // makes while the main thread advances the clock.
     double RealtimeShared() const { return sharedRealtime_.load(std::memory_order_relaxed); }
     long long FrameCount() const { return frameCount_; }
+    // Fixed steps the current frame has run so far.
+    int FixedStepsThisFrame() const { return fixedStepsThisFrame_; }
     bool InFixedStep() const { return inFixedStep_; }
 
     // Longest frame delta counted; a stall never runs an unbounded catch-up.
@@ -47,6 +49,7 @@ private:
     double realtime_ = 0;
     std::atomic<double> sharedRealtime_{0};  // realtime_, published by the frame start
     long long frameCount_ = 0;
+    int fixedStepsThisFrame_ = 0;
     bool inFixedStep_ = false;
 };
 

@@ -39,6 +39,7 @@ void World::EndBuild() {
 
 void World::OnComponentAdded(GameObject& object, Component& component) {
     components_.push_back(&component);
+    ++structureVersion_;
     component.order_ = nextOrder_++;
     for (int list = 0; list < kNoList; ++list)
         if (component.hooks_ & kListHooks[list]) hookLists_[list].push_back(&component);
@@ -199,6 +200,7 @@ void World::FlushDestroyed() {
     componentsDirty_ = false;
     const auto dead = [](const Component* c) { return !c->life_->alive; };
     std::erase_if(components_, dead);
+    ++structureVersion_;
     for (auto& list : hookLists_) std::erase_if(list, dead);
     std::erase_if(awaitingStart_, dead);
     ++listsVersion_;
@@ -232,6 +234,7 @@ void World::Clear() {
     FlushDestroyed();
     objects_.clear();
     components_.clear();
+    ++structureVersion_;
     for (auto& list : hookLists_) list.clear();
     awaitingStart_.clear();
     ++listsVersion_;

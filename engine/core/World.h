@@ -71,6 +71,10 @@ public:
     void OnActiveChanged(GameObject& object, bool wasActiveInHierarchy);
     void OnComponentEnabledChanged(Component& component);
     const std::vector<Component*>& AllComponents() const { return components_; }
+    // Changes whenever a component joins or leaves AllComponents() or an object changes parent,
+    // so a reader can keep what it found by type and place until the next change.
+    std::uint64_t StructureVersion() const { return structureVersion_; }
+    void OnParentChanged() { ++structureVersion_; }
     // A new transform change stamp, larger than every earlier one (see Transform::ChainStamp).
     std::uint64_t NextTransformStamp() { return ++transformStamp_; }
 
@@ -111,6 +115,7 @@ private:
     long long startPassFrame_ = -1;
     bool componentsDirty_ = false;
     std::uint64_t transformStamp_ = 0;
+    std::uint64_t structureVersion_ = 0;
 };
 
 template <class T>

@@ -75,6 +75,7 @@ struct NavigationImpl {
     bool builtFromWorld = false;
     bool everBuilt = false;
     unsigned builtVersion = 0;
+    long long pathSearches = 0;
     // Scratch reused by every query.
     dtPolyRef polys[kMaxPolys];
     float corners[kMaxCorners * 3];
@@ -103,6 +104,8 @@ bool Navigation::HasMesh() const { return impl_->mesh != nullptr; }
 int Navigation::PolygonCount() const { return impl_->polygons; }
 const NavMeshBuildSettings& Navigation::Settings() const { return impl_->settings; }
 void Navigation::SetAutoRebuild(bool enabled) { impl_->autoRebuild = enabled; }
+
+long long Navigation::PathSearches() const { return impl_->pathSearches; }
 
 void Navigation::Clear() {
     impl_->query.reset();
@@ -332,6 +335,7 @@ bool Navigation::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& pa
     path.status = NavMeshPathStatus::PathInvalid;
     EnsureCurrent();
     NavigationImpl& n = *impl_;
+    ++n.pathSearches;
     if (!n.query) return false;
     Vec3 fromCenter, toCenter, extents;
     n.SearchBox(from, fromCenter, extents);

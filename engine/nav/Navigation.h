@@ -71,6 +71,8 @@ public:
     bool CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path);
     // The mesh point nearest to `point` within `maxDistance`.
     bool SamplePosition(const Vec3& point, float maxDistance, NavMeshHit& hit);
+    // Path searches (CalculatePath calls) since the service was made.
+    long long PathSearches() const;
 
 private:
     void EnsureCurrent();

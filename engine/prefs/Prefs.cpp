@@ -317,6 +317,7 @@ bool Prefs::Save() {
     }
     for (auto& entry : dirty_) entry.second = false;
     dirtyCount_ = 0;
+    ++commits_;
     return true;
 }
 

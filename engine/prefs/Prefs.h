@@ -43,6 +43,8 @@ public:
     // Writes pending changes durably; returns false (and logs) if the disk write failed.
     bool Save();
     bool Dirty() const { return dirtyCount_ > 0; }
+    // Commits written to the file since the store was made.
+    long long Commits() const { return commits_; }
     // Periodic flush, called by the engine once per frame with the real time.
     void Tick(double realtime);
     static constexpr double kAutosaveSeconds = 5.0;
@@ -84,6 +86,7 @@ private:
     // rewritten every frame does not allocate one after each save.
     std::map<std::string, bool> dirty_;
     std::size_t dirtyCount_ = 0;
+    long long commits_ = 0;
     Observer observer_;
     double lastSave_ = 0;
     std::string problem_;

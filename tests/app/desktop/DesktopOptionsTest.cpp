@@ -13,9 +13,10 @@ ParsedOptions Parse(std::vector<const char*> args) {
 }
 
 TEST(DesktopOptions, WindowInputLevelAndFilesAreRead) {
-    const ParsedOptions p = Parse({"--width", "1600", "--height=900", "--fullscreen", "--input", "mobile", "--level",
-                                   "15", "--networks", "n.json", "--remote-config", "https://example.com/rc",
-                                   "--probe-url", "https://example.com/", "--scene", "MainMenu"});
+    const ParsedOptions p =
+        Parse({"--width", "1600", "--height=900", "--fullscreen", "--input", "mobile", "--level", "15",
+               "--networks", "n.json", "--remote-config", "https://example.com/rc", "--probe-url",
+               "https://example.com/", "--scene", "MainMenu"});
     ASSERT_EQ(p.error, "");
     EXPECT_EQ(p.options.width, 1600);
     EXPECT_EQ(p.options.height, 900);
@@ -40,9 +41,8 @@ TEST(DesktopOptions, PressesNameAPathAndAFrame) {
 }
 
 TEST(DesktopOptions, CallsHoldsAndTheQualityLevelAreReadForScriptedPictures) {
-    const ParsedOptions p =
-        Parse({"--call", "Enemy.alert [\"Guard 2\"]@180", "--call=Gamemanager.OnPause@5", "--hold", "W@40-60",
-               "--hold=Left Shift@1-1", "--quality", "0"});
+    const ParsedOptions p = Parse({"--call", "Enemy.alert [\"Guard 2\"]@180", "--call=Gamemanager.OnPause@5",
+                                   "--hold", "W@40-60", "--hold=Left Shift@1-1", "--quality", "0"});
     ASSERT_EQ(p.error, "");
     ASSERT_EQ(p.options.calls.size(), 2u);
     EXPECT_EQ(p.options.calls[0].name, "Enemy.alert");
@@ -57,10 +57,21 @@ TEST(DesktopOptions, CallsHoldsAndTheQualityLevelAreReadForScriptedPictures) {
     EXPECT_EQ(p.options.holds[1].key, "Left Shift");
     EXPECT_EQ(p.options.quality, 0);
     EXPECT_EQ(Parse({}).options.quality, -1) << "the device's level unless asked";
-    for (const std::vector<const char*>& bad :
-         {std::vector<const char*>{"--call", "Enemy.alert"}, {"--call", "@4"}, {"--hold", "W@5"}, {"--hold", "W@9-3"},
-          {"--hold", "@1-2"}, {"--quality", "6"}, {"--quality", "-1"}})
+    for (const std::vector<const char*>& bad : {std::vector<const char*>{"--call", "Enemy.alert"},
+                                                {"--call", "@4"},
+                                                {"--hold", "W@5"},
+                                                {"--hold", "W@9-3"},
+                                                {"--hold", "@1-2"},
+                                                {"--quality", "6"},
+                                                {"--quality", "-1"}})
         EXPECT_NE(Parse(bad).error.find(bad[0]), std::string::npos) << bad[0] << " " << bad[1];
+}
+
+TEST(DesktopOptions, FramePartsAreAskedForWithTheWindowOnly) {
+    EXPECT_TRUE(Parse({"--frames", "600", "--frame-parts"}).options.frameParts);
+    EXPECT_FALSE(Parse({"--frames", "600"}).options.frameParts);
+    EXPECT_NE(Parse({"--headless", "--frame-parts"}).error.find("--frame-parts"), std::string::npos);
+    EXPECT_NE(Parse({"--frame-parts=1"}).error, "");
 }
 
 TEST(DesktopOptions, AScreenshotWithoutFramesWaitsASecondOfFrames) {
@@ -74,9 +85,10 @@ TEST(DesktopOptions, BadValuesAreRejectedNamingTheOption) {
         std::vector<const char*> args;
         const char* option;
     } cases[] = {
-        {{"--width", "10"}, "--width"},   {{"--height", "tall"}, "--height"}, {{"--input", "touch"}, "--input"},
-        {{"--level", "0"}, "--level"},    {{"--level", "16"}, "--level"},     {{"--screenshot"}, "--screenshot"},
-        {{"--networks="}, "--networks"},  {{"--fullscreen=yes"}, "--fullscreen"},
+        {{"--width", "10"}, "--width"},    {{"--height", "tall"}, "--height"},
+        {{"--input", "touch"}, "--input"}, {{"--level", "0"}, "--level"},
+        {{"--level", "16"}, "--level"},    {{"--screenshot"}, "--screenshot"},
+        {{"--networks="}, "--networks"},   {{"--fullscreen=yes"}, "--fullscreen"},
     };
     for (const auto& c : cases) {
         const ParsedOptions p = Parse(c.args);

@@ -154,6 +154,40 @@ TEST_F(UiSceneTest, ActionKeysFindButtonsByNameIgnoringCaseAndOnlyWhenClickable)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiSceneTest, TheListAndThePointerFollowWhatIsMadeDestroyedAndMovedBetweenFrames) {
+    // What the scene found in the world is found again when it changes: a text given to a
+    // panel already drawn, a canvas made later, a panel moved under another canvas, a button
+    // made after the pointer was first set, and a panel destroyed.
+    auto& hud = Canvas("HUD");
+    auto& panel = Rect("Panel", hud, {0.5f, 0.5f}, {0, 0}, {600, 300});
+    panel.AddComponent<engine::Image>();
+    int clicks = 0;
+    auto& a = ButtonAt("A", hud, {0, 0}, &clicks);
+    Collect();
+    scene.SetPointerState(world, nullptr, false);
+    ASSERT_EQ(scene.Items().size(), 2u);
+    auto& text = panel.AddComponent<engine::Text>();
+    text.text = "GO";
+    Collect();
+    ASSERT_EQ(scene.Items().size(), 3u);
+    EXPECT_EQ(scene.Items()[1].text, "GO");
+    auto& dialogs = Canvas("Dialogs", 5);
+    Collect();
+    EXPECT_EQ(scene.Canvases().size(), 2u);
+    panel.GetTransform().SetParent(&dialogs.GetTransform(), false);
+    Collect();
+    ASSERT_EQ(scene.Items().size(), 3u);
+    EXPECT_EQ(scene.Items()[2].text, "GO") << "the panel is drawn with the top canvas now";
+    auto& b = ButtonAt("B", hud, {600, 0}, &clicks);
+    scene.SetPointerState(world, &b.GetGameObject(), true);
+    EXPECT_TRUE(b.hovered && b.pressed);
+    EXPECT_FALSE(a.hovered || a.pressed);
+    world.Destroy(&panel);
+    engine.RunFrames(1);
+    Collect();
+    EXPECT_EQ(scene.Items().size(), 2u);
+}
+
 TEST_F(UiSceneTest, PointerStateHighlightsOnlyTheHoveredControl) {
     auto& hud = Canvas("HUD");
     int clicks = 0;

@@ -95,6 +95,24 @@ TEST_F(WorldSceneTest, LevelSolidsGetTheSurfaceTheirNamesCallForAndTheGuardIsAFi
                   glm::length(Vec3(list.solids[i].model[3]) - list.eye) + 1e-3f);
 }
 
+TEST_F(WorldSceneTest, TheListFollowsObjectsMadeDestroyedAndCarriedBetweenFrames) {
+    // What the list is made from is found again when the world changes: a crate made after the
+    // first list, a crate destroyed, and a crate picked up by the guard (then drawn with it, not
+    // as a level solid).
+    const Vec3 made{-6, 0.5f, 6}, carried{6, 0.5f, 6};
+    EXPECT_EQ(PartsNear(Collect(), made, 0.01f), 0);
+    Solid("Crate 2", made, {1, 1, 1});
+    EXPECT_EQ(PartsNear(Collect(), made, 0.01f), 1);
+    ctx.world->Destroy(ctx.world->Find("Crate 2"));
+    engine.RunFrames(1);
+    EXPECT_EQ(PartsNear(Collect(), made, 0.01f), 0);
+    EXPECT_EQ(PartsNear(Collect(), carried, 0.01f), 1);
+    ctx.world->Find("Crate 1")->GetTransform().SetParent(&guard->GetTransform());
+    EXPECT_EQ(PartsNear(Collect(), carried, 0.01f), 0);
+    ctx.world->Find("Crate 1")->GetTransform().SetParent(nullptr);
+    EXPECT_EQ(PartsNear(Collect(), carried, 0.01f), 1);
+}
+
 TEST_F(WorldSceneTest, FiguresAreMarkedAsMovingAndTheLevelsSolidsAreNot) {
     // The renderer keeps the level's solids in its shadow map and redraws only what moves: a
     // figure part left unmarked would leave its shadow behind.
@@ -195,6 +213,7 @@ TEST_F(WorldSceneTest, TheSavedTimeOfDayTheQualityLevelAndTheAlarmSetTheLight) {
     const SceneLight day = Collect().light;
     EXPECT_FALSE(day.night);
     EXPECT_EQ(day.shadowSize, 1024);
+    EXPECT_TRUE(day.skyGradient);
     EXPECT_GT(day.fogDensity, 0);
     EXPECT_TRUE(Collect().sky) << "a level is drawn under the sky";
 
@@ -209,6 +228,13 @@ TEST_F(WorldSceneTest, TheSavedTimeOfDayTheQualityLevelAndTheAlarmSetTheLight) {
     EXPECT_EQ(lowest.shadowSize, 0);
     EXPECT_EQ(lowest.fogDensity, 0);
     EXPECT_FALSE(lowest.surfaceDetail);
+    EXPECT_FALSE(lowest.skyGradient);
+    ctx.app->SetQualityLevel(1);
+    const SceneLight low = Collect().light;
+    EXPECT_TRUE(low.surfaceDetail);
+    EXPECT_GT(low.fogDensity, 0);
+    EXPECT_EQ(low.shadowSize, 0);
+    EXPECT_FALSE(low.skyGradient) << "the sky is the clear's one colour";
     ctx.app->SetQualityLevel(5);
     const SceneLight highest = Collect().light;
     EXPECT_EQ(highest.shadowSize, 2048);

@@ -447,7 +447,11 @@ TEST_F(FrameTest, AFrameStallCountsAtMostAThirdOfASecond) {
     slow.Tick();
     EXPECT_NEAR(slow.Ctx().time->DeltaTime(), 1.0f / 3.0f, 1e-6);
     EXPECT_EQ(steps, 16);
+    EXPECT_EQ(slow.Ctx().time->FixedStepsThisFrame(), 16) << "the frame says how many steps it caught up";
     EXPECT_NEAR(slow.Ctx().time->RealtimeSinceStartup(), 2.0f, 1e-6);
+    slow.Ctx().time->SetTimeScale(0);
+    slow.Tick();
+    EXPECT_EQ(slow.Ctx().time->FixedStepsThisFrame(), 0);
 }
 
 TEST(Determinism, TwoRunsWithTheSameSeedGiveTheSameLog) {
