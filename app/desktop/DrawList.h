@@ -71,6 +71,9 @@ struct SceneLight {
     // Whether the figures cast into the shadow map; else each gets a soft dark patch on the
     // ground under it (redrawing the figures into the map every frame is dear).
     bool figureShadows = true;
+    // Whether the level's shadows on its floors are drawn as flat polygons on them instead of
+    // looked up in the shadow map for every floor pixel (the map, if any, still shades the rest).
+    bool floorShadows = false;
     // Procedural surface detail in the pixel stage.
     bool surfaceDetail = true;
     // The sky as a gradient from the horizon up; else one colour, the clear's, which costs no

@@ -161,6 +161,9 @@ SceneLight LightFor(bool night, int quality) {
     l.filteredShadows = quality >= 4;
     l.figureShadows = quality >= 4;
     l.softShadows = quality >= 5;
+    // The floor, half the view, is the dearest place for a lookup: below quality 4 its shadows
+    // are polygons.
+    l.floorShadows = l.shadowSize > 0 && quality <= 3;
     l.surfaceDetail = quality >= 1;
     // The sky's gradient shades a third of the window, as dear as a shadow map on its own.
     l.skyGradient = quality >= 2;

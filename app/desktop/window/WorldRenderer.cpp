@@ -1,6 +1,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include "app/desktop/window/WorldRenderer.h"
 
+#include "app/desktop/FloorShadows.h"
 #include "app/desktop/ShapeMeshes.h"
 
 #include <GL/gl.h>
@@ -277,6 +278,23 @@ void Mix(std::uint64_t& h, const void* data, std::size_t bytes) {
     for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
 }
 
+// What the level's still solids that `take` picks look like, whatever order the list has
+// them in this frame (it sorts them by distance from the eye): the sum of each one's hash.
+template <class Take>
+std::uint64_t StillSolidsKey(const std::vector<DrawPart>& solids, Take take) {
+    std::uint64_t sum = 0;
+    for (const DrawPart& p : solids) {
+        if (p.moves || !take(p)) continue;
+        std::uint64_t h = 14695981039346656037ull;
+        Mix(h, &p.mesh, sizeof p.mesh);
+        Mix(h, &p.surface, sizeof p.surface);
+        Mix(h, glm::value_ptr(p.model), 16 * sizeof(float));
+        Mix(h, &p.color, sizeof p.color);
+        sum += h;
+    }
+    return sum;
+}
+
 // Whether a unit solid under `model` may show in the view: its bounding box against the six
 // planes of the view's frustum.
 bool InView(const glm::mat4& model, const glm::vec4 (&planes)[6]) {
@@ -362,9 +380,22 @@ WorldRenderer::WorldRenderer() {
     meshes_[static_cast<int>(desktop::Mesh::Box)] = Upload(BoxMesh(), true);
     meshes_[static_cast<int>(desktop::Mesh::Sphere)] = Upload(SphereMesh(10, 6), true);
     meshes_[static_cast<int>(desktop::Mesh::Cylinder)] = Upload(CylinderMesh(8), true);
+    meshes_[kLowSphere] = Upload(SphereMesh(6, 4), true);
+    meshes_[kLowCylinder] = Upload(CylinderMesh(5), true);
     meshes_[static_cast<int>(desktop::Mesh::Cone)] = Upload(ConeMesh(12), true);
     meshes_[static_cast<int>(desktop::Mesh::Plane)] = Upload(PlaneMesh(), true);
     dynamic_ = Upload({}, false);
+    glGenVertexArrays(1, &floorShadows_.vao);
+    glGenBuffers(1, &floorShadows_.vbo);
+    glBindVertexArray(floorShadows_.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, floorShadows_.vbo);
+    for (const auto [location, size, offset] :
+         {std::array{0, 3, 0}, std::array{1, 3, 3}, std::array{6, 4, 6}}) {
+        glEnableVertexAttribArray(static_cast<unsigned>(location));
+        glVertexAttribPointer(static_cast<unsigned>(location), size, GL_FLOAT, GL_FALSE,
+                              kFloorShadowFloats * sizeof(float),
+                              reinterpret_cast<void*>(static_cast<std::size_t>(offset) * sizeof(float)));
+    }
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &skyVbo_);
     glBindVertexArray(skyVao_);
@@ -406,14 +437,15 @@ bool WorldRenderer::LinkSolid(int surface, int shadows, int detail) {
     return true;
 }
 
-int WorldRenderer::SurfaceToTakeUp(const Batch& b, const glm::mat4& viewProj, int shadows, int detail) const {
+int WorldRenderer::SurfaceToTakeUp(const Batch& b, const glm::mat4& viewProj, int shadows, int detail,
+                                   bool floorShadows) const {
     // The surface that looks largest in the view: each solid counts its size over its distance,
     // squared.
     float area[kSurfaceCount];
     std::fill(area, area + kSurfaceCount, -1.0f);  // not waiting for its program
     for (int group = 0; group < kGroups; ++group) {
         const int surface = group % kSurfaceCount;
-        const SolidProgram& own = programs_[surface][shadows][detail];
+        const SolidProgram& own = programs_[surface][ModeFor(surface, shadows, floorShadows)][detail];
         if (!b.count[group] || own.used || own.failed) continue;
         area[surface] = std::max(area[surface], 0.0f);
         for (int i = 0; i < b.count[group]; ++i) {
@@ -444,11 +476,14 @@ const WorldRenderer::SolidProgram& WorldRenderer::ProgramFor(int surface, int sh
 }
 
 WorldRenderer::~WorldRenderer() {
-    for (GpuMesh* m : {&meshes_[0], &meshes_[1], &meshes_[2], &meshes_[3], &meshes_[4], &dynamic_}) {
-        if (m->vbo) glDeleteBuffers(1, &m->vbo);
-        if (m->ibo) glDeleteBuffers(1, &m->ibo);
-        if (m->vao) glDeleteVertexArrays(1, &m->vao);
-    }
+    const auto drop = [](GpuMesh& m) {
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    };
+    for (GpuMesh& m : meshes_) drop(m);
+    drop(dynamic_);
+    drop(floorShadows_);
     for (Batch* b : {&view_, &translucent_, &staticCasters_, &movingCasters_})
         if (b->vbo) glDeleteBuffers(1, &b->vbo);
     if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
@@ -548,12 +583,31 @@ void WorldRenderer::EnsureShadowTarget(int size, bool filtered) {
 }
 
 template <class Pick>
-void WorldRenderer::Pack(Batch& b, const std::vector<DrawPart>& parts, Pick pick) {
+void WorldRenderer::Pack(Batch& b, const std::vector<DrawPart>& parts, Pick pick, const glm::mat4* viewProj,
+                         float pixelsPerUnit) {
     // Grouped by mesh and surface (the group's index), each group in the list's order, which is
-    // nearest first.
+    // nearest first. A sphere under 24 pixels across, or a cylinder under 10 wide, takes the
+    // coarser mesh: its facets are then a pixel or two apart, and a figure's small parts cost
+    // the software renderer more in triangles than in pixels.
+    const auto group = [&](const DrawPart& p) {
+        int mesh = static_cast<int>(p.mesh);
+        if (viewProj && (p.mesh == Mesh::Sphere || p.mesh == Mesh::Cylinder)) {
+            const glm::mat4& m = p.model;
+            const float w = (*viewProj)[0][3] * m[3][0] + (*viewProj)[1][3] * m[3][1] +
+                            (*viewProj)[2][3] * m[3][2] + (*viewProj)[3][3];
+            const float across = p.mesh == Mesh::Sphere
+                                     ? std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                                                 glm::length(glm::vec3(m[2]))})
+                                     : std::max(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[2])));
+            const float limit = p.mesh == Mesh::Sphere ? 24.0f : 10.0f;
+            if (w > 0 && across * pixelsPerUnit < limit * w)
+                mesh = p.mesh == Mesh::Sphere ? kLowSphere : kLowCylinder;
+        }
+        return Group(mesh, p.surface);
+    };
     for (int g = 0; g < kGroups; ++g) b.count[g] = 0;
     for (const DrawPart& p : parts)
-        if (pick(p)) ++b.count[Group(p.mesh, p.surface)];
+        if (pick(p)) ++b.count[group(p)];
     int total = 0, next[kGroups];
     for (int g = 0; g < kGroups; ++g) {
         b.offset[g] = next[g] = total;
@@ -563,8 +617,7 @@ void WorldRenderer::Pack(Batch& b, const std::vector<DrawPart>& parts, Pick pick
     b.data.resize(static_cast<std::size_t>(total) * kInstanceFloats);
     for (const DrawPart& p : parts) {
         if (!pick(p)) continue;
-        float* out =
-            b.data.data() + static_cast<std::size_t>(next[Group(p.mesh, p.surface)]++) * kInstanceFloats;
+        float* out = b.data.data() + static_cast<std::size_t>(next[group(p)]++) * kInstanceFloats;
         std::copy(glm::value_ptr(p.model), glm::value_ptr(p.model) + 16, out);
         out[16] = p.color.r;
         out[17] = p.color.g;
@@ -595,7 +648,7 @@ void WorldRenderer::DrawGroup(const Batch& b, int group) {
 }
 
 void WorldRenderer::DrawSolids(const Batch& b, const DrawList& list, const glm::mat4& viewProj,
-                               const glm::mat4& lightViewProj, int shadows) {
+                               const glm::mat4& lightViewProj, int shadows, bool floorShadows) {
     // Figures and walls before the floor, which lies under everything: the depth test then
     // spares the floor's hidden pixels.
     static constexpr Surface kOrder[kSurfaceCount] = {Surface::Plain, Surface::Cloth, Surface::Metal,
@@ -604,7 +657,7 @@ void WorldRenderer::DrawSolids(const Batch& b, const DrawList& list, const glm::
     const SceneLight& l = list.light;
     const int detail = l.surfaceDetail ? 1 : 0;
     if (!surfaceTakenUp_) {
-        takeUp_ = SurfaceToTakeUp(b, viewProj, shadows, detail);
+        takeUp_ = SurfaceToTakeUp(b, viewProj, shadows, detail, l.floorShadows);
         surfaceTakenUp_ = takeUp_ >= 0;
     }
     // The alarm's wash: c * (1 - a) + a * (c * tint + red) = c * scale + add.
@@ -614,9 +667,9 @@ void WorldRenderer::DrawSolids(const Batch& b, const DrawList& list, const glm::
     for (const Surface surface : kOrder) {
         const int s = static_cast<int>(surface);
         bool any = false;
-        for (int mesh = 0; mesh < kMeshCount; ++mesh) any = any || b.count[mesh * kSurfaceCount + s] > 0;
+        for (int mesh = 0; mesh < kMeshes; ++mesh) any = any || b.count[mesh * kSurfaceCount + s] > 0;
         if (!any) continue;
-        const SolidProgram& p = ProgramFor(s, shadows, detail);
+        const SolidProgram& p = ProgramFor(s, ModeFor(s, shadows, l.floorShadows), detail);
         glUseProgram(p.id);
         glUniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniformMatrix4fv(p.u.shadowViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
@@ -629,12 +682,44 @@ void WorldRenderer::DrawSolids(const Batch& b, const DrawList& list, const glm::
         glUniform3f(p.u.alarmScale, scale.x, scale.y, scale.z);
         glUniform3f(p.u.alarmAdd, add.x, add.y, add.z);
         glUniform1f(p.u.texel, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
-        for (int mesh = 0; mesh < kMeshCount; ++mesh) {
+        if (surface == Surface::Tiles && floorShadows && floorShadows_.vertices > 0) {
+            // The shade first, lit by the ambient light alone and a little nearer than the floor,
+            // so the depth test spares the floor's pixels under it; where two overlap they paint
+            // the same colour. The floor's shading takes the polygons as they are: an identity
+            // model (the instanced attributes are off in their vertex array) and the floor's
+            // colour a vertex.
+            glUniform3f(p.u.sun, 0, 0, 0);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -2.0f);
+            glBindVertexArray(floorShadows_.vao);
+            for (unsigned column = 0; column < 4; ++column)
+                glVertexAttrib4f(2 + column, column == 0, column == 1, column == 2, column == 3);
+            glDrawArrays(GL_TRIANGLES, 0, floorShadows_.vertices);
+            ++calls_;
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            glEnable(GL_CULL_FACE);
+            glUniform3f(p.u.sun, l.sun.x, l.sun.y, l.sun.z);
+        }
+        for (int mesh = 0; mesh < kMeshes; ++mesh) {
             const int group = mesh * kSurfaceCount + s;
             DrawGroup(b, group);
             drawn_ += b.count[group];
         }
     }
+}
+
+void WorldRenderer::UpdateFloorShadows(const DrawList& list) {
+    std::uint64_t key = StillSolidsKey(list.solids, [](const DrawPart&) { return true; });
+    Mix(key, &list.light.direction, sizeof list.light.direction);
+    if (key == floorShadowKey_) return;
+    floorShadowKey_ = key;
+    floorShadowData_.clear();
+    AppendFloorShadows(list.solids, list.light.direction, floorShadowData_);
+    glBindBuffer(GL_ARRAY_BUFFER, floorShadows_.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(floorShadowData_.size() * sizeof(float)),
+                 floorShadowData_.data(), GL_STATIC_DRAW);
+    floorShadows_.vertices = static_cast<int>(floorShadowData_.size() / kFloorShadowFloats);
 }
 
 void WorldRenderer::DrawShadowMap(const DrawList& list, glm::mat4& lightViewProj) {
@@ -648,14 +733,9 @@ void WorldRenderer::DrawShadowMap(const DrawList& list, glm::mat4& lightViewProj
 
     // The level's solids are drawn into a map of their own only when they, the light or the
     // map change; every frame copies that and draws the figures over it.
-    std::uint64_t key = 14695981039346656037ull;
+    std::uint64_t key = StillSolidsKey(list.solids, CastsShadow);
     Mix(key, glm::value_ptr(lightViewProj), 16 * sizeof(float));
     Mix(key, &shadowSize_, sizeof shadowSize_);
-    for (const DrawPart& p : list.solids) {
-        if (p.moves || !CastsShadow(p)) continue;
-        Mix(key, &p.mesh, sizeof p.mesh);
-        Mix(key, glm::value_ptr(p.model), 16 * sizeof(float));
-    }
     // Only the faces toward the light: the light's projection does not mirror, so they wind
     // counter-clockwise.
     glEnable(GL_CULL_FACE);
@@ -684,7 +764,9 @@ void WorldRenderer::DrawShadowMap(const DrawList& list, glm::mat4& lightViewProj
                           GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         if (moving) {
-            Pack(movingCasters_, list.solids, [](const DrawPart& p) { return p.moves && CastsShadow(p); });
+            const auto figure = [](const DrawPart& p) { return p.moves && CastsShadow(p); };
+            Pack(movingCasters_, list.solids, figure, &lightViewProj,
+                 static_cast<float>(shadowSize_) * 0.5f / r);
             for (int group = 0; group < kGroups; ++group) DrawGroup(movingCasters_, group);
         }
         movingShadows_ = moving;
@@ -734,6 +816,9 @@ void WorldRenderer::Draw(const DrawList& list, int width, int height) {
 
     const int shadowMode = shadows ? (l.softShadows ? 2 : 1) : 0;
     if (!EnsurePrograms(shadowMode, l.surfaceDetail)) return;
+    // The floor's plain stand-in, until its own program comes into use, takes no lookup either.
+    if (l.floorShadows && !EnsurePrograms(0, l.surfaceDetail)) return;
+    if (l.floorShadows) UpdateFloorShadows(list);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
 
@@ -741,8 +826,9 @@ void WorldRenderer::Draw(const DrawList& list, int width, int height) {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    Pack(view_, list.solids, [&planes](const DrawPart& p) { return InView(p.model, planes); });
-    DrawSolids(view_, list, viewProj, lightViewProj, shadowMode);
+    const auto inView = [&planes](const DrawPart& p) { return InView(p.model, planes); };
+    Pack(view_, list.solids, inView, &viewProj, list.projection[1][1] * static_cast<float>(height) * 0.5f);
+    DrawSolids(view_, list, viewProj, lightViewProj, shadowMode, l.floorShadows);
     if (list.sky) DrawSky(list, width, height);
 
     // Translucent things last, without writing depth.
@@ -750,9 +836,8 @@ void WorldRenderer::Draw(const DrawList& list, int width, int height) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     if (!list.translucent.empty()) {
-        Pack(translucent_, list.translucent,
-             [&planes](const DrawPart& p) { return InView(p.model, planes); });
-        DrawSolids(translucent_, list, viewProj, lightViewProj, shadowMode);
+        Pack(translucent_, list.translucent, inView);
+        DrawSolids(translucent_, list, viewProj, lightViewProj, shadowMode, false);
     }
     glDisable(GL_CULL_FACE);  // fans are seen from above whatever their winding
     DrawFans(list, viewProj);

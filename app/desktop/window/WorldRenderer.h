@@ -56,10 +56,10 @@ private:
         bool used = false, failed = false;
     };
     static constexpr int kSurfaceCount = 9;
-    static constexpr int kGroups = kMeshCount * kSurfaceCount;
-    static int Group(desktop::Mesh mesh, Surface surface) {
-        return static_cast<int>(mesh) * kSurfaceCount + static_cast<int>(surface);
-    }
+    // The unit solids, then coarser spheres and cylinders for parts small in the view.
+    static constexpr int kLowSphere = kMeshCount, kLowCylinder = kMeshCount + 1, kMeshes = kMeshCount + 2;
+    static constexpr int kGroups = kMeshes * kSurfaceCount;
+    static int Group(int mesh, Surface surface) { return mesh * kSurfaceCount + static_cast<int>(surface); }
     // Instances packed by mesh and surface into a buffer of their own: 20 floats each (model,
     // colour).
     struct Batch {
@@ -68,19 +68,31 @@ private:
         int offset[kGroups] = {}, count[kGroups] = {};
         int total = 0;
     };
+    // The shadow mode a surface is drawn with: the floor takes none when its shadows are
+    // polygons.
+    static int ModeFor(int surface, int shadows, bool floorShadows) {
+        return floorShadows && surface == static_cast<int>(Surface::Tiles) ? 0 : shadows;
+    }
     // Links the plain solid program of a shadow mode (0 to 2) and detail setting if not yet.
     bool EnsurePrograms(int shadows, bool detail);
     bool LinkSolid(int surface, int shadows, int detail);
     // A frame brings at most one surface's own program into use, the one that looks largest
     // among those not in use yet (-1: none left); the others draw with the plain one meanwhile.
-    int SurfaceToTakeUp(const Batch& batch, const glm::mat4& viewProj, int shadows, int detail) const;
+    int SurfaceToTakeUp(const Batch& batch, const glm::mat4& viewProj, int shadows, int detail,
+                        bool floorShadows) const;
     // The program a surface is drawn with this frame.
     const SolidProgram& ProgramFor(int surface, int shadows, int detail);
+    // Packs the parts `pick` takes; with a view, spheres and cylinders that look small in it
+    // get the coarser meshes.
     template <class Pick>
-    void Pack(Batch& batch, const std::vector<DrawPart>& parts, Pick pick);
+    void Pack(Batch& batch, const std::vector<DrawPart>& parts, Pick pick,
+              const glm::mat4* viewProj = nullptr, float pixelsPerUnit = 0);
     void DrawGroup(const Batch& batch, int group);
+    // Draws a batch; `floorShadows` with the floor's polygons of shade before the floor.
     void DrawSolids(const Batch& batch, const DrawList& list, const glm::mat4& viewProj,
-                    const glm::mat4& lightViewProj, int shadows);
+                    const glm::mat4& lightViewProj, int shadows, bool floorShadows);
+    // Brings the polygons of the level's shadows on its floors up to date.
+    void UpdateFloorShadows(const DrawList& list);
     GpuMesh Upload(const std::vector<float>& data, bool instanced);
     void DrawShadowMap(const DrawList& list, glm::mat4& lightViewProj);
     void DrawSky(const DrawList& list, int width, int height);
@@ -90,8 +102,13 @@ private:
     unsigned program_ = 0, depthProgram_ = 0, flatProgram_ = 0, skyProgram_ = 0;
     SolidProgram programs_[kSurfaceCount][3][2];
     int depthViewProj_ = -1, flatViewProj_ = -1, flatColor_ = -1;
-    GpuMesh meshes_[kMeshCount];
+    GpuMesh meshes_[kMeshes];
     GpuMesh dynamic_;  // fans and lines, refilled every frame
+    // The shadows on the floors: position, normal and the floor's colour a vertex, redone when
+    // the level's solids or the light change.
+    GpuMesh floorShadows_;
+    std::vector<float> floorShadowData_;
+    std::uint64_t floorShadowKey_ = 0;
     unsigned skyVao_ = 0, skyVbo_ = 0;
     std::vector<float> skyVertices_;
     // Stars at night: window cells of three pixels, worked out when the window's size changes.

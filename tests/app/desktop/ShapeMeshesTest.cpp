@@ -11,7 +11,10 @@ TEST(ShapeMeshes, UnitSolidsFitTheUnitBoxWithUnitNormals) {
     const struct {
         const char* name;
         std::vector<float> mesh;
-    } cases[] = {{"box", BoxMesh()}, {"sphere", SphereMesh()}, {"cylinder", CylinderMesh()}, {"cone", ConeMesh()},
+    } cases[] = {{"box", BoxMesh()},
+                 {"sphere", SphereMesh()},
+                 {"cylinder", CylinderMesh()},
+                 {"cone", ConeMesh()},
                  {"plane", PlaneMesh()}};
     for (const auto& c : cases) {
         ASSERT_FALSE(c.mesh.empty()) << c.name;
@@ -24,6 +27,13 @@ TEST(ShapeMeshes, UnitSolidsFitTheUnitBoxWithUnitNormals) {
         }
         EXPECT_NEAR(lo, -0.5f, 1e-4) << c.name;
         EXPECT_NEAR(hi, 0.5f, 1e-4) << c.name;
+        // No triangle without area: the vertex stage and the rasterizer's setup pay for each.
+        for (std::size_t i = 0; i + 18 <= c.mesh.size(); i += 18) {
+            const glm::vec3 a{c.mesh[i], c.mesh[i + 1], c.mesh[i + 2]},
+                b{c.mesh[i + 6], c.mesh[i + 7], c.mesh[i + 8]},
+                d{c.mesh[i + 12], c.mesh[i + 13], c.mesh[i + 14]};
+            EXPECT_GT(glm::length(glm::cross(b - a, d - a)), 1e-6f) << c.name << " triangle " << i / 18;
+        }
     }
 }
 

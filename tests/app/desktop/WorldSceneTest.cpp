@@ -240,8 +240,15 @@ TEST_F(WorldSceneTest, TheSavedTimeOfDayTheQualityLevelAndTheAlarmSetTheLight) {
     EXPECT_EQ(highest.shadowSize, 2048);
     EXPECT_TRUE(highest.softShadows);
     EXPECT_TRUE(highest.filteredShadows);
+    EXPECT_FALSE(highest.floorShadows) << "the map shades the floor too at the highest qualities";
     ctx.app->SetQualityLevel(3);
     EXPECT_FALSE(Collect().light.filteredShadows) << "the desktop's default takes one plain lookup";
+    EXPECT_TRUE(Collect().light.floorShadows) << "and draws the floor's shadows as polygons";
+    ctx.app->SetQualityLevel(2);
+    EXPECT_TRUE(Collect().light.floorShadows);
+    ctx.app->SetQualityLevel(1);
+    EXPECT_FALSE(Collect().light.floorShadows) << "no shadows at all without a map";
+    ctx.app->SetQualityLevel(3);
 
     EXPECT_EQ(Collect().light.alarm, 0);
     auto& alarm = ctx.world->CreateGameObject("PrisonLight").AddComponent<engine::Light>();
