@@ -13,6 +13,15 @@ exe=${CELLBREAK:-$PWD/build/run/app/cellbreak}
 runs=${1:-3}
 only=${2:-}
 cores=${CORES:-0,1}
+# The X server on other cores than the game's (it copies each shown frame): XCORES, or all
+# from the third on.
+if [ -n "${XCORES:-}" ]; then
+    xpin=(taskset -c "$XCORES")
+elif [ "$(nproc)" -gt 2 ]; then
+    xpin=(taskset -c "2-$(($(nproc) - 1))")
+else
+    xpin=()
+fi
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 export XDG_DATA_HOME=$data
@@ -20,7 +29,7 @@ run() {  # label, then the game's options
     local label=$1
     shift
     for _ in $(seq "$runs"); do
-        xvfb-run -a -s "-screen 0 1280x720x24" taskset -c "$cores" "$exe" --width 1280 --height 720 "$@" 2>/dev/null |
+        "${xpin[@]}" xvfb-run -a -s "-screen 0 1280x720x24" taskset -c "$cores" "$exe" --width 1280 --height 720 "$@" 2>/dev/null |
             grep "frames at" | sed "s/^cellbreak: /$label: /"
     done
 }
@@ -42,7 +51,9 @@ if [ "$only" != level ]; then
 run "main menu" --scene MainMenu --press DailyRewards/DailyRewardsCanvas/CloseButton@40 --frames 600
 run "main menu, daily panel up" --scene MainMenu --frames 600
 fi
-for q in 3 2 0; do
+# The game's own choice first (on a software rasterizer, quality 1), then each level.
+run "level 15, default quality" --level 15 --press Canvas/ObjectiveDialog/OKButton@30 --frames 600
+for q in 3 2 1 0; do
     run "level 15, quality $q" --level 15 --quality "$q" --press Canvas/ObjectiveDialog/OKButton@30 --frames 600
 done
 [ "$only" != level ] || exit 0

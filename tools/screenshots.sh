@@ -10,7 +10,9 @@
 #   tools/screenshots.sh [picture-name ...]     # all pictures, or only the ones named
 #
 # CELLBREAK names the executable (default: build/run/app/cellbreak, built in Release when
-# missing). Needs xvfb-run (package xvfb).
+# missing); QUALITY the graphics quality (default 3, the desktop's own level with a graphics
+# card: under the virtual display's software rasterizer the game would otherwise pick 1).
+# Needs xvfb-run (package xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -78,7 +80,7 @@ for name in "${names[@]}"; do
     mapfile -t argv < <(printf '%s\n' " $args" | sed 's/ --/\n--/g' | sed '/^$/d' | while read -r option rest; do
         printf '%s\n' "$option"; [ -n "$rest" ] && printf '%s\n' "$rest"; done)
     log=$(XDG_DATA_HOME=$data ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1280x720x24" \
-        "$exe" --width 1280 --height 720 "${argv[@]}" --screenshot "$out/$name.png" 2>&1 | grep -v '^ALSA' || true)
+        "$exe" --width 1280 --height 720 --quality "${QUALITY:-3}" "${argv[@]}" --screenshot "$out/$name.png" 2>&1 | grep -v '^ALSA' || true)
     if ! grep -q "saved $out/$name.png" <<<"$log"; then
         echo "screenshots: $name failed:" >&2
         echo "$log" >&2

@@ -73,6 +73,9 @@ struct SceneLight {
     bool figureShadows = true;
     // Procedural surface detail in the pixel stage.
     bool surfaceDetail = true;
+    // The sky as a gradient from the horizon up; else one colour, the clear's, which costs no
+    // shading at all.
+    bool skyGradient = true;
 };
 
 struct DrawList {

@@ -162,6 +162,8 @@ SceneLight LightFor(bool night, int quality) {
     l.figureShadows = quality >= 4;
     l.softShadows = quality >= 5;
     l.surfaceDetail = quality >= 1;
+    // The sky's gradient shades a third of the window, as dear as a shadow map on its own.
+    l.skyGradient = quality >= 2;
     if (quality == 0) l.fogDensity = 0;
     return l;
 }

@@ -6,6 +6,7 @@
 #include "app/desktop/AdOverlay.h"
 #include "app/desktop/DesktopProfile.h"
 #include "app/desktop/InputRouter.h"
+#include "app/desktop/RendererQuality.h"
 #include "app/desktop/Showcase.h"
 #include "app/desktop/ToneSynth.h"
 #include "app/desktop/UiScene.h"
@@ -13,6 +14,7 @@
 #include "app/desktop/window/FrameParts.h"
 #include "app/desktop/window/RasterThreads.h"
 #include "app/desktop/window/UiPainter.h"
+#include "app/desktop/window/UiRenderer.h"
 #include "app/desktop/window/WorldRenderer.h"
 #include "content/ContentPaths.h"
 #include "content/GameSession.h"
@@ -30,7 +32,6 @@
 #include <GL/glext.h>
 #include <SDL.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 #include <stb_image_write.h>
 
@@ -95,8 +96,11 @@ private:
     SDL_AudioDeviceID device_ = 0;
 };
 
+// Means of the frame's parts on this thread: simulating, listing and painting the UI (the 3D
+// list within it), waiting for the frame before to be rasterized and swapped, and handing the
+// 3D view and the UI to the rasterizer threads.
 struct FrameFigures {
-    double simulate = 0, draw = 0, world = 0, collect = 0;
+    double simulate = 0, lists = 0, collect = 0, wait = 0, world = 0, ui = 0;
     long long frames = 0;
     // Whole frames (events, simulation, drawing and the buffer swap), for the percentile.
     std::vector<double> wholeFrames;
@@ -319,14 +323,24 @@ int RunDesktopGame(const Options& options, std::string& why) {
     startTimes.Mark("joined");
     engine::Engine& engine = session->Engine();
     engine::Context& ctx = session->Ctx();
+    {
+        const auto* named = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string renderer = named ? named : "";
+        const int level = QualityForRenderer(renderer, options.quality, ctx.app->QualityLevel());
+        if (level != ctx.app->QualityLevel()) {
+            std::printf("cellbreak: %s is a software rasterizer: graphics quality %d (--quality chooses)\n",
+                        renderer.c_str(), level);
+            ctx.app->SetQualityLevel(level);
+        }
+    }
     IMGUI_CHECKVERSION();
     ImGui::CreateContext(fonts.get());
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     ImGui_ImplSDL2_InitForOpenGL(window, gl);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
-    // The backend's shaders and font texture now, not in the first frame.
-    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    // The UI's shaders and font texture now, not in the first frame.
+    std::optional<UiRenderer> uiRenderer(std::in_place);
+    if (!uiRenderer->Ok()) std::fprintf(stderr, "cellbreak: the UI's drawing could not be set up\n");
     startTimes.Mark("UI painter");
 
     int status = 0;
@@ -366,6 +380,36 @@ int RunDesktopGame(const Options& options, std::string& why) {
         char status_line[200] = "";
         int w = options.width, h = options.height;
         const auto runStart = std::chrono::steady_clock::now();
+        // The figures leave out the first frames, which load the scene.
+        const auto CountedFrame = [&figures, &options] {
+            return options.frames > 0 && figures.frames > std::min<long long>(60, options.frames / 10);
+        };
+        // Shows the frame drawn last: waits for the rasterizer threads to finish it and swaps.
+        bool unshown = false;
+        const auto show = [&] {
+            unshown = false;
+            if (figures.frames == 1) startTimes.Mark("drawn");
+            SDL_GL_SwapWindow(window);
+            const auto frameEnd = std::chrono::steady_clock::now();
+            if (figures.frames == 1) {
+                if (options.frames >= 0)
+                    std::printf("cellbreak: first frame shown %.1f ms after the program was loaded\n",
+                                Ms(frameEnd - kProgramLoaded));
+                if (options.verbose)
+                    std::printf(
+                        "cellbreak: start-up, ms after the program was loaded: %s; on the worker: %s\n",
+                        startTimes.Describe().c_str(), workerTimes.Describe().c_str());
+                if (running) {
+                    ensureWorld();
+                    // Pictures need no sound (and a screenless machine often has no sound card).
+                    if (!fixedClock) audio = std::make_unique<AudioOut>(synth);
+                }
+            }
+            parts.Lap(FrameParts::Swap);
+            if (CountedFrame() && figures.wholeFrames.size() < figures.wholeFrames.capacity())
+                figures.wholeFrames.push_back(Ms(frameEnd - frameStart));
+            frameStart = frameEnd;
+        };
         std::string shownProblem;
         while (running) {
             // The window's title says so while progress is not being saved.
@@ -485,6 +529,8 @@ int RunDesktopGame(const Options& options, std::string& why) {
             if (ctx.app->QuitRequested()) running = false;
             parts.Lap(FrameParts::Simulate);
 
+            // This frame is listed and painted while the rasterizer threads finish the frame
+            // before, which is shown only then; this one's drawing is handed on after it.
             synth.SetMuted(ctx.app->AudioPaused());
             synth.SetMasterVolume(ctx.audio->masterVolume);
             ads.Update(session->Gma(), session->Max(), RealNow(ctx), fw, fh);
@@ -492,38 +538,18 @@ int RunDesktopGame(const Options& options, std::string& why) {
             ui.SetPointerState(*ctx.world, overlayUp ? nullptr : ui.ControlAt(pointerX, pointerY),
                                pointerDown);
             parts.Lap(FrameParts::UiList);
-
             // A screen whose UI paints over the whole window needs no 3D view beneath it.
-            if (ui.CoversWindow()) {
-                if (world)
-                    world->Clear(ui.CoverColor(), w, h);
-                else
-                    ClearWindow(ui.CoverColor(), w, h);
-            } else {
-                ensureWorld();
+            const bool covered = ui.CoversWindow();
+            if (!covered) {
                 const auto c0 = std::chrono::steady_clock::now();
                 scene.Collect(ctx, fh > 0 ? fw / fh : 1);
                 figures.collect += Ms(std::chrono::steady_clock::now() - c0);
                 parts.Lap(FrameParts::WorldList);
-                world->Draw(scene.List(), w, h);
-                parts.Lap(FrameParts::WorldSubmit);
             }
-            // Counted runs time the drawing itself, except in the first frame, which is shown as
-            // soon as it can be: the 3D view is handed to the rasterizer threads while this one
-            // prepares the UI's drawing.
-            const bool timeDrawing = options.frames >= 0 && figures.frames > 0;
-            if (timeDrawing)
-                glFinish();
-            else if (figures.frames == 0)
-                glFlush();
-            const auto tWorld = std::chrono::steady_clock::now();
-            parts.Lap(FrameParts::WorldFinish);
-            ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplSDL2_NewFrame();
             ImGui::NewFrame();
             ImDrawList& draw = *ImGui::GetForegroundDrawList();
-            if (!ui.CoversWindow())
-                painter.PaintMarkers(draw, scene.List(), fw, fh, ctx.time->UnscaledTime());
+            if (!covered) painter.PaintMarkers(draw, scene.List(), fw, fh, ctx.time->UnscaledTime());
             painter.PaintUi(draw, ui.Items());
             painter.PaintAdBoxes(draw, ads.Boxes());
             painter.PaintOverlay(draw, ads, fw, fh,
@@ -531,20 +557,39 @@ int RunDesktopGame(const Options& options, std::string& why) {
             if (options.verbose) painter.PaintStatus(draw, status_line);
             ImGui::Render();
             parts.Lap(FrameParts::UiBuild);
-            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-            parts.Lap(FrameParts::UiSubmit);
-            if (timeDrawing) glFinish();
-            parts.Lap(FrameParts::UiFinish);
             const auto t2 = std::chrono::steady_clock::now();
+            if (unshown) show();
+            const auto t3 = std::chrono::steady_clock::now();
+
+            if (covered) {
+                if (world)
+                    world->Clear(ui.CoverColor(), w, h);
+                else
+                    ClearWindow(ui.CoverColor(), w, h);
+            } else {
+                ensureWorld();
+                world->Draw(scene.List(), w, h);
+            }
+            // The rasterizer threads start on the 3D view while this thread hands on the UI.
+            glFlush();
+            const auto t4 = std::chrono::steady_clock::now();
+            parts.Lap(FrameParts::WorldSubmit);
+            uiRenderer->Draw(*ImGui::GetDrawData(), w, h);
+            glFlush();
+            const auto t5 = std::chrono::steady_clock::now();
+            parts.Lap(FrameParts::UiSubmit);
 
             figures.simulate += Ms(t1 - t0);
-            figures.draw += Ms(t2 - t1);
-            figures.world += Ms(tWorld - t1);
+            figures.lists += Ms(t2 - t1);
+            figures.wait += Ms(t3 - t2);
+            figures.world += Ms(t4 - t3);
+            figures.ui += Ms(t5 - t4);
             ++figures.frames;
-            std::snprintf(
-                status_line, sizeof status_line, "%s  %s  simulate %.2f ms  draw %.2f ms  shapes %d",
-                ctx.scenes->ActiveSceneName().c_str(), mode == PointerMode::Desktop ? "desktop" : "mobile",
-                Ms(t1 - t0), Ms(t2 - t1), world ? world->DrawnShapes() : 0);
+            std::snprintf(status_line, sizeof status_line,
+                          "%s  %s  simulate %.2f ms  lists %.2f ms  draw %.2f ms  shapes %d",
+                          ctx.scenes->ActiveSceneName().c_str(),
+                          mode == PointerMode::Desktop ? "desktop" : "mobile", Ms(t1 - t0), Ms(t2 - t1),
+                          Ms(t5 - t3), world ? world->DrawnShapes() : 0);
 
             if (options.frames >= 0 && figures.frames >= options.frames) {
                 if (options.verbose)
@@ -561,43 +606,25 @@ int RunDesktopGame(const Options& options, std::string& why) {
                 }
                 running = false;
             }
-            if (figures.frames == 1) startTimes.Mark("drawn");
-            SDL_GL_SwapWindow(window);
-            const auto frameEnd = std::chrono::steady_clock::now();
-            parts.Lap(FrameParts::Swap);
-            if (figures.frames == 1) {
-                if (options.frames >= 0)
-                    std::printf("cellbreak: first frame shown %.1f ms after the program was loaded\n",
-                                Ms(frameEnd - kProgramLoaded));
-                if (options.verbose)
-                    std::printf(
-                        "cellbreak: start-up, ms after the program was loaded: %s; on the worker: %s\n",
-                        startTimes.Describe().c_str(), workerTimes.Describe().c_str());
-                if (running) {
-                    ensureWorld();
-                    // Pictures need no sound (and a screenless machine often has no sound card).
-                    if (!fixedClock) audio = std::make_unique<AudioOut>(synth);
-                }
-            }
-            // The percentile leaves out the first frames, which load the scene.
-            const bool counted =
-                options.frames > 0 && figures.frames > std::min<long long>(60, options.frames / 10);
-            if (counted && figures.wholeFrames.size() < figures.wholeFrames.capacity())
-                figures.wholeFrames.push_back(Ms(frameEnd - frameStart));
-            parts.EndFrame(ctx, counted);
-            frameStart = frameEnd;
+            // The first frame is shown as soon as it is drawn, and so is the last.
+            unshown = true;
+            if (figures.frames == 1 || !running) show();
+            parts.EndFrame(ctx, CountedFrame());
         }
-        if (figures.frames > 0 && options.frames >= 0)
+        if (figures.frames > 0 && options.frames >= 0) {
+            const double n = static_cast<double>(figures.frames);
             std::printf(
-                "cellbreak: %lld frames at %d x %d: simulate %.2f ms, draw %.2f ms (3D %.2f ms, of which "
-                "%.2f ms listing it), whole frame"
-                " with events and the buffer swap %.2f ms (means), p99 %.2f ms; %d solids in %d draw calls"
-                " in the last; the level's shadow map drawn %d times\n",
-                figures.frames, w, h, figures.simulate / figures.frames, figures.draw / figures.frames,
-                figures.world / figures.frames, figures.collect / figures.frames,
-                Ms(std::chrono::steady_clock::now() - runStart) / static_cast<double>(figures.frames),
-                Percentile(figures.wholeFrames, 0.99), world ? world->DrawnShapes() : 0,
-                world ? world->DrawCalls() : 0, world ? world->StaticShadowRenders() : 0);
+                "cellbreak: %lld frames at %d x %d: simulate %.2f ms, lists and UI painting %.2f ms (the 3D "
+                "list %.2f ms), the frame before shown %.2f ms, drawing handed on %.2f ms (3D %.2f ms), "
+                "whole "
+                "frame with events and the buffer swap %.2f ms (means), p99 %.2f ms; %d solids in %d draw "
+                "calls in the last; the level's shadow map drawn %d times; graphics quality %d\n",
+                figures.frames, w, h, figures.simulate / n, figures.lists / n, figures.collect / n,
+                figures.wait / n, (figures.world + figures.ui) / n, figures.world / n,
+                Ms(std::chrono::steady_clock::now() - runStart) / n, Percentile(figures.wholeFrames, 0.99),
+                world ? world->DrawnShapes() : 0, world ? world->DrawCalls() : 0,
+                world ? world->StaticShadowRenders() : 0, ctx.app->QualityLevel());
+        }
         if (parts.Enabled()) std::printf("cellbreak: %s\n", parts.Describe().c_str());
         // The last save: progress that could not be written is an error, not a quiet exit.
         engine.Shutdown();
@@ -610,7 +637,7 @@ int RunDesktopGame(const Options& options, std::string& why) {
     }
     leave();
 
-    ImGui_ImplOpenGL3_Shutdown();
+    uiRenderer.reset();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     SDL_GL_DeleteContext(gl);

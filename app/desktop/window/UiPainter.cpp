@@ -1,6 +1,7 @@
 #include "app/desktop/window/UiPainter.h"
 
 #include "app/desktop/WorldScene.h"
+#include "app/desktop/window/UiRenderer.h"
 
 #include <GL/gl.h>
 #include <imgui.h>
@@ -30,6 +31,22 @@ void ClearRectangle(const ImDrawList*, const ImDrawCmd* cmd) {
 
 // At most this many clears a frame; further opaque boxes are drawn.
 constexpr std::size_t kMaxClears = 64;
+
+// Within its scope the shapes are painted untextured and lines as geometry rather than from
+// the atlas's baked lines, so that only the glyphs need the atlas.
+class Untextured {
+public:
+    explicit Untextured(ImDrawList& draw) : draw_(draw) {
+        draw.Flags &= ~ImDrawListFlags_AntiAliasedLinesUseTex;
+        draw.PushTextureID(kUntextured);
+    }
+    ~Untextured() { draw_.PopTextureID(); }
+    Untextured(const Untextured&) = delete;
+    Untextured& operator=(const Untextured&) = delete;
+
+private:
+    ImDrawList& draw_;
+};
 
 ImVec2 Min(const PixelRect& r) { return {r.x, r.y}; }
 ImVec2 Max(const PixelRect& r) { return {r.x + r.w, r.y + r.h}; }
@@ -201,6 +218,7 @@ void UiPainter::Text(ImDrawList& draw, const PixelRect& r, std::string_view text
     const char* end = begin + text.size();
     const float wrap = std::max(r.w, size);
     const ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, wrap, begin, end);
+    draw.PushTextureID(font_->ContainerAtlas->TexID);
     const int column = alignment % 3, row = alignment / 3;
     float y = row == 0 ? r.y : row == 1 ? r.y + (r.h - extent.y) * 0.5f : r.y + r.h - extent.y;
     // Each line is placed on its own, so centred and right-aligned texts stay so line by line.
@@ -215,12 +233,14 @@ void UiPainter::Text(ImDrawList& draw, const PixelRect& r, std::string_view text
         y += std::max(lineExtent.y, size);
         line = stop < end ? stop + 1 : end;
     }
+    draw.PopTextureID();
 }
 
 UiPainter::UiPainter(ImFont* font) : font_(font) { clears_.reserve(kMaxClears); }
 
 void UiPainter::PaintUi(ImDrawList& draw, const std::vector<UiItem>& items) {
     clears_.clear();
+    const Untextured shapes(draw);
     const ImGuiIO& io = ImGui::GetIO();
     const ImVec2 scale = io.DisplayFramebufferScale;
     const float framebufferHeight = io.DisplaySize.y * scale.y;
@@ -285,6 +305,7 @@ void UiPainter::PaintUi(ImDrawList& draw, const std::vector<UiItem>& items) {
 
 void UiPainter::PaintMarkers(ImDrawList& draw, const DrawList& list, float width, float height,
                              float time) const {
+    const Untextured shapes(draw);
     const float size = std::max(18.0f, height * 0.045f);
     for (const Marker& m : list.markers) {
         float x = 0, y = 0;
@@ -313,6 +334,7 @@ void UiPainter::PaintMarkers(ImDrawList& draw, const DrawList& list, float width
 }
 
 void UiPainter::PaintAdBoxes(ImDrawList& draw, const std::vector<AdBox>& boxes) const {
+    const Untextured shapes(draw);
     char line[256];
     for (const AdBox& box : boxes) {
         draw.AddRectFilled(Min(box.rect), Max(box.rect), IM_COL32(245, 245, 250, 235));
@@ -328,6 +350,7 @@ void UiPainter::PaintOverlay(ImDrawList& draw, const AdOverlay& overlay, float w
                              bool closeHovered) const {
     const ShownAd& ad = overlay.Shown();
     if (!ad.up && !overlay.DebuggerOpen()) return;
+    const Untextured shapes(draw);
     const PixelRect screen{0, 0, width, height};
     char line[512];
     if (ad.up) {
@@ -387,7 +410,9 @@ void UiPainter::PaintOverlay(ImDrawList& draw, const AdOverlay& overlay, float w
 }
 
 void UiPainter::PaintStatus(ImDrawList& draw, const char* text) const {
+    draw.PushTextureID(font_->ContainerAtlas->TexID);
     draw.AddText(font_, 14, {6, 4}, IM_COL32(255, 255, 255, 160), text);
+    draw.PopTextureID();
 }
 
 }  // namespace cellbreak::desktop

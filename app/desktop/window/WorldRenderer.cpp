@@ -268,6 +268,9 @@ engine::Vec3 SkyAt(const SceneLight& l, float height) {
     return l.skyHorizon + (l.skyTop - l.skyHorizon) * t;
 }
 
+// The one colour of a sky without its gradient: the gradient's middle.
+engine::Vec3 FlatSky(const SceneLight& l) { return SkyAt(l, 0.5f * (kSkyLow + kSkyHigh)); }
+
 // A 64-bit FNV-1a over raw bytes, to see whether what the shadow map caches has changed.
 void Mix(std::uint64_t& h, const void* data, std::size_t bytes) {
     const auto* p = static_cast<const unsigned char*>(data);
@@ -705,10 +708,10 @@ void WorldRenderer::Draw(const DrawList& list, int width, int height) {
     drawn_ = calls_ = 0;
     surfaceTakenUp_ = false;
     // A level clears to the sky's colour at the horizon, which is what the sky's gradient
-    // starts from; the gradient is painted above the horizon only.
+    // starts from; the gradient is painted above the horizon only. A flat sky is the clear.
+    const engine::Vec3 skyClear = list.light.skyGradient ? list.light.skyHorizon : FlatSky(list.light);
     const engine::Color bg =
-        list.sky ? engine::Color{list.light.skyHorizon.x, list.light.skyHorizon.y, list.light.skyHorizon.z, 1}
-                 : list.background;
+        list.sky ? engine::Color{skyClear.x, skyClear.y, skyClear.z, 1} : list.background;
     glViewport(0, 0, width, height);
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -763,6 +766,7 @@ void WorldRenderer::Draw(const DrawList& list, int width, int height) {
 
 void WorldRenderer::DrawSky(const DrawList& list, int width, int height) {
     const SceneLight& l = list.light;
+    if (!l.skyGradient && !l.night) return;  // the clear is the sky
     // Where the horizon crosses the window: the view's central ray turned level. Below it the
     // ground and walls cover the view, and what they leave shows the clear colour, the
     // horizon's.
@@ -779,9 +783,11 @@ void WorldRenderer::DrawSky(const DrawList& list, int width, int height) {
     }
     bottom = std::min(bottom, 1.0f);
     skyVertices_.clear();
-    // Bands from there up: the gradient, then the top's colour.
+    // Bands from there up: the gradient, then the top's colour (none for a flat sky).
     const float edges[3] = {bottom, std::max(bottom, kSkyHigh), 1.0f};
+    const int bands = l.skyGradient ? 6 : 0;
     for (const float h : edges) {
+        if (!l.skyGradient) break;
         const engine::Vec3 c = SkyAt(l, h);
         for (const float x : {-1.0f, 1.0f})
             skyVertices_.insert(skyVertices_.end(), {x, h * 2 - 1, c.x, c.y, c.z});
@@ -808,7 +814,7 @@ void WorldRenderer::DrawSky(const DrawList& list, int width, int height) {
         for (std::size_t i = 0; i + 1 < stars_.size(); i += 2) {
             const float h = stars_[i + 1];
             if (h < bottom) continue;
-            const engine::Vec3 c = SkyAt(l, h) + engine::Vec3{0.7f * h};
+            const engine::Vec3 c = (l.skyGradient ? SkyAt(l, h) : FlatSky(l)) + engine::Vec3{0.7f * h};
             skyVertices_.insert(skyVertices_.end(), {stars_[i], h * 2 - 1, c.x, c.y, c.z});
             ++stars;
         }
@@ -820,11 +826,13 @@ void WorldRenderer::DrawSky(const DrawList& list, int width, int height) {
     glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skyVertices_.size() * sizeof(float)),
                  skyVertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 6);
-    ++calls_;
+    if (bands > 0) {
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, bands);
+        ++calls_;
+    }
     if (stars > 0) {
         glPointSize(3);
-        glDrawArrays(GL_POINTS, 6, stars);
+        glDrawArrays(GL_POINTS, bands, stars);
         ++calls_;
     }
     glDepthMask(GL_TRUE);

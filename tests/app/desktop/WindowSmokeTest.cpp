@@ -75,12 +75,16 @@ TEST(WindowSmoke, TheLevelsShadowMapIsDrawnOnceWhileTheFiguresMove) {
     if (!Have("xvfb-run") || !Have("Xvfb")) GTEST_SKIP() << "xvfb-run is not installed";
     const auto data =
         std::filesystem::temp_directory_path() / ("cellbreak_shadows_" + std::to_string(::getpid()));
-    for (const auto& [quality, expected] : {std::pair{3, "drawn 1 times"}, std::pair{0, "drawn 0 times"}}) {
+    // Without --quality the virtual display's software rasterizer plays at a level without it.
+    for (const auto& [quality, expected] : {std::pair{3, "drawn 1 times; graphics quality 3"},
+                                            std::pair{0, "drawn 0 times; graphics quality 0"},
+                                            std::pair{-1, "drawn 0 times; graphics quality 1"}}) {
         const auto out = data.string() + ".txt";
         const std::string command =
             std::string("XDG_DATA_HOME='") + data.string() +
             "' ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 320x180x24 -noreset' '" + CELLBREAK_EXE +
-            "' --level 1 --width 320 --height 180 --quality " + std::to_string(quality) +
+            "' --level 1 --width 320 --height 180" +
+            (quality >= 0 ? " --quality " + std::to_string(quality) : std::string()) +
             " --press Canvas/ObjectiveDialog/OKButton@30 --frames 90 >'" + out + "' 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream in(out);

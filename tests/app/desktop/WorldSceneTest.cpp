@@ -213,6 +213,7 @@ TEST_F(WorldSceneTest, TheSavedTimeOfDayTheQualityLevelAndTheAlarmSetTheLight) {
     const SceneLight day = Collect().light;
     EXPECT_FALSE(day.night);
     EXPECT_EQ(day.shadowSize, 1024);
+    EXPECT_TRUE(day.skyGradient);
     EXPECT_GT(day.fogDensity, 0);
     EXPECT_TRUE(Collect().sky) << "a level is drawn under the sky";
 
@@ -227,6 +228,13 @@ TEST_F(WorldSceneTest, TheSavedTimeOfDayTheQualityLevelAndTheAlarmSetTheLight) {
     EXPECT_EQ(lowest.shadowSize, 0);
     EXPECT_EQ(lowest.fogDensity, 0);
     EXPECT_FALSE(lowest.surfaceDetail);
+    EXPECT_FALSE(lowest.skyGradient);
+    ctx.app->SetQualityLevel(1);
+    const SceneLight low = Collect().light;
+    EXPECT_TRUE(low.surfaceDetail);
+    EXPECT_GT(low.fogDensity, 0);
+    EXPECT_EQ(low.shadowSize, 0);
+    EXPECT_FALSE(low.skyGradient) << "the sky is the clear's one colour";
     ctx.app->SetQualityLevel(5);
     const SceneLight highest = Collect().light;
     EXPECT_EQ(highest.shadowSize, 2048);

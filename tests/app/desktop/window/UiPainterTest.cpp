@@ -2,6 +2,7 @@
 // into and read back vertex by vertex.
 
 #include "app/desktop/window/UiPainter.h"
+#include "app/desktop/window/UiRenderer.h"
 
 #include "app/desktop/UiScene.h"
 #include "app/scenario/ScenarioRunner.h"
@@ -17,6 +18,7 @@
 #include <imgui.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace cellbreak::desktop {
@@ -34,6 +36,8 @@ protected:
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;
         io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        // As the renderer names the atlas: any id but the untextured one.
+        io.Fonts->SetTexID(kAtlas);
     }
     ~UiPainterTest() override { ImGui::DestroyContext(); }
 
@@ -48,6 +52,7 @@ protected:
         return draw;
     }
 
+    inline static const ImTextureID kAtlas = reinterpret_cast<ImTextureID>(std::uintptr_t{7});
     ImFont* font = nullptr;
     std::unique_ptr<UiPainter> painter;
     bool framed = false;
@@ -149,6 +154,35 @@ protected:
     cellbreak::GameSession session;
     UiScene ui;
 };
+
+TEST_F(MenuPaintTest, OnlyTheGlyphsAreDrawnFromTheFontAtlasSoTheShapesNeedNoTextureFetch) {
+    session.Start("MainMenu");
+    session.Engine().RunFor(1.0);
+    Press("DailyRewards/DailyRewardsCanvas/CloseButton");
+    session.Engine().RunFor(0.5);
+    Collect();
+    ImDrawList& draw = Paint(ui.Items());
+    const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+    int untextured = 0, glyphs = 0;
+    for (const ImDrawCmd& cmd : draw.CmdBuffer) {
+        if (cmd.UserCallback) continue;
+        ASSERT_TRUE(cmd.TextureId == kUntextured || cmd.TextureId == kAtlas);
+        for (unsigned i = cmd.IdxOffset; i < cmd.IdxOffset + cmd.ElemCount; ++i) {
+            const ImVec2 uv = draw.VtxBuffer[draw.IdxBuffer[static_cast<int>(i)] + cmd.VtxOffset].uv;
+            const bool plain = uv.x == white.x && uv.y == white.y;
+            if (cmd.TextureId == kUntextured) {
+                // Filled shapes and outlines (lines as geometry, not the atlas's baked lines)
+                // read only the white texel, which drawing without a texture reproduces.
+                ASSERT_TRUE(plain) << "untextured command at index " << i;
+                ++untextured;
+            } else {
+                glyphs += plain ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_GT(untextured, 0);
+    EXPECT_GT(glyphs, 0);
+}
 
 // The direction (radians, counter-clockwise from +x with y up) of the mean of a run of painted
 // vertices about a centre.
