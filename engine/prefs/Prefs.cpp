@@ -102,7 +102,7 @@ void Prefs::Writer() {
         start_ = false;
         lock.unlock();
         // The batch and the database are the main thread's again only once `written_` is set.
-        std::string error = Commit();
+        std::string error = Commit(true);
         lock.lock();
         writeError_ = std::move(error);
         written_ = true;
@@ -341,14 +341,15 @@ bool Prefs::Save() {
         log_.Error("Prefs: cannot save to " + path_ + ": the store is not open");
         return false;
     }
-    TakeBatch();
-    const std::string error = Commit();
+    // Written straight from the store's maps: nothing is copied.
+    const std::string error = Commit(false);
     if (!error.empty()) {
-        log_.Error(error);
         // The changes stay pending in memory and are retried by the next save.
-        for (std::size_t i = 0; i < batchSize_; ++i) MarkDirty(batch_[i].first);
+        log_.Error(error);
         return false;
     }
+    for (auto& entry : dirty_) entry.second = false;
+    dirtyCount_ = 0;
     ++commits_;
     return true;
 }
@@ -369,7 +370,7 @@ void Prefs::TakeBatch() {
     dirtyCount_ = 0;
 }
 
-std::string Prefs::Commit() {
+std::string Prefs::Commit(bool fromBatch) {
     auto failed = [this](const std::string& what) {
         std::string error = what + sqlite3_errmsg(db_);
         // Nothing half-written stays: the rows are retried whole.
@@ -382,8 +383,7 @@ std::string Prefs::Commit() {
         sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
                            &upsert_, nullptr);
     if (!upsert_) return failed("Prefs: saving to " + path_ + " failed: ");
-    for (std::size_t i = 0; i < batchSize_; ++i) {
-        const auto& [key, v] = batch_[i];
+    auto row = [&](const std::string& key, const Value& v) {
         sqlite3_stmt* s = upsert_;
         sqlite3_reset(s);
         sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -398,12 +398,23 @@ std::string Prefs::Commit() {
             sqlite3_bind_int(s, 2, kString);
             sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         }
-        if (sqlite3_step(s) != SQLITE_DONE) {
-            const std::string error = "Prefs: saving to " + path_ + " failed: " + sqlite3_errmsg(db_);
-            sqlite3_reset(s);
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            return error;
+        return sqlite3_step(s) == SQLITE_DONE;
+    };
+    bool ok = true;
+    if (fromBatch) {
+        for (std::size_t i = 0; ok && i < batchSize_; ++i) ok = row(batch_[i].first, batch_[i].second);
+    } else {
+        for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
+            if (!it->second) continue;
+            const auto found = values_.find(it->first);
+            if (found != values_.end()) ok = row(it->first, found->second);
         }
+    }
+    if (!ok) {
+        const std::string error = "Prefs: saving to " + path_ + " failed: " + sqlite3_errmsg(db_);
+        sqlite3_reset(upsert_);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return error;
     }
     // Left reset, so it holds nothing open between saves.
     sqlite3_reset(upsert_);

@@ -86,9 +86,10 @@ private:
     void Unusable(const std::string& why);
     // Closes the database with the statements prepared on it.
     void Close();
-    // Writes `rows` in one transaction; the error text is empty on success. Touches only the
-    // database, so the writer thread may run it.
-    std::string Commit();
+    // Writes the pending rows (from the store's maps, or the batch an autosave took) in one
+    // transaction; the error text is empty on success. From the batch it touches only the
+    // database and the batch, so the writer thread may run it.
+    std::string Commit(bool fromBatch);
     // Moves the pending rows into `batch_` (their keys no longer pending).
     void TakeBatch();
     void Writer();
