@@ -83,6 +83,9 @@ GameSession::GameSession(const nlohmann::json& profile, SessionOptions options)
     }
     // A windowed session would otherwise keep a record per frame for as long as it runs.
     if (!options_.headless) ctx.trace->SetKeepInMemory(false);
+    // A windowed session writes its autosaves beside the frames (a commit's disk syncs take
+    // milliseconds); headless runs keep them in their frame.
+    if (!options_.headless) ctx.prefs->SetAutosaveInBackground(true);
     taps_ = std::make_unique<TraceTaps>(ctx);
 
     const nlohmann::json empty = nlohmann::json::object();

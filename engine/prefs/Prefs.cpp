@@ -67,10 +67,73 @@ Prefs::Prefs(std::string path, Log& log, int busyMilliseconds) : path_(std::move
 
 Prefs::~Prefs() {
     if (Dirty()) Save();
+    StopWriter();
     Close();
 }
 
+void Prefs::SetAutosaveInBackground(bool on) {
+    if (on == background_) return;
+    if (!on) {
+        FinishWrite(true);
+        StopWriter();
+    } else if (!writer_.joinable()) {
+        stop_ = false;
+        writer_ = std::thread([this] { Writer(); });
+    }
+    background_ = on;
+}
+
+void Prefs::StopWriter() {
+    FinishWrite(true);
+    if (!writer_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    writer_.join();
+}
+
+void Prefs::Writer() {
+    for (;;) {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return start_ || stop_; });
+        if (stop_ && !start_) return;
+        start_ = false;
+        lock.unlock();
+        // The batch and the database are the main thread's again only once `written_` is set.
+        std::string error = Commit(true);
+        lock.lock();
+        writeError_ = std::move(error);
+        written_ = true;
+        lock.unlock();
+        wake_.notify_all();
+    }
+}
+
+void Prefs::FinishWrite(bool wait) {
+    if (!writing_) return;
+    std::string error;
+    {
+        std::unique_lock lock(mutex_);
+        if (!written_ && !wait) return;
+        wake_.wait(lock, [this] { return written_; });
+        written_ = false;
+        error = std::move(writeError_);
+        writeError_.clear();
+    }
+    writing_ = false;
+    if (error.empty()) {
+        ++commits_;
+        return;
+    }
+    log_.Error(error);
+    // The rows stay pending and are retried by the next save, unless changed again since.
+    for (std::size_t i = 0; i < batchSize_; ++i) MarkDirty(batch_[i].first);
+}
+
 void Prefs::Close() {
+    FinishWrite(true);
     sqlite3_finalize(upsert_);
     upsert_ = nullptr;
     sqlite3_close(db_);
@@ -270,6 +333,7 @@ void Prefs::Set(const std::string& key, Value value) {
 }
 
 bool Prefs::Save() {
+    FinishWrite(true);
     if (dirtyCount_ == 0) return true;
     if (locked_ && !Open(kRetryBusyMilliseconds)) return false;
     if (dirtyCount_ == 0) return true;
@@ -277,48 +341,86 @@ bool Prefs::Save() {
         log_.Error("Prefs: cannot save to " + path_ + ": the store is not open");
         return false;
     }
-    if (!Exec(db_, "BEGIN IMMEDIATE", log_, path_)) return false;
-    bool ok = true;
-    {
-        if (!upsert_)
-            sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
-                               &upsert_, nullptr);
-        ok = upsert_ != nullptr;
-        for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
-            if (!it->second) continue;
-            const auto found = values_.find(it->first);
-            if (found == values_.end()) continue;
-            sqlite3_stmt* s = upsert_;
-            sqlite3_reset(s);
-            sqlite3_bind_text(s, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_TRANSIENT);
-            const Value& v = found->second;
-            if (const int* i = std::get_if<int>(&v)) {
-                sqlite3_bind_int(s, 2, kInt);
-                sqlite3_bind_int64(s, 3, *i);
-            } else if (const float* f = std::get_if<float>(&v)) {
-                sqlite3_bind_int(s, 2, kFloat);
-                sqlite3_bind_int64(s, 3, FloatBits(*f));
-            } else {
-                const std::string& text = std::get<std::string>(v);
-                sqlite3_bind_int(s, 2, kString);
-                sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-            }
-            ok = sqlite3_step(s) == SQLITE_DONE;
-        }
-        if (!ok) log_.Error("Prefs: saving to " + path_ + " failed: " + sqlite3_errmsg(db_));
-        // Left reset, so it holds nothing open between saves.
-        if (upsert_) sqlite3_reset(upsert_);
-    }
-    if (ok) ok = Exec(db_, "COMMIT", log_, path_);
-    if (!ok) {
+    // Written straight from the store's maps: nothing is copied.
+    const std::string error = Commit(false);
+    if (!error.empty()) {
         // The changes stay pending in memory and are retried by the next save.
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        log_.Error(error);
         return false;
     }
     for (auto& entry : dirty_) entry.second = false;
     dirtyCount_ = 0;
     ++commits_;
     return true;
+}
+
+void Prefs::TakeBatch() {
+    batchSize_ = 0;
+    for (auto& [key, dirty] : dirty_) {
+        if (!dirty) continue;
+        dirty = false;
+        const auto found = values_.find(key);
+        if (found == values_.end()) continue;
+        if (batchSize_ == batch_.size()) batch_.emplace_back();
+        // Assigned into the reused rows: no allocation once they have grown.
+        batch_[batchSize_].first = key;
+        batch_[batchSize_].second = found->second;
+        ++batchSize_;
+    }
+    dirtyCount_ = 0;
+}
+
+std::string Prefs::Commit(bool fromBatch) {
+    auto failed = [this](const std::string& what) {
+        std::string error = what + sqlite3_errmsg(db_);
+        // Nothing half-written stays: the rows are retried whole.
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return error;
+    };
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return "Prefs: " + path_ + ": " + sqlite3_errmsg(db_);
+    if (!upsert_)
+        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
+                           &upsert_, nullptr);
+    if (!upsert_) return failed("Prefs: saving to " + path_ + " failed: ");
+    auto row = [&](const std::string& key, const Value& v) {
+        sqlite3_stmt* s = upsert_;
+        sqlite3_reset(s);
+        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (const int* n = std::get_if<int>(&v)) {
+            sqlite3_bind_int(s, 2, kInt);
+            sqlite3_bind_int64(s, 3, *n);
+        } else if (const float* f = std::get_if<float>(&v)) {
+            sqlite3_bind_int(s, 2, kFloat);
+            sqlite3_bind_int64(s, 3, FloatBits(*f));
+        } else {
+            const std::string& text = std::get<std::string>(v);
+            sqlite3_bind_int(s, 2, kString);
+            sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+        return sqlite3_step(s) == SQLITE_DONE;
+    };
+    bool ok = true;
+    if (fromBatch) {
+        for (std::size_t i = 0; ok && i < batchSize_; ++i) ok = row(batch_[i].first, batch_[i].second);
+    } else {
+        for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
+            if (!it->second) continue;
+            const auto found = values_.find(it->first);
+            if (found != values_.end()) ok = row(it->first, found->second);
+        }
+    }
+    if (!ok) {
+        const std::string error = "Prefs: saving to " + path_ + " failed: " + sqlite3_errmsg(db_);
+        sqlite3_reset(upsert_);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return error;
+    }
+    // Left reset, so it holds nothing open between saves.
+    sqlite3_reset(upsert_);
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return failed("Prefs: " + path_ + ": ");
+    return "";
 }
 
 void Prefs::MarkDirty(const std::string& key) {
@@ -333,6 +435,7 @@ bool Prefs::IsDirty(const std::string& key) const {
 }
 
 void Prefs::Tick(double realtime) {
+    FinishWrite(false);
     // A problem found while the engine was being built was logged before any sink listened;
     // the first frame, once the game's sinks are attached, says it again.
     if (!problem_.empty() && !problemShown_) {
@@ -347,7 +450,18 @@ void Prefs::Tick(double realtime) {
     if (!Dirty() || realtime - lastSave_ < kAutosaveSeconds) return;
     // Counted from the attempt, so a failing disk is retried every few seconds, not every frame.
     lastSave_ = realtime;
-    Save();
+    if (writing_) return;  // the last one is still being written: the next period takes these
+    if (!background_ || !db_ || locked_) {
+        Save();
+        return;
+    }
+    TakeBatch();
+    writing_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        start_ = true;
+    }
+    wake_.notify_all();
 }
 
 }  // namespace engine

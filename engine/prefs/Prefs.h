@@ -6,10 +6,15 @@
 // frame costs no disk write per frame. A crash loses at most the writes since the last save;
 // the file is never torn (SQLite's journal).
 
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -42,12 +47,18 @@ public:
 
     // Writes pending changes durably; returns false (and logs) if the disk write failed.
     bool Save();
-    bool Dirty() const { return dirtyCount_ > 0; }
+    // Pending changes, those of an autosave still being written included.
+    bool Dirty() const { return dirtyCount_ > 0 || writing_; }
     // Commits written to the file since the store was made.
     long long Commits() const { return commits_; }
     // Periodic flush, called by the engine once per frame with the real time.
     void Tick(double realtime);
     static constexpr double kAutosaveSeconds = 5.0;
+    // Autosaves written by a thread of the store's own, so a frame never waits for the disk
+    // (a commit's syncs take milliseconds); the frame after a write finishes takes its result.
+    // Save(), pauses and closing still write before they return. Off by default: headless runs
+    // keep every save in their frame.
+    void SetAutosaveInBackground(bool on);
 
     // Called after every write (the trace records them).
     void SetObserver(Observer observer) { observer_ = std::move(observer); }
@@ -75,6 +86,17 @@ private:
     void Unusable(const std::string& why);
     // Closes the database with the statements prepared on it.
     void Close();
+    // Writes the pending rows (from the store's maps, or the batch an autosave took) in one
+    // transaction; the error text is empty on success. From the batch it touches only the
+    // database and the batch, so the writer thread may run it.
+    std::string Commit(bool fromBatch);
+    // Moves the pending rows into `batch_` (their keys no longer pending).
+    void TakeBatch();
+    void Writer();
+    // Waits for the autosave being written and takes its result (logs a failure and marks its
+    // rows pending again).
+    void FinishWrite(bool wait);
+    void StopWriter();
 
     std::string path_;
     Log& log_;
@@ -92,6 +114,20 @@ private:
     std::string problem_;
     bool problemShown_ = false;
     bool locked_ = false;
+
+    // The background autosave: `batch_` (reused) holds the rows being written while `writing_`;
+    // the writer sets `written_` with `writeError_` when done. Shared fields are guarded by
+    // `mutex_`; the database is touched by one thread at a time (the writer only while
+    // `writing_`).
+    bool background_ = false;
+    bool writing_ = false;
+    std::vector<std::pair<std::string, Value>> batch_;
+    std::size_t batchSize_ = 0;
+    std::thread writer_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool start_ = false, written_ = false, stop_ = false;
+    std::string writeError_;
 };
 
 }  // namespace engine

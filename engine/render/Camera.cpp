@@ -8,6 +8,11 @@ namespace engine {
 bool Camera::IsMainCamera() const { return GetGameObject().CompareTag(kMainCameraTag); }
 
 Camera* Camera::Main(World& world) {
+    // The usual case without building lists (the 3D view asks every frame): the first tagged
+    // object's first camera.
+    if (const GameObject* first = world.FindWithTag(kMainCameraTag))
+        if (Camera* camera = first->GetComponent<Camera>(); camera && camera->IsActiveAndEnabled())
+            return camera;
     for (GameObject* object : world.FindGameObjectsWithTag(kMainCameraTag))
         for (Camera* camera : object->GetComponents<Camera>())
             if (camera->IsActiveAndEnabled()) return camera;

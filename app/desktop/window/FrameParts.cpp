@@ -96,8 +96,10 @@ std::string FrameParts::Describe() const {
         out += part;
     };
     add("whole", means([](const Row& r) { return r.Whole(); }), "%s %.2f (%.2f)");
+    // A part the frame loop never laps (or that took no time at all) is left out.
     for (int p = 0; p < kParts; ++p)
-        add(kPartNames[p], means([p](const Row& r) { return r.ms[p]; }), ", %s %.2f (%.2f)");
+        if (const auto m = means([p](const Row& r) { return r.ms[p]; }); m.first > 0)
+            add(kPartNames[p], m, ", %s %.2f (%.2f)");
     add("main thread CPU", means([](const Row& r) { return r.cpuMs; }), "; %s %.2f (%.2f)");
     out += "; per frame:";
     add("fixed steps", means([](const Row& r) { return r.fixedSteps; }), " %s %.2f (%.2f)");

@@ -2,7 +2,8 @@
 // Where a window frame's time goes, part by part, with what the simulation did in it (fixed
 // steps, saves, path searches) and the main thread's own CPU time and page faults: the means
 // over the counted frames and over the slowest 1 % of them, so a run shows which part grows in
-// its slow frames. Off unless asked for (--frame-parts); the rows are allocated up front.
+// its slow frames (parts that took no time are left out). Off unless asked for (--frame-parts);
+// the rows are allocated up front.
 
 #include <array>
 #include <chrono>

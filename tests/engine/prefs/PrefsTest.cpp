@@ -14,12 +14,14 @@
 #include <unistd.h>
 
 #include <bit>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <thread>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -288,6 +290,81 @@ TEST_F(PrefsTest, TheObserverSeesEveryWrite) {
     prefs.SetString("c", "x");
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, Prefs::Value>>{
                         {"a", 1}, {"a", 1}, {"b", 2.5f}, {"c", std::string("x")}}));
+}
+
+}  // namespace
+
+namespace {
+
+class PrefsBackgroundTest : public StoreFolder {
+protected:
+    PrefsBackgroundTest() : StoreFolder("cellbreak_prefs_bg_") {}
+    // Frames at the same time `t` (starting no autosave) until `done` holds; the write runs on
+    // the store's thread, so this waits at most a few seconds for the disk.
+    template <class Done>
+    static bool Settle(Prefs& prefs, double t, Done done) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > give_up) return false;
+            std::this_thread::yield();
+            prefs.Tick(t);
+        }
+        return true;
+    }
+    bool ErrorLogged(const char* text) const {
+        for (const auto& line : capture.Lines())
+            if (line.level == LogLevel::Error && line.text.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(PrefsBackgroundTest, AutosavesWrittenBesideTheFramesReachTheDiskEveryFewSecondsAndNothingIsLost) {
+    Prefs prefs(path, log);
+    prefs.SetAutosaveInBackground(true);
+    const int period = static_cast<int>(Prefs::kAutosaveSeconds * 60);
+    for (int f = 1; f <= period * 4; ++f) {
+        const double t = f / 60.0;
+        prefs.SetFloat("AdTimer", 30.0f - static_cast<float>(t));
+        const long long before = prefs.Commits();
+        prefs.Tick(t);
+        if (f % period != 0) continue;
+        // The frame that starts an autosave does not wait for it; a later frame takes its result.
+        EXPECT_EQ(prefs.Commits(), before) << "the autosave was written inside the frame";
+        EXPECT_TRUE(prefs.Dirty()) << "an autosave on its way is pending";
+        // A value written while it is on its way is saved by the next one.
+        if (f == period * 2) prefs.SetInt("Coins", 7);
+        ASSERT_TRUE(Settle(prefs, t, [&] { return prefs.Commits() == before + 1; }));
+        EXPECT_EQ(prefs.Dirty(), f == period * 2);
+        EXPECT_EQ(Prefs(path, log).GetInt("Coins"), f > period * 2 ? 7 : 0);
+    }
+    // Twenty seconds of frames: one write per autosave period.
+    EXPECT_EQ(prefs.Commits(), 4);
+    // An explicit save waits for a write in flight, then writes the rest.
+    prefs.SetString("Name", "Ada");
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_FALSE(prefs.Dirty());
+    Prefs reopened(path, log);
+    EXPECT_EQ(reopened.GetString("Name"), "Ada");
+    EXPECT_FLOAT_EQ(reopened.GetFloat("AdTimer"), 30.0f - 20.0f);
+}
+
+TEST_F(PrefsBackgroundTest, AFailedBackgroundWriteIsLoggedAndItsChangesStayPendingUntilASaveSucceeds) {
+    {
+        Prefs prefs(path, log);
+        prefs.SetAutosaveInBackground(true);
+        prefs.SetInt("Level", 3);
+        // The journal cannot be made while a folder stands in its place.
+        fs::create_directory(path + "-journal");
+        prefs.Tick(Prefs::kAutosaveSeconds);
+        ASSERT_TRUE(Settle(prefs, Prefs::kAutosaveSeconds, [&] { return ErrorLogged(path.c_str()); }));
+        EXPECT_EQ(prefs.Commits(), 0);
+        EXPECT_TRUE(prefs.Dirty()) << "the failed write's change was dropped";
+        fs::remove(path + "-journal");
+        prefs.Tick(2 * Prefs::kAutosaveSeconds);
+        ASSERT_TRUE(Settle(prefs, 2 * Prefs::kAutosaveSeconds, [&] { return prefs.Commits() == 1; }));
+        EXPECT_FALSE(prefs.Dirty());
+    }
+    EXPECT_EQ(Prefs(path, log).GetInt("Level"), 3);
 }
 
 }  // namespace

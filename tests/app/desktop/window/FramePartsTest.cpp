@@ -31,6 +31,7 @@ TEST(FrameParts, TheSlowestOnePercentShowsThePartThatGrewAndWhatRanThen) {
     EXPECT_NE(text.find("main thread CPU 1.54 (5.50)"), std::string::npos) << text;
     EXPECT_NE(text.find("saves 0.010 (1.00)"), std::string::npos) << text;
     EXPECT_NE(text.find("fixed steps 1.00 (1.00)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("swap"), std::string::npos) << "a part never lapped is listed: " << text;
 }
 
 TEST(FrameParts, RowsBeyondTheRoomMadeUpFrontAreDroppedAndNoRowsSayNothing) {
