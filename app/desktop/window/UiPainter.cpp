@@ -48,6 +48,57 @@ private:
     ImDrawList& draw_;
 };
 
+// ImGui lays a convex fill out as a fan from its first point: slivers across the whole shape,
+// each of which the software rasterizer walks block by block along its edges. Laid out again
+// with the same points as a triangle across the middle and ever smaller ones toward the rim,
+// a disc or a rounded box costs little more than its pixels.
+void FatTriangles(ImDrawIdx* out, unsigned base, unsigned stride, int a, int b, int points, int& k) {
+    if (b - a < 2) return;
+    const int m = (a + b) / 2;
+    out[k++] = static_cast<ImDrawIdx>(base + stride * static_cast<unsigned>(a));
+    out[k++] = static_cast<ImDrawIdx>(base + stride * static_cast<unsigned>(m));
+    out[k++] = static_cast<ImDrawIdx>(base + stride * static_cast<unsigned>(b % points));
+    FatTriangles(out, base, stride, a, m, points, k);
+    FatTriangles(out, base, stride, m, b, points, k);
+}
+
+// Runs `add`, which adds one convex fill, and lays its inside out again (its rim's
+// anti-aliasing fringe is left as it is). Anything not laid out as the fan expected stays.
+template <class Add>
+void FillFat(ImDrawList& draw, Add add) {
+    const int firstIndex = draw.IdxBuffer.Size, firstVertex = draw.VtxBuffer.Size;
+    add();
+    const bool smooth = (draw.Flags & ImDrawListFlags_AntiAliasedFill) != 0;
+    const int added = draw.VtxBuffer.Size - firstVertex;
+    const int points = smooth ? added / 2 : added;
+    const int fill = (points - 2) * 3;
+    if (points < 5 || draw.IdxBuffer.Size - firstIndex < fill) return;
+    ImDrawIdx* out = draw.IdxBuffer.Data + firstIndex;
+    const unsigned base = out[0], stride = smooth ? 2 : 1;
+    for (int t = 0; t < points - 2; ++t)
+        if (out[3 * t] != base || out[3 * t + 2] != base + stride * static_cast<unsigned>(t + 2)) return;
+    int k = 0;
+    const int third = points / 3, twoThirds = 2 * points / 3;
+    out[k++] = static_cast<ImDrawIdx>(base);
+    out[k++] = static_cast<ImDrawIdx>(base + stride * static_cast<unsigned>(third));
+    out[k++] = static_cast<ImDrawIdx>(base + stride * static_cast<unsigned>(twoThirds));
+    FatTriangles(out, base, stride, 0, third, points, k);
+    FatTriangles(out, base, stride, third, twoThirds, points, k);
+    FatTriangles(out, base, stride, twoThirds, points, points, k);
+}
+
+void FillCircle(ImDrawList& draw, ImVec2 centre, float radius, unsigned color, int segments = 0) {
+    FillFat(draw, [&] { draw.AddCircleFilled(centre, radius, color, segments); });
+}
+
+void FillRect(ImDrawList& draw, ImVec2 min, ImVec2 max, unsigned color, float rounding = 0) {
+    if (rounding <= 0) {
+        draw.AddRectFilled(min, max, color);
+        return;
+    }
+    FillFat(draw, [&] { draw.AddRectFilled(min, max, color, rounding); });
+}
+
 ImVec2 Min(const PixelRect& r) { return {r.x, r.y}; }
 ImVec2 Max(const PixelRect& r) { return {r.x + r.w, r.y + r.h}; }
 
@@ -59,8 +110,8 @@ void PaintIcon(ImDrawList& draw, const UiItem& item) {
     switch (item.glyph) {
         case UiItem::Glyph::Heart: {
             const unsigned red = IM_COL32(235, 50, 60, 255);
-            draw.AddCircleFilled({cx - s * 0.2f, cy - s * 0.1f}, s * 0.24f, red, 16);
-            draw.AddCircleFilled({cx + s * 0.2f, cy - s * 0.1f}, s * 0.24f, red, 16);
+            FillCircle(draw, {cx - s * 0.2f, cy - s * 0.1f}, s * 0.24f, red, 16);
+            FillCircle(draw, {cx + s * 0.2f, cy - s * 0.1f}, s * 0.24f, red, 16);
             draw.AddTriangleFilled({cx - s * 0.43f, cy - s * 0.02f}, {cx + s * 0.43f, cy - s * 0.02f},
                                    {cx, cy + s * 0.42f}, red);
             break;
@@ -68,8 +119,8 @@ void PaintIcon(ImDrawList& draw, const UiItem& item) {
         case UiItem::Glyph::Noise: {
             // A foot print with sound waves.
             const unsigned yellow = IM_COL32(245, 205, 60, 255);
-            draw.AddCircleFilled({cx - s * 0.22f, cy + s * 0.05f}, s * 0.16f, yellow, 12);
-            draw.AddCircleFilled({cx - s * 0.22f, cy + s * 0.3f}, s * 0.1f, yellow, 12);
+            FillCircle(draw, {cx - s * 0.22f, cy + s * 0.05f}, s * 0.16f, yellow, 12);
+            FillCircle(draw, {cx - s * 0.22f, cy + s * 0.3f}, s * 0.1f, yellow, 12);
             for (int i = 0; i < 3; ++i)
                 draw.PathArcTo({cx - s * 0.1f, cy}, s * (0.2f + 0.14f * static_cast<float>(i)), -0.7f, 0.7f,
                                8),
@@ -81,7 +132,7 @@ void PaintIcon(ImDrawList& draw, const UiItem& item) {
             draw.AddCircle({cx, cy}, s * 0.42f, shadow, 24, s * 0.12f);
             draw.AddCircle({cx, cy}, s * 0.4f, white, 24, std::max(2.0f, s * 0.08f));
             draw.AddCircle({cx, cy}, s * 0.22f, red, 24, std::max(2.0f, s * 0.08f));
-            draw.AddCircleFilled({cx, cy}, s * 0.07f, red, 8);
+            FillCircle(draw, {cx, cy}, s * 0.07f, red, 8);
             draw.AddLine({cx, r.y}, {cx, r.y + s * 0.2f}, white, 2);
             draw.AddLine({cx, r.y + s * 0.8f}, {cx, r.y + s}, white, 2);
             draw.AddLine({r.x, cy}, {r.x + s * 0.2f, cy}, white, 2);
@@ -125,8 +176,8 @@ void PaintSprite(ImDrawList& draw, const UiItem& item) {
     switch (item.sprite) {
         case UiItem::Sprite::Coin: {
             // A rimmed disc with a star struck in it.
-            draw.AddCircleFilled(c, radius, Shaded(item.color, 0.72f), 32);
-            draw.AddCircleFilled(c, radius * 0.82f, color, 32);
+            FillCircle(draw, c, radius, Shaded(item.color, 0.72f), 32);
+            FillCircle(draw, c, radius * 0.82f, color, 32);
             const unsigned star = Shaded(item.color, 0.68f);
             for (int i = 0; i < 5; ++i) {
                 const float a = -0.5f * static_cast<float>(M_PI) + 2 * static_cast<float>(M_PI) * i / 5.0f;
@@ -136,7 +187,7 @@ void PaintSprite(ImDrawList& draw, const UiItem& item) {
                                        {c.x + inner * std::cos(b), c.y + inner * std::sin(b)},
                                        {c.x + inner * std::cos(d), c.y + inner * std::sin(d)}, star);
             }
-            draw.AddCircleFilled(c, radius * 0.25f, star, 12);
+            FillCircle(draw, c, radius * 0.25f, star, 12);
             break;
         }
         case UiItem::Sprite::Spinner: {
@@ -145,30 +196,30 @@ void PaintSprite(ImDrawList& draw, const UiItem& item) {
             for (int i = 0; i < kDots; ++i) {
                 const float a = -0.5f * static_cast<float>(M_PI) - 2 * static_cast<float>(M_PI) * i / kDots;
                 const float fade = 1 - static_cast<float>(i) / kDots;
-                draw.AddCircleFilled({c.x + radius * 0.75f * std::cos(a), c.y + radius * 0.75f * std::sin(a)},
-                                     radius * (0.08f + 0.08f * fade), Shaded(item.color, 1, fade), 10);
+                FillCircle(draw, {c.x + radius * 0.75f * std::cos(a), c.y + radius * 0.75f * std::sin(a)},
+                           radius * (0.08f + 0.08f * fade), Shaded(item.color, 1, fade), 10);
             }
             break;
         }
         case UiItem::Sprite::Ring:
-            draw.AddCircleFilled(c, radius, Shaded(item.color, 1, 0.5f), 40);
+            FillCircle(draw, c, radius, Shaded(item.color, 1, 0.5f), 40);
             draw.AddCircle(c, radius - 3, color, 40, 5);
             break;
         case UiItem::Sprite::Knob:
-            draw.AddCircleFilled(c, radius, color, 32);
+            FillCircle(draw, c, radius, color, 32);
             draw.AddCircle(c, radius * 0.7f, Shaded(item.color, 1, 0.6f), 32, 3);
             break;
         case UiItem::Sprite::Keyhole: {
             // A lock's cylinder: a rimmed disc with an upright keyhole.
-            draw.AddCircleFilled(c, radius, Shaded(item.color, 0.6f), 40);
-            draw.AddCircleFilled(c, radius * 0.86f, color, 40);
+            FillCircle(draw, c, radius, Shaded(item.color, 0.6f), 40);
+            FillCircle(draw, c, radius * 0.86f, color, 40);
             const unsigned hole = IM_COL32(12, 12, 16, 255);
-            draw.AddCircleFilled({c.x, c.y - radius * 0.18f}, radius * 0.17f, hole, 16);
+            FillCircle(draw, {c.x, c.y - radius * 0.18f}, radius * 0.17f, hole, 16);
             draw.AddTriangleFilled({c.x - radius * 0.08f, c.y - radius * 0.18f},
                                    {c.x + radius * 0.08f, c.y - radius * 0.18f}, {c.x, c.y + radius * 0.5f},
                                    hole);
-            draw.AddRectFilled({c.x - radius * 0.1f, c.y - radius * 0.1f},
-                               {c.x + radius * 0.1f, c.y + radius * 0.45f}, hole, radius * 0.05f);
+            FillRect(draw, {c.x - radius * 0.1f, c.y - radius * 0.1f},
+                     {c.x + radius * 0.1f, c.y + radius * 0.45f}, hole, radius * 0.05f);
             break;
         }
         case UiItem::Sprite::None:
@@ -182,21 +233,21 @@ void FilledBox(ImDrawList& draw, const UiItem& item) {
     const PixelRect& r = item.rect;
     const unsigned color = ToU32(item.color);
     if (item.fillMethod < 0 || item.fill >= 1) {
-        draw.AddRectFilled(Min(r), Max(r), color, item.control ? std::min(r.w, r.h) * 0.15f : 0);
+        FillRect(draw, Min(r), Max(r), color, item.control ? std::min(r.w, r.h) * 0.15f : 0);
         return;
     }
     // What is not filled shows as a dark track under a thin frame (the HUD's bars).
     if (item.fillMethod <= 1) {
-        draw.AddRectFilled(Min(r), Max(r), IM_COL32(10, 12, 16, 150));
+        FillRect(draw, Min(r), Max(r), IM_COL32(10, 12, 16, 150));
         draw.AddRect(Min(r), Max(r), IM_COL32(255, 255, 255, 70), 0, 0, 1.5f);
     }
     if (item.fill <= 0) return;
     switch (item.fillMethod) {
         case 0:
-            draw.AddRectFilled(Min(r), {r.x + r.w * item.fill, r.y + r.h}, color);
+            FillRect(draw, Min(r), {r.x + r.w * item.fill, r.y + r.h}, color);
             break;
         case 1:
-            draw.AddRectFilled({r.x, r.y + r.h * (1 - item.fill)}, Max(r), color);
+            FillRect(draw, {r.x, r.y + r.h * (1 - item.fill)}, Max(r), color);
             break;
         default: {
             const ImVec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
@@ -204,7 +255,7 @@ void FilledBox(ImDrawList& draw, const UiItem& item) {
             const float start = -0.5f * static_cast<float>(M_PI);
             draw.PathLineTo(c);
             draw.PathArcTo(c, radius, start, start + 2 * static_cast<float>(M_PI) * item.fill, 40);
-            draw.PathFillConvex(color);
+            FillFat(draw, [&] { draw.PathFillConvex(color); });
         }
     }
 }
@@ -281,8 +332,8 @@ void UiPainter::PaintUi(ImDrawList& draw, const std::vector<UiItem>& items) {
                 const ImVec2 a{r.x + (r.w - s) * 0.5f, r.y + (r.h - s) * 0.5f};
                 draw.AddRect(a, {a.x + s, a.y + s}, IM_COL32(255, 255, 255, 220), 3, 0, 2);
                 if (item.fill > 0)
-                    draw.AddRectFilled({a.x + s * 0.2f, a.y + s * 0.2f}, {a.x + s * 0.8f, a.y + s * 0.8f},
-                                       IM_COL32(90, 220, 120, 255), 2);
+                    FillRect(draw, {a.x + s * 0.2f, a.y + s * 0.2f}, {a.x + s * 0.8f, a.y + s * 0.8f},
+                             IM_COL32(90, 220, 120, 255), 2);
                 break;
             }
             case UiItem::Kind::Icon:
@@ -290,11 +341,11 @@ void UiPainter::PaintUi(ImDrawList& draw, const std::vector<UiItem>& items) {
                 break;
             case UiItem::Kind::SliderTrack: {
                 const float mid = r.y + r.h * 0.5f, th = std::max(4.0f, r.h * 0.2f);
-                draw.AddRectFilled({r.x, mid - th * 0.5f}, {r.x + r.w, mid + th * 0.5f},
-                                   IM_COL32(40, 40, 48, 200), th);
-                draw.AddRectFilled({r.x, mid - th * 0.5f}, {r.x + r.w * item.fill, mid + th * 0.5f},
-                                   ToU32(item.color), th);
-                draw.AddCircleFilled({r.x + r.w * item.fill, mid}, th * 1.4f, IM_COL32(255, 255, 255, 240));
+                FillRect(draw, {r.x, mid - th * 0.5f}, {r.x + r.w, mid + th * 0.5f},
+                         IM_COL32(40, 40, 48, 200), th);
+                FillRect(draw, {r.x, mid - th * 0.5f}, {r.x + r.w * item.fill, mid + th * 0.5f},
+                         ToU32(item.color), th);
+                FillCircle(draw, {r.x + r.w * item.fill, mid}, th * 1.4f, IM_COL32(255, 255, 255, 240));
                 break;
             }
         }
@@ -326,7 +377,7 @@ void UiPainter::PaintMarkers(ImDrawList& draw, const DrawList& list, float width
         // A speech-bubble disc with its tail toward the head.
         draw.AddTriangleFilled({x - radius * 0.35f, y + radius * 0.7f},
                                {x + radius * 0.35f, y + radius * 0.7f}, {x, y + radius * 1.4f}, fill);
-        draw.AddCircleFilled({x, y}, radius, fill, 24);
+        FillCircle(draw, {x, y}, radius, fill, 24);
         draw.AddCircle({x, y}, radius, IM_COL32(40, 20, 10, 200), 24, 2);
         Text(draw, {x - radius, y - radius, radius * 2, radius * 2}, glyph, size, IM_COL32(30, 20, 10, 255),
              4);
@@ -337,7 +388,7 @@ void UiPainter::PaintAdBoxes(ImDrawList& draw, const std::vector<AdBox>& boxes) 
     const Untextured shapes(draw);
     char line[256];
     for (const AdBox& box : boxes) {
-        draw.AddRectFilled(Min(box.rect), Max(box.rect), IM_COL32(245, 245, 250, 235));
+        FillRect(draw, Min(box.rect), Max(box.rect), IM_COL32(245, 245, 250, 235));
         draw.AddRect(Min(box.rect), Max(box.rect), IM_COL32(30, 110, 220, 255), 0, 0, 2);
         std::snprintf(line, sizeof line, "Test Ad: %s %s\n%s", box.network.c_str(), box.format.c_str(),
                       box.unit.c_str());
@@ -354,9 +405,9 @@ void UiPainter::PaintOverlay(ImDrawList& draw, const AdOverlay& overlay, float w
     const PixelRect screen{0, 0, width, height};
     char line[512];
     if (ad.up) {
-        draw.AddRectFilled({0, 0}, {width, height}, IM_COL32(16, 22, 40, 250));
-        draw.AddRectFilled({width * 0.1f, height * 0.18f}, {width * 0.9f, height * 0.82f},
-                           IM_COL32(36, 52, 96, 255), 18);
+        FillRect(draw, {0, 0}, {width, height}, IM_COL32(16, 22, 40, 250));
+        FillRect(draw, {width * 0.1f, height * 0.18f}, {width * 0.9f, height * 0.82f},
+                 IM_COL32(36, 52, 96, 255), 18);
         std::snprintf(line, sizeof line, "Test Ad\n%s  -  %s\n%s", ad.network.c_str(), ad.format.c_str(),
                       ad.unit.c_str());
         Text(draw, {0, height * 0.2f, width, height * 0.4f}, line, height * 0.06f,
@@ -375,7 +426,7 @@ void UiPainter::PaintOverlay(ImDrawList& draw, const AdOverlay& overlay, float w
                  IM_COL32(200, 200, 220, 255), 4);
         }
     } else {
-        draw.AddRectFilled({0, 0}, {width, height}, IM_COL32(245, 246, 250, 252));
+        FillRect(draw, {0, 0}, {width, height}, IM_COL32(245, 246, 250, 252));
         Text(draw, {width * 0.05f, height * 0.04f, width * 0.9f, height * 0.1f}, "MAX Mediation Debugger",
              height * 0.055f, IM_COL32(20, 30, 60, 255), 3);
         float y = height * 0.16f;
@@ -400,8 +451,8 @@ void UiPainter::PaintOverlay(ImDrawList& draw, const AdOverlay& overlay, float w
     }
     (void)screen;
     const PixelRect close = AdOverlay::CloseButton(width, height);
-    draw.AddCircleFilled({close.x + close.w * 0.5f, close.y + close.h * 0.5f}, close.w * 0.5f,
-                         closeHovered ? IM_COL32(255, 255, 255, 255) : IM_COL32(210, 210, 220, 235));
+    FillCircle(draw, {close.x + close.w * 0.5f, close.y + close.h * 0.5f}, close.w * 0.5f,
+               closeHovered ? IM_COL32(255, 255, 255, 255) : IM_COL32(210, 210, 220, 235));
     const float m = close.w * 0.3f;
     draw.AddLine({close.x + m, close.y + m}, {close.x + close.w - m, close.y + close.h - m},
                  IM_COL32(20, 20, 30, 255), 3);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -103,6 +104,35 @@ TEST_F(UiPainterTest, TurnedTextAndSpritesTurnAllTheirVerticesAndUnturnedOnesSta
         moved += std::abs(turned.VtxBuffer[i].pos.x - before[i].pos.x) > 1;
     }
     EXPECT_GT(moved, static_cast<int>(before.size()) / 2);
+}
+
+TEST_F(UiPainterTest, ADiscIsFilledWithATriangleAcrossItsMiddleNotSliversFromItsRim) {
+    // The touch stick's ring: a disc of 40 points with an outline.
+    UiItem ring;
+    ring.rect = {67, 440, 213, 213};
+    ring.sprite = UiItem::Sprite::Ring;
+    ring.color = {1, 1, 1, 0.15f};
+    ImDrawList& draw = Paint({ring});
+    constexpr int kPoints = 40;
+    ASSERT_GE(draw.IdxBuffer.Size, (kPoints - 2) * 3);
+    const auto at = [&](int i) { return draw.VtxBuffer[draw.IdxBuffer[i]].pos; };
+    const auto area = [](ImVec2 a, ImVec2 b, ImVec2 c) {
+        return 0.5f * std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+    };
+    float sum = 0, largest = 0;
+    for (int t = 0; t < kPoints - 2; ++t) {
+        const float a = area(at(3 * t), at(3 * t + 1), at(3 * t + 2));
+        EXPECT_GT(a, 0) << "triangle " << t;
+        sum += a;
+        largest = std::max(largest, a);
+    }
+    // The fill's triangles tile the disc once (a regular 40-gon of the ring's radius, less
+    // ImGui's half-pixel inset for the fringe) ...
+    const float r = 213 * 0.5f - 0.5f;
+    const float polygon = 0.5f * kPoints * r * r * std::sin(2 * engine::kPi / kPoints);
+    EXPECT_NEAR(sum, polygon, polygon * 0.01f);
+    // ... with one across the middle (a fan from the rim has none above a twentieth).
+    EXPECT_GT(largest, 0.3f * polygon);
 }
 
 TEST_F(UiPainterTest, OpaqueSquareBoxesAreClearedInPaintingOrderAndTheRestDrawn) {
