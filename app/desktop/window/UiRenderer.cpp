@@ -1,19 +1,21 @@
 #define GL_GLEXT_PROTOTYPES
 #include "app/desktop/window/UiRenderer.h"
 
+#include "app/desktop/window/GlProgram.h"
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <string>
+#include <initializer_list>
 
 namespace cellbreak::desktop {
 
 namespace {
 
-const char* const kVertex = R"(#version 330 core
+// Both stages follow a header with the version line (and GLYPHS defined for the glyphs).
+const char* const kVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -33,7 +35,7 @@ void main() {
 }
 )";
 
-const char* const kFragment = R"(#version 330 core
+const char* const kFragment = R"(
 in vec4 vColor;
 #ifdef GLYPHS
 in vec2 vUv;
@@ -49,55 +51,12 @@ void main() {
 }
 )";
 
-unsigned Compile(unsigned type, const char* define, const char* source) {
-    const unsigned shader = glCreateShader(type);
-    // The version line comes first: the define follows it.
-    const char* newline = source;
-    while (*newline && *newline != '\n') ++newline;
-    const std::string version(source, newline);
-    const char* parts[3] = {version.c_str(), define, newline};
-    glShaderSource(shader, 3, parts, nullptr);
-    glCompileShader(shader);
-    int ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "cellbreak: UI shader: %s\n", log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-unsigned Link(bool glyphs) {
-    const char* define = glyphs ? "\n#define GLYPHS" : "\n";
-    const unsigned vs = Compile(GL_VERTEX_SHADER, define, kVertex);
-    const unsigned fs = Compile(GL_FRAGMENT_SHADER, define, kFragment);
-    unsigned program = 0;
-    if (vs && fs) {
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        int ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            std::fprintf(stderr, "cellbreak: the UI's shaders do not link\n");
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return program;
-}
-
 }  // namespace
 
 UiRenderer::UiRenderer() {
     for (Program* p : {&plain_, &glyphs_}) {
-        p->id = Link(p == &glyphs_);
+        p->id = LinkProgram(kVertex, kFragment,
+                            p == &glyphs_ ? "#version 330 core\n#define GLYPHS\n" : "#version 330 core\n");
         if (!p->id) continue;
         p->scale = glGetUniformLocation(p->id, "uScale");
         p->offset = glGetUniformLocation(p->id, "uOffset");

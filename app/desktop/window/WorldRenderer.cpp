@@ -3,6 +3,7 @@
 
 #include "app/desktop/FloorShadows.h"
 #include "app/desktop/ShapeMeshes.h"
+#include "app/desktop/window/GlProgram.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -313,55 +314,12 @@ bool CastsShadow(const DrawPart& p) {
     return p.surface != Surface::Tiles && p.surface != Surface::Glow;
 }
 
-unsigned Compile(unsigned type, const char* source, const char* header = "") {
-    const unsigned shader = glCreateShader(type);
-    const char* parts[2] = {header, source};
-    glShaderSource(shader, 2, parts, nullptr);
-    glCompileShader(shader);
-    int ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "cellbreak: shader: %s\n", log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-unsigned Link(const char* vertex, const char* fragment, const char* header = "") {
-    const unsigned vs = Compile(GL_VERTEX_SHADER, vertex, header);
-    const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, header);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return 0;
-    }
-    unsigned program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    int ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        std::fprintf(stderr, "cellbreak: shader link: %s\n", log);
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
-
 }  // namespace
 
 WorldRenderer::WorldRenderer() {
-    depthProgram_ = Link(kDepthVertex, kDepthFragment);
-    flatProgram_ = Link(kFlatVertex, kFlatFragment);
-    skyProgram_ = Link(kSkyVertex, kSkyFragment);
+    depthProgram_ = LinkProgram(kDepthVertex, kDepthFragment);
+    flatProgram_ = LinkProgram(kFlatVertex, kFlatFragment);
+    skyProgram_ = LinkProgram(kSkyVertex, kSkyFragment);
     // The plain program of the desktop's usual light (one-tap shadows, surface detail) is ready
     // before the first frame; the surfaces' own and another quality level's come as they are
     // first drawn.
@@ -422,7 +380,7 @@ bool WorldRenderer::LinkSolid(int surface, int shadows, int detail) {
                   "#version 330 core\n#define SURFACE %d\n#define SHADOWS %d\n#define DETAIL %d\n", surface,
                   shadows, detail);
     const std::string header = std::string(defines) + kSolidCommon;
-    p.id = Link(kSolidVertex, kSolidFragment, header.c_str());
+    p.id = LinkProgram(kSolidVertex, kSolidFragment, header.c_str());
     if (!p.id) {
         p.failed = true;
         return false;
