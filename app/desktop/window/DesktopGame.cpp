@@ -96,11 +96,14 @@ private:
     SDL_AudioDeviceID device_ = 0;
 };
 
-// Means of the frame's parts on this thread: simulating, listing and painting the UI (the 3D
-// list within it), waiting for the frame before to be rasterized and swapped, and handing the
-// 3D view and the UI to the rasterizer threads.
+// This thread's time listing a frame and painting its UI (the UI list, the 3D list, the UI's
+// draw list), before the frame before is shown; `time` reads a part.
+template <class Time>
+double Listing(Time time) {
+    return time(FrameParts::UiList) + time(FrameParts::WorldList) + time(FrameParts::UiBuild);
+}
+
 struct FrameFigures {
-    double simulate = 0, lists = 0, collect = 0, wait = 0, world = 0, ui = 0;
     long long frames = 0;
     // Whole frames (events, simulation, drawing and the buffer swap), for the percentile.
     std::vector<double> wholeFrames;
@@ -522,10 +525,8 @@ int RunDesktopGame(const Options& options, std::string& why) {
                 if (hold.to == figures.frames) router.KeyUp(*ctx.input, *key);
             }
             parts.Lap(FrameParts::Events);
-            const auto t0 = std::chrono::steady_clock::now();
             if (!firstFrameTicked) engine.Tick();
             firstFrameTicked = false;
-            const auto t1 = std::chrono::steady_clock::now();
             if (ctx.app->QuitRequested()) running = false;
             parts.Lap(FrameParts::Simulate);
 
@@ -541,9 +542,7 @@ int RunDesktopGame(const Options& options, std::string& why) {
             // A screen whose UI paints over the whole window needs no 3D view beneath it.
             const bool covered = ui.CoversWindow();
             if (!covered) {
-                const auto c0 = std::chrono::steady_clock::now();
                 scene.Collect(ctx, fh > 0 ? fw / fh : 1);
-                figures.collect += Ms(std::chrono::steady_clock::now() - c0);
                 parts.Lap(FrameParts::WorldList);
             }
             ImGui_ImplSDL2_NewFrame();
@@ -557,9 +556,7 @@ int RunDesktopGame(const Options& options, std::string& why) {
             if (options.verbose) painter.PaintStatus(draw, status_line);
             ImGui::Render();
             parts.Lap(FrameParts::UiBuild);
-            const auto t2 = std::chrono::steady_clock::now();
             if (unshown) show();
-            const auto t3 = std::chrono::steady_clock::now();
 
             if (covered) {
                 if (world)
@@ -572,24 +569,19 @@ int RunDesktopGame(const Options& options, std::string& why) {
             }
             // The rasterizer threads start on the 3D view while this thread hands on the UI.
             glFlush();
-            const auto t4 = std::chrono::steady_clock::now();
             parts.Lap(FrameParts::WorldSubmit);
             uiRenderer->Draw(*ImGui::GetDrawData(), w, h);
             glFlush();
-            const auto t5 = std::chrono::steady_clock::now();
             parts.Lap(FrameParts::UiSubmit);
 
-            figures.simulate += Ms(t1 - t0);
-            figures.lists += Ms(t2 - t1);
-            figures.wait += Ms(t3 - t2);
-            figures.world += Ms(t4 - t3);
-            figures.ui += Ms(t5 - t4);
             ++figures.frames;
+            const auto current = [&parts](FrameParts::Part p) { return parts.Current(p); };
             std::snprintf(status_line, sizeof status_line,
                           "%s  %s  simulate %.2f ms  lists %.2f ms  draw %.2f ms  shapes %d",
                           ctx.scenes->ActiveSceneName().c_str(),
-                          mode == PointerMode::Desktop ? "desktop" : "mobile", Ms(t1 - t0), Ms(t2 - t1),
-                          Ms(t5 - t3), world ? world->DrawnShapes() : 0);
+                          mode == PointerMode::Desktop ? "desktop" : "mobile", current(FrameParts::Simulate),
+                          Listing(current), current(FrameParts::WorldSubmit) + current(FrameParts::UiSubmit),
+                          world ? world->DrawnShapes() : 0);
 
             if (options.frames >= 0 && figures.frames >= options.frames) {
                 if (options.verbose)
@@ -613,17 +605,18 @@ int RunDesktopGame(const Options& options, std::string& why) {
         }
         if (figures.frames > 0 && options.frames >= 0) {
             const double n = static_cast<double>(figures.frames);
+            const auto mean = [&parts](FrameParts::Part p) { return parts.Mean(p); };
             std::printf(
                 "cellbreak: %lld frames at %d x %d: simulate %.2f ms, lists and UI painting %.2f ms (the 3D "
                 "list %.2f ms), the frame before shown %.2f ms, drawing handed on %.2f ms (3D %.2f ms), "
-                "whole "
-                "frame with events and the buffer swap %.2f ms (means), p99 %.2f ms; %d solids in %d draw "
-                "calls in the last; the level's shadow map drawn %d times; graphics quality %d\n",
-                figures.frames, w, h, figures.simulate / n, figures.lists / n, figures.collect / n,
-                figures.wait / n, (figures.world + figures.ui) / n, figures.world / n,
-                Ms(std::chrono::steady_clock::now() - runStart) / n, Percentile(figures.wholeFrames, 0.99),
-                world ? world->DrawnShapes() : 0, world ? world->DrawCalls() : 0,
-                world ? world->StaticShadowRenders() : 0, ctx.app->QualityLevel());
+                "whole frame with events and the buffer swap %.2f ms (means), p99 %.2f ms; %d solids in %d "
+                "draw calls in the last; the level's shadow map drawn %d times; graphics quality %d\n",
+                figures.frames, w, h, mean(FrameParts::Simulate), Listing(mean), mean(FrameParts::WorldList),
+                mean(FrameParts::Swap), mean(FrameParts::WorldSubmit) + mean(FrameParts::UiSubmit),
+                mean(FrameParts::WorldSubmit), Ms(std::chrono::steady_clock::now() - runStart) / n,
+                Percentile(figures.wholeFrames, 0.99), world ? world->DrawnShapes() : 0,
+                world ? world->DrawCalls() : 0, world ? world->StaticShadowRenders() : 0,
+                ctx.app->QualityLevel());
         }
         if (parts.Enabled()) std::printf("cellbreak: %s\n", parts.Describe().c_str());
         // The last save: progress that could not be written is an error, not a quiet exit.

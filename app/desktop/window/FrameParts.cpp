@@ -45,14 +45,23 @@ void FrameParts::Enable(std::size_t frames) {
     faultsAtStart_ = ThreadPageFaults();
 }
 
-void FrameParts::LapNow(Part part) {
+void FrameParts::Lap(Part part) {
     const auto now = std::chrono::steady_clock::now();
     current_.ms[part] += std::chrono::duration<double, std::milli>(now - last_).count();
     last_ = now;
 }
 
+double FrameParts::Mean(Part part) const {
+    return frames_ > 0 ? totals_[part] / static_cast<double>(frames_) : 0;
+}
+
 void FrameParts::EndFrame(const engine::Context& ctx, bool counted) {
-    if (!enabled_) return;
+    for (int p = 0; p < kParts; ++p) totals_[p] += current_.ms[p];
+    ++frames_;
+    if (!enabled_) {
+        current_ = {};
+        return;
+    }
     const double cpu = ThreadCpuMs();
     const long faults = ThreadPageFaults();
     const long long commits = ctx.prefs ? ctx.prefs->Commits() : 0;

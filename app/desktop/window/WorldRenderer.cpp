@@ -279,13 +279,13 @@ void Mix(std::uint64_t& h, const void* data, std::size_t bytes) {
     for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
 }
 
-// What the level's still solids that `take` picks look like, whatever order the list has
-// them in this frame (it sorts them by distance from the eye): the sum of each one's hash.
-template <class Take>
-std::uint64_t StillSolidsKey(const std::vector<DrawPart>& solids, Take take) {
+// What the level's still solids look like, whatever order the list has them in this frame (it
+// sorts them by distance from the eye): the sum of each one's hash. The shadow map and the
+// floors' shadows are made again when it changes.
+std::uint64_t StillSolidsKey(const std::vector<DrawPart>& solids) {
     std::uint64_t sum = 0;
     for (const DrawPart& p : solids) {
-        if (p.moves || !take(p)) continue;
+        if (p.moves) continue;
         std::uint64_t h = 14695981039346656037ull;
         Mix(h, &p.mesh, sizeof p.mesh);
         Mix(h, &p.surface, sizeof p.surface);
@@ -667,8 +667,8 @@ void WorldRenderer::DrawSolids(const Batch& b, const DrawList& list, const glm::
     }
 }
 
-void WorldRenderer::UpdateFloorShadows(const DrawList& list) {
-    std::uint64_t key = StillSolidsKey(list.solids, [](const DrawPart&) { return true; });
+void WorldRenderer::UpdateFloorShadows(const DrawList& list, std::uint64_t stillSolids) {
+    std::uint64_t key = stillSolids;
     Mix(key, &list.light.direction, sizeof list.light.direction);
     if (key == floorShadowKey_) return;
     floorShadowKey_ = key;
@@ -680,7 +680,7 @@ void WorldRenderer::UpdateFloorShadows(const DrawList& list) {
     floorShadows_.vertices = static_cast<int>(floorShadowData_.size() / kFloorShadowFloats);
 }
 
-void WorldRenderer::DrawShadowMap(const DrawList& list, glm::mat4& lightViewProj) {
+void WorldRenderer::DrawShadowMap(const DrawList& list, std::uint64_t stillSolids, glm::mat4& lightViewProj) {
     const SceneLight& l = list.light;
     const float r = list.focusRadius;
     const engine::Vec3 up = std::abs(l.direction.y) > 0.95f ? engine::Vec3{0, 0, 1} : engine::Vec3{0, 1, 0};
@@ -691,7 +691,7 @@ void WorldRenderer::DrawShadowMap(const DrawList& list, glm::mat4& lightViewProj
 
     // The level's solids are drawn into a map of their own only when they, the light or the
     // map change; every frame copies that and draws the figures over it.
-    std::uint64_t key = StillSolidsKey(list.solids, CastsShadow);
+    std::uint64_t key = stillSolids;
     Mix(key, glm::value_ptr(lightViewProj), 16 * sizeof(float));
     Mix(key, &shadowSize_, sizeof shadowSize_);
     // Only the faces toward the light: the light's projection does not mirror, so they wind
@@ -769,14 +769,15 @@ void WorldRenderer::Draw(const DrawList& list, int width, int height) {
     const bool shadows = l.shadowSize > 0;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    if (shadows) DrawShadowMap(list, lightViewProj);
+    const std::uint64_t stillSolids = shadows || l.floorShadows ? StillSolidsKey(list.solids) : 0;
+    if (shadows) DrawShadowMap(list, stillSolids, lightViewProj);
     glViewport(0, 0, width, height);
 
     const int shadowMode = shadows ? (l.softShadows ? 2 : 1) : 0;
     if (!EnsurePrograms(shadowMode, l.surfaceDetail)) return;
     // The floor's plain stand-in, until its own program comes into use, takes no lookup either.
     if (l.floorShadows && !EnsurePrograms(0, l.surfaceDetail)) return;
-    if (l.floorShadows) UpdateFloorShadows(list);
+    if (l.floorShadows) UpdateFloorShadows(list, stillSolids);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
 
@@ -828,13 +829,14 @@ void WorldRenderer::DrawSky(const DrawList& list, int width, int height) {
     skyVertices_.clear();
     // Bands from there up: the gradient, then the top's colour (none for a flat sky).
     const float edges[3] = {bottom, std::max(bottom, kSkyHigh), 1.0f};
-    const int bands = l.skyGradient ? 6 : 0;
-    for (const float h : edges) {
-        if (!l.skyGradient) break;
-        const engine::Vec3 c = SkyAt(l, h);
-        for (const float x : {-1.0f, 1.0f})
-            skyVertices_.insert(skyVertices_.end(), {x, h * 2 - 1, c.x, c.y, c.z});
+    if (l.skyGradient) {
+        for (const float h : edges) {
+            const engine::Vec3 c = SkyAt(l, h);
+            for (const float x : {-1.0f, 1.0f})
+                skyVertices_.insert(skyVertices_.end(), {x, h * 2 - 1, c.x, c.y, c.z});
+        }
     }
+    const int bands = static_cast<int>(skyVertices_.size() / 5);  // the strip's corners
     int stars = 0;
     if (l.night) {
         // One window cell of three pixels in eight hundred holds a star, brighter higher up.

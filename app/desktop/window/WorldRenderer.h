@@ -91,10 +91,11 @@ private:
     // Draws a batch; `floorShadows` with the floor's polygons of shade before the floor.
     void DrawSolids(const Batch& batch, const DrawList& list, const glm::mat4& viewProj,
                     const glm::mat4& lightViewProj, int shadows, bool floorShadows);
-    // Brings the polygons of the level's shadows on its floors up to date.
-    void UpdateFloorShadows(const DrawList& list);
+    // Brings the polygons of the level's shadows on its floors up to date; `stillSolids` is the
+    // key of what the level's still solids look like.
+    void UpdateFloorShadows(const DrawList& list, std::uint64_t stillSolids);
     GpuMesh Upload(const std::vector<float>& data, bool instanced);
-    void DrawShadowMap(const DrawList& list, glm::mat4& lightViewProj);
+    void DrawShadowMap(const DrawList& list, std::uint64_t stillSolids, glm::mat4& lightViewProj);
     void DrawSky(const DrawList& list, int width, int height);
     void DrawFans(const DrawList& list, const glm::mat4& viewProj);
     void EnsureShadowTarget(int size, bool filtered);
